@@ -1,0 +1,60 @@
+#pragma once
+// The application: command line, backends and the frame loop.
+//
+// One frame: input and script commands, System::beginFrame, the fixed physics steps
+// (fixedUpdate, System::fixedStep) for the scaled time that passed, update, the systems'
+// afterUpdate (tweens), lateUpdate, the immediate-mode GUI pass, the end-of-frame flush
+// (destroys, scene loads), then drawing (every frame in a window; headless only when a
+// screenshot is due).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+  bool headless = false;
+  long frames = -1;          ///< exit 0 after this many frames (-1: run until quit)
+  std::string dataDir;       ///< overrides the data folder
+  std::string streamingDir;  ///< takes precedence over the shipped StreamingAssets
+  std::string scene;         ///< start in this scene instead of build index 0
+  std::string screenshot;    ///< PNG written at frame `atFrame`
+  long atFrame = -1;
+  std::string script;
+  std::string trace;
+  std::vector<std::string> extra;  ///< options the engine does not know, for the game
+};
+
+/// Parses the command line. Returns false and fills `error` on a bad option.
+bool parseCommandLine(int argc, char** argv, AppOptions& out, std::string& error);
+/// The usage text printed for --help and bad options.
+std::string usageText();
+
+class App {
+ public:
+  explicit App(AppOptions opts);
+  ~App();
+  /// Runs until quit or the frame limit; returns the exit code.
+  int run();
+  /// Ends the run after the current frame with this exit code.
+  static void quit(int code = 0);
+  static App* current();
+  const AppOptions& options() const { return opts_; }
+  bool headless() const { return opts_.headless; }
+  /// Writes a PNG of the next drawn frame (the automation script's `screenshot`).
+  static void requestScreenshot(const std::string& file);
+  /// Draws the current frame to a PNG now (software renderer, 720 x 1280).
+  static bool saveScreenshot(const std::string& file);
+  /// Hooks called once after the backends are up and before the first scene loads.
+  static void onInit(std::function<void()> fn);
+
+  struct Impl;
+  /// Engine internal: the backend state.
+  std::unique_ptr<Impl> impl_;
+
+ private:
+  AppOptions opts_;
+};
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+// Input: the mouse is the single touch pointer, in world units; keys by lower-case SDL name
+// ("escape", "space", "a"). Escape is the device's back key.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+struct PointerEvent {
+  enum Type { Down, Move, Up };
+  Type type;
+  Vec2 pos;  ///< world units
+};
+
+class Input {
+ public:
+  static Vec2 pointer();
+  static bool pointerHeld();
+  /// The pointer went down / up during this frame.
+  static bool pointerDownThisFrame();
+  static bool pointerUpThisFrame();
+  /// Pointer events of this frame, in order.
+  static const std::vector<PointerEvent>& pointerEvents();
+  /// A key was pressed during this frame.
+  static bool keyPressed(std::string_view name);
+  static const std::vector<std::string>& keysThisFrame();
+  /// Text typed during this frame (UTF-8), for text fields.
+  static const std::string& textThisFrame();
+  static bool backPressed() { return keyPressed("escape"); }
+
+  /// Queue input for the next frame (backends and the automation script do this).
+  static void injectPointer(PointerEvent::Type type, Vec2 pos);
+  static void injectKey(std::string name);
+  static void injectText(const std::string& utf8);
+  /// Engine internal: moves the queued input into "this frame".
+  static void beginFrame();
+  static void reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// Frame time. The window build measures real time; the headless build advances exactly
+// 1/60 s per frame, so headless runs are deterministic.
+
+namespace eng {
+
+class Time {
+ public:
+  /// Scaled time of the current frame in seconds (real frame time × timeScale).
+  static float deltaTime();
+  /// Real time of the current frame, ignoring the time scale.
+  static float unscaledDeltaTime();
+  /// Scaled seconds since start-up.
+  static double time();
+  /// Real seconds since start-up (frame-based in headless runs).
+  static double unscaledTime();
+  /// Frames completed since start-up.
+  static long frameCount();
+  static float timeScale();
+  /// Sets the game speed (1 normal, 2 double, 0 paused). Negative values are taken as 0.
+  static void setTimeScale(float s);
+  /// The fixed physics step in seconds (scaled time): 1/60.
+  static float fixedDeltaTime();
+  static int targetFrameRate();
+  /// Frame rate the window build paces to (the headless build always steps 1/60 s).
+  static void setTargetFrameRate(int fps);
+
+  /// Engine internal: advances the clocks by one frame of `realDt` seconds.
+  static void advance(float realDt);
+  /// Engine internal: back to the start-up state (tests).
+  static void reset();
+};
+
+}  // namespace eng

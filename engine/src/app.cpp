@@ -1,0 +1,368 @@
+#include "engine/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/error.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/script.h"
+#include "engine/time.h"
+#include "engine/trace.h"
+#include "engine/world.h"
+#include "app_internal.h"
+#include "render_sdl.h"
+
+namespace eng {
+
+namespace {
+App* g_app = nullptr;
+int g_exitCode = 0;
+bool g_quit = false;
+std::vector<std::string> g_shots;
+std::vector<std::function<void()>>& initHooks() {
+  static std::vector<std::function<void()>> v;
+  return v;
+}
+const Color kClear = Color::rgb255(18, 20, 32);
+
+bool needValue(int& i, int argc, char** argv, std::string& out, std::string& err) {
+  if (i + 1 >= argc) {
+    err = std::string("option ") + argv[i] + " needs a value";
+    return false;
+  }
+  out = argv[++i];
+  return true;
+}
+bool toLong(const std::string& s, long& out) {
+  try {
+    size_t used = 0;
+    out = std::stol(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+std::string usageText() {
+  return "usage: brickvolley [options]\n"
+         "  --headless              run without a window or audio device (1/60 s per frame)\n"
+         "  --frames N              exit 0 after N frames\n"
+         "  --data-dir DIR          keep saved data in DIR\n"
+         "  --streaming-assets DIR  files in DIR take precedence over the shipped StreamingAssets\n"
+         "  --scene NAME            start in that scene\n"
+         "  --screenshot FILE       write a PNG of frame --at-frame N (default: the last frame)\n"
+         "  --at-frame N            the frame of --screenshot\n"
+         "  --script FILE           run an automation script\n"
+         "  --trace FILE            write JSON lines of what the game does\n"
+         "  --help                  this text\n";
+}
+
+bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i], v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames" || a == "--at-frame") {
+      if (!needValue(i, argc, argv, v, err)) return false;
+      long n;
+      if (!toLong(v, n) || n < 0) {
+        err = "option " + a + " needs a whole number >= 0, not \"" + v + "\"";
+        return false;
+      }
+      (a == "--frames" ? o.frames : o.atFrame) = n;
+    } else if (a == "--data-dir") {
+      if (!needValue(i, argc, argv, o.dataDir, err)) return false;
+    } else if (a == "--streaming-assets") {
+      if (!needValue(i, argc, argv, o.streamingDir, err)) return false;
+    } else if (a == "--scene") {
+      if (!needValue(i, argc, argv, o.scene, err)) return false;
+    } else if (a == "--screenshot") {
+      if (!needValue(i, argc, argv, o.screenshot, err)) return false;
+    } else if (a == "--script") {
+      if (!needValue(i, argc, argv, o.script, err)) return false;
+    } else if (a == "--trace") {
+      if (!needValue(i, argc, argv, o.trace, err)) return false;
+    } else if (a.rfind("--", 0) == 0) {
+      o.extra.push_back(a);
+    } else {
+      err = "unexpected argument \"" + a + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+struct App::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderContext> ctx;
+  // Offscreen software target: the headless frame and every screenshot.
+  SDL_Surface* offSurface = nullptr;
+  SDL_Renderer* offRenderer = nullptr;
+  std::unique_ptr<SdlRenderContext> offCtx;
+  int logSub = 0;
+
+  SdlRenderContext& offscreen() {
+    if (!offCtx) {
+      offSurface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+      offRenderer = SDL_CreateSoftwareRenderer(offSurface);
+      if (!offRenderer) throw Error(std::string("software renderer cannot start: ") + SDL_GetError());
+      offCtx = std::make_unique<SdlRenderContext>(offRenderer);
+    }
+    return *offCtx;
+  }
+  ~Impl() {
+    offCtx.reset();
+    ctx.reset();
+    if (offRenderer) SDL_DestroyRenderer(offRenderer);
+    if (offSurface) SDL_FreeSurface(offSurface);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+App::App(AppOptions opts) : impl_(std::make_unique<Impl>()), opts_(std::move(opts)) {}
+App::~App() {
+  if (g_app == this) g_app = nullptr;
+  if (impl_->logSub) Log::unsubscribe(impl_->logSub);
+}
+
+App* App::current() { return g_app; }
+void App::quit(int code) {
+  g_quit = true;
+  g_exitCode = code;
+}
+void App::requestScreenshot(const std::string& file) { g_shots.push_back(file); }
+void App::onInit(std::function<void()> fn) { initHooks().push_back(std::move(fn)); }
+
+bool App::saveScreenshot(const std::string& file) {
+  if (!g_app) return false;
+  auto& off = g_app->impl_->offscreen();
+  off.beginFrame(kClear);
+  drawWorld(off);
+  SDL_RenderFlush(g_app->impl_->offRenderer);
+  if (IMG_SavePNG(g_app->impl_->offSurface, file.c_str()) != 0) {
+    Log::error("screenshot \"" + file + "\" cannot be written: " + IMG_GetError());
+    return false;
+  }
+  Log::info("screenshot written: " + file);
+  return true;
+}
+
+void drawWorld(RenderContext& rc) {
+  auto& sdl = static_cast<SdlRenderContext&>(rc);
+  sdl.drawTree(&World::get().sceneRoot());
+  sdl.drawTree(&World::get().persistentRoot());
+  for (auto& fn : overlayDrawers()) guardCall("overlay draw", [&] { fn(rc); });
+}
+
+std::vector<std::function<void(RenderContext&)>>& overlayDrawers() {
+  static std::vector<std::function<void(RenderContext&)>> v;
+  return v;
+}
+
+SDL_Window* appWindow() { return g_app ? g_app->impl_->window : nullptr; }
+
+namespace {
+std::string keyName(SDL_Keycode k) {
+  std::string n = SDL_GetKeyName(k);
+  for (auto& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return n;
+}
+
+Vec2 toWorld(float px, float py) { return {px - kDesignWidth / 2, kDesignHeight / 2 - py}; }
+}  // namespace
+
+int App::run() {
+  g_app = this;
+  g_quit = false;
+  g_exitCode = 0;
+  if (!opts_.trace.empty()) {
+    Trace::open(opts_.trace);
+    if (!Trace::enabled()) {
+      std::fprintf(stderr, "trace file \"%s\" cannot be written\n", opts_.trace.c_str());
+      return 2;
+    }
+    impl_->logSub = Log::subscribe([](LogLevel lv, const std::string& t) {
+      Trace::write("log", {{"level", logLevelName(lv)}, {"text", t}});
+    });
+  }
+  if (!opts_.dataDir.empty()) setDataDir(opts_.dataDir);
+  if (!opts_.streamingDir.empty()) {
+    auto dirs = Resources::streamingDirs();
+    dirs.insert(dirs.begin(), opts_.streamingDir);
+    Resources::setStreamingDirs(dirs);
+  }
+  if (opts_.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
+      return 1;
+    }
+  } else {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
+      return 1;
+    }
+    SDL_Rect usable{0, 0, 720, 1280};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int h = std::min(1280, static_cast<int>(usable.h * 0.92));
+    int w = h * 9 / 16;
+    impl_->window = SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl_->window) {
+      std::fprintf(stderr, "window cannot be created: %s\n", SDL_GetError());
+      return 1;
+    }
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->renderer) {
+      std::fprintf(stderr, "renderer cannot be created: %s\n", SDL_GetError());
+      return 1;
+    }
+    SDL_RenderSetLogicalSize(impl_->renderer, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    impl_->ctx = std::make_unique<SdlRenderContext>(impl_->renderer);
+    SDL_StartTextInput();
+  }
+  TTF_Init();
+  Time::reset();
+  Time::setTargetFrameRate(60);
+  Prefs::get();  // open (or repair) the store before any game code runs
+
+  for (auto& fn : initHooks()) guardCall("init hook", fn);
+
+  if (!opts_.script.empty()) {
+    try {
+      Script::load(opts_.script);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      Log::error(e.what());
+      return 2;
+    }
+  }
+  World& w = World::get();
+  w.onSceneLoaded([](const std::string& name) { Trace::write("scene", {{"name", name}}); });
+  try {
+    w.startUp(opts_.scene);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+
+  auto last = std::chrono::steady_clock::now();
+  double fixedAcc = 0;
+  bool shotDone = false;
+  while (!g_quit) {
+    // ---- time
+    float dt;
+    if (opts_.headless) {
+      dt = 1.0f / 60.0f;
+    } else {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, debugger) must not explode physics
+    }
+    Time::advance(dt);
+
+    // ---- input
+    if (!opts_.headless) {
+      SDL_Event ev;
+      while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+          case SDL_QUIT: quit(0); break;
+          case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT) Input::injectPointer(PointerEvent::Down, toWorld(ev.button.x, ev.button.y));
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT) Input::injectPointer(PointerEvent::Up, toWorld(ev.button.x, ev.button.y));
+            break;
+          case SDL_MOUSEMOTION: Input::injectPointer(PointerEvent::Move, toWorld(ev.motion.x, ev.motion.y)); break;
+          case SDL_KEYDOWN: if (!ev.key.repeat) Input::injectKey(keyName(ev.key.keysym.sym)); break;
+          case SDL_TEXTINPUT: Input::injectText(ev.text.text); break;
+          default: break;
+        }
+        for (auto& fn : sdlEventHooks()) fn(&ev);
+      }
+    }
+    Script::tick();
+    Input::beginFrame();
+
+    // ---- simulation
+    w.beginFrame();
+    fixedAcc += Time::deltaTime();
+    float fdt = Time::fixedDeltaTime();
+    int steps = 0;
+    while (fixedAcc + 1e-6 >= fdt && steps < 8) {
+      w.fixedStep(fdt);
+      fixedAcc -= fdt;
+      ++steps;
+    }
+    if (steps == 8 && fixedAcc > fdt) fixedAcc = 0;  // too far behind: drop the backlog
+    w.update();
+    w.lateUpdate();
+    w.gui();
+    w.endFrame();
+
+    // ---- drawing
+    if (impl_->ctx) {
+      impl_->ctx->beginFrame(kClear);
+      drawWorld(*impl_->ctx);
+      for (auto& fn : presentHooks()) guardCall("present hook", [&] { fn(); });
+      SDL_RenderPresent(impl_->renderer);
+    }
+    long frame = Time::frameCount();
+    if (!opts_.screenshot.empty() && opts_.atFrame >= 0 && frame == opts_.atFrame) {
+      saveScreenshot(opts_.screenshot);
+      shotDone = true;
+    }
+    for (auto& f : g_shots) saveScreenshot(f);
+    g_shots.clear();
+
+    if (opts_.frames >= 0 && frame >= opts_.frames) break;
+    if (opts_.headless && !opts_.script.empty() && !Script::active()) break;
+
+    // ---- pacing (window only)
+    if (!opts_.headless) {
+      int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+      auto target = last + std::chrono::duration<double>(1.0 / fps);
+      std::this_thread::sleep_until(target);
+    }
+  }
+  if (!opts_.screenshot.empty() && !shotDone) saveScreenshot(opts_.screenshot);
+  w.reset();
+  Script::reset();
+  Trace::close();
+  impl_.reset();
+  impl_ = std::make_unique<Impl>();
+  TTF_Quit();
+  SDL_Quit();
+  g_app = nullptr;
+  return g_exitCode;
+}
+
+std::vector<std::function<void(const SDL_Event*)>>& sdlEventHooks() {
+  static std::vector<std::function<void(const SDL_Event*)>> v;
+  return v;
+}
+
+std::vector<std::function<void()>>& presentHooks() {
+  static std::vector<std::function<void()>> v;
+  return v;
+}
+
+SDL_Renderer* appRenderer() { return g_app && g_app->impl_ ? g_app->impl_->renderer : nullptr; }
+
+}  // namespace eng

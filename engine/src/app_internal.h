@@ -1,0 +1,21 @@
+#pragma once
+// Engine-private hooks into the frame loop for the window-side systems (ImGui, host overlays).
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/render.h"
+
+namespace eng {
+/// Draws the current scene and the persistent nodes, then the overlays.
+void drawWorld(RenderContext& rc);
+/// Drawn above the game in every frame and screenshot (host overlays, ImGui).
+std::vector<std::function<void(RenderContext&)>>& overlayDrawers();
+/// Every SDL event is offered to these after the engine read it (ImGui's platform backend).
+std::vector<std::function<void(const SDL_Event*)>>& sdlEventHooks();
+/// Called in the window build just before presenting.
+std::vector<std::function<void()>>& presentHooks();
+SDL_Window* appWindow();
+SDL_Renderer* appRenderer();
+}  // namespace eng

@@ -1,0 +1,387 @@
+#include "render_sdl.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "engine/error.h"
+#include "engine/image.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+std::set<Sprite::Data*>& liveSprites() {
+  static std::set<Sprite::Data*> s;
+  return s;
+}
+Uint8 to8(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.f)); }
+}  // namespace
+
+Sprite::Data::~Data() {
+  for (auto& [r, t] : textures) SDL_DestroyTexture(t);
+  if (surface) SDL_FreeSurface(surface);
+  liveSprites().erase(this);
+}
+
+SDL_Texture* Sprite::Data::texture(SDL_Renderer* r) {
+  auto it = textures.find(r);
+  if (it != textures.end()) return it->second;
+  SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(r, surface) : nullptr;
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  textures[r] = t;
+  liveSprites().insert(this);
+  return t;
+}
+
+void forgetRendererTextures(SDL_Renderer* r) {
+  for (Sprite::Data* d : liveSprites()) {
+    auto it = d->textures.find(r);
+    if (it != d->textures.end()) {
+      SDL_DestroyTexture(it->second);
+      d->textures.erase(it);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- fonts
+
+Fonts& Fonts::get() {
+  static Fonts f;
+  return f;
+}
+
+const std::string& Fonts::path() {
+  if (searched_) return path_;
+  searched_ = true;
+  if (const char* env = std::getenv("BV_FONT"); env && *env) {
+    path_ = env;
+    return path_;
+  }
+  // A face that covers simplified Chinese; the game's texts are Chinese and English.
+  if (FcInit()) {
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    if (match) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path_ = reinterpret_cast<char*>(file);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+  }
+  if (path_.empty()) Log::error("no font found through fontconfig (install fonts-wqy-microhei); text is not drawn");
+  return path_;
+}
+
+TTF_Font* Fonts::font(int size, bool bold, int outline) {
+  size = std::clamp(size, 4, 400);
+  long key = size * 1000L + (bold ? 500 : 0) + std::clamp(outline, 0, 99);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    Log::error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    fonts_[key] = nullptr;
+    return nullptr;
+  }
+  TTF_Font* f = nullptr;
+  if (!path().empty()) {
+    f = TTF_OpenFontIndex(path_.c_str(), size, 0);
+    if (!f) Log::error("font \"" + path_ + "\" cannot be opened: " + TTF_GetError());
+  }
+  if (f) {
+    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (outline) TTF_SetFontOutline(f, outline);
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+// ---------------------------------------------------------------- context
+
+SdlRenderContext::SdlRenderContext(SDL_Renderer* r) : r_(r) {}
+
+SdlRenderContext::~SdlRenderContext() {
+  for (auto& [k, t] : textCache_) SDL_DestroyTexture(t.tex);
+  forgetRendererTextures(r_);
+}
+
+void SdlRenderContext::beginFrame(Color clear) {
+  calls_ = 0;
+  alpha_.clear();
+  clip_.clear();
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, to8(clear.r), to8(clear.g), to8(clear.b), 255);
+  SDL_RenderClear(r_);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderContext::drawTree(Node* root) { drawNode(root); }
+
+void SdlRenderContext::drawNode(Node* n) {
+  if (!n->activeSelf() || n->destroyed()) return;
+  auto& comps = n->components();
+  for (auto& c : comps)
+    if (c->isRenderable() && c->enabled() && c->woken()) c->render(*this);
+  for (auto& ch : n->children()) drawNode(ch.get());
+  for (auto it = comps.rbegin(); it != comps.rend(); ++it)
+    if ((*it)->isRenderable() && (*it)->enabled() && (*it)->woken()) (*it)->renderPost(*this);
+}
+
+void SdlRenderContext::drawSprite(const Sprite& s, const Rect& wr, float rot, Color tint) {
+  SDL_Texture* t = s.data()->texture(r_);
+  if (!t) return;
+  float a = tint.a * alpha();
+  if (a <= 0.001f) return;
+  SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
+  SDL_SetTextureAlphaMod(t, to8(a));
+  SDL_FRect dst = toScreen(wr);
+  const int* b = s.data()->border;
+  bool nine = (b[0] || b[1] || b[2] || b[3]) && std::fabs(rot) < 0.01f;
+  if (!nine) {
+    SDL_RenderCopyExF(r_, t, nullptr, &dst, -rot, nullptr, SDL_FLIP_NONE);
+    ++calls_;
+    return;
+  }
+  // Nine-slice: corners keep their size (shrunk when the rect is smaller), edges stretch.
+  float W = static_cast<float>(s.width()), H = static_cast<float>(s.height());
+  float l = b[0], bo = b[1], r = b[2], tp = b[3];
+  float k = std::min({1.f, dst.w / std::max(1.f, l + r), dst.h / std::max(1.f, tp + bo)});
+  float sx[4] = {0, l, W - r, W}, sy[4] = {0, tp, H - bo, H};
+  float dx[4] = {dst.x, dst.x + l * k, dst.x + dst.w - r * k, dst.x + dst.w};
+  float dy[4] = {dst.y, dst.y + tp * k, dst.y + dst.h - bo * k, dst.y + dst.h};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      SDL_Rect src{static_cast<int>(sx[j]), static_cast<int>(sy[i]), static_cast<int>(sx[j + 1] - sx[j]),
+                   static_cast<int>(sy[i + 1] - sy[i])};
+      SDL_FRect d{dx[j], dy[i], dx[j + 1] - dx[j], dy[i + 1] - dy[i]};
+      if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+      SDL_RenderCopyF(r_, t, &src, &d);
+      ++calls_;
+    }
+}
+
+void SdlRenderContext::fillRect(const Rect& wr, Color c) {
+  float a = c.a * alpha();
+  if (a <= 0.001f) return;
+  SDL_SetRenderDrawColor(r_, to8(c.r), to8(c.g), to8(c.b), to8(a));
+  SDL_FRect dst = toScreen(wr);
+  SDL_RenderFillRectF(r_, &dst);
+  ++calls_;
+}
+
+SdlRenderContext::TextTex SdlRenderContext::textTexture(const std::string& utf8, const TextStyle& st, int wrapPx,
+                                                        int outline) {
+  std::string key = std::to_string(st.fontSize) + (st.bold ? "b" : "n") + std::to_string(outline) + ":" +
+                    std::to_string(wrapPx) + ":" + std::to_string(static_cast<int>(st.align)) + ":" + utf8;
+  auto it = textCache_.find(key);
+  if (it != textCache_.end()) return it->second;
+  if (textCache_.size() > 4096) {
+    for (auto& [k, t] : textCache_) SDL_DestroyTexture(t.tex);
+    textCache_.clear();
+  }
+  TextTex out;
+  TTF_Font* f = Fonts::get().font(st.fontSize, st.bold, outline);
+  if (f && !utf8.empty()) {
+    int align = TTF_WRAPPED_ALIGN_CENTER;
+    switch (st.align) {
+      case TextAlign::UpperLeft: case TextAlign::MiddleLeft: case TextAlign::LowerLeft: align = TTF_WRAPPED_ALIGN_LEFT; break;
+      case TextAlign::UpperRight: case TextAlign::MiddleRight: case TextAlign::LowerRight: align = TTF_WRAPPED_ALIGN_RIGHT; break;
+      default: break;
+    }
+    TTF_SetFontWrappedAlign(f, align);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+                                                       static_cast<Uint32>(std::max(0, wrapPx)));
+    if (surf) {
+      out.tex = SDL_CreateTextureFromSurface(r_, surf);
+      out.w = surf->w;
+      out.h = surf->h;
+      SDL_FreeSurface(surf);
+      if (out.tex) SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
+    }
+  }
+  textCache_[key] = out;
+  return out;
+}
+
+Vec2 SdlRenderContext::measureText(const std::string& utf8, const TextStyle& st, float wrapWidth) {
+  return eng::measureText(utf8, st, wrapWidth);
+}
+
+void SdlRenderContext::drawText(const std::string& utf8, const Rect& wr, const TextStyle& st) {
+  if (utf8.empty()) return;
+  float a = st.color.a * alpha();
+  if (a <= 0.001f) return;
+  int wrapPx = st.wrap ? std::max(1, static_cast<int>(wr.w)) : 0;
+  TextTex tt = textTexture(utf8, st, wrapPx, 0);
+  if (!tt.tex) return;
+  SDL_FRect box = toScreen(wr);
+  float w = static_cast<float>(tt.w), h = static_cast<float>(tt.h);
+  // Shrink a label that is wider than its box when it cannot wrap (counts on small bricks).
+  float k = 1;
+  if (!st.wrap && w > box.w && box.w > 0) k = box.w / w;
+  w *= k;
+  h *= k;
+  int col = 1, row = 1;
+  switch (st.align) {
+    case TextAlign::UpperLeft: col = 0; row = 0; break;
+    case TextAlign::UpperCenter: row = 0; break;
+    case TextAlign::UpperRight: col = 2; row = 0; break;
+    case TextAlign::MiddleLeft: col = 0; break;
+    case TextAlign::MiddleCenter: break;
+    case TextAlign::MiddleRight: col = 2; break;
+    case TextAlign::LowerLeft: col = 0; row = 2; break;
+    case TextAlign::LowerCenter: row = 2; break;
+    case TextAlign::LowerRight: col = 2; row = 2; break;
+  }
+  float x = box.x + (box.w - w) * (col / 2.f);
+  float y = box.y + (box.h - h) * (row / 2.f);
+  bool clip = st.truncate && h > box.h;
+  if (clip) pushClip(wr);
+  if (st.outline > 0) {
+    TextTex ot = textTexture(utf8, st, wrapPx, st.outline);
+    if (ot.tex) {
+      SDL_SetTextureColorMod(ot.tex, to8(st.outlineColor.r), to8(st.outlineColor.g), to8(st.outlineColor.b));
+      SDL_SetTextureAlphaMod(ot.tex, to8(st.outlineColor.a * alpha()));
+      float o = st.outline * k;
+      SDL_FRect d{x - o, y - o, ot.w * k, ot.h * k};
+      SDL_RenderCopyF(r_, ot.tex, nullptr, &d);
+      ++calls_;
+    }
+  }
+  SDL_SetTextureColorMod(tt.tex, to8(st.color.r), to8(st.color.g), to8(st.color.b));
+  SDL_SetTextureAlphaMod(tt.tex, to8(a));
+  SDL_FRect d{x, y, w, h};
+  SDL_RenderCopyF(r_, tt.tex, nullptr, &d);
+  ++calls_;
+  if (clip) popClip();
+}
+
+void SdlRenderContext::applyClip() {
+  if (clip_.empty()) SDL_RenderSetClipRect(r_, nullptr);
+  else SDL_RenderSetClipRect(r_, &clip_.back());
+}
+
+void SdlRenderContext::pushClip(const Rect& wr) {
+  SDL_FRect f = toScreen(wr);
+  SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+             static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
+  if (!clip_.empty()) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&r, &clip_.back(), &out)) out = SDL_Rect{0, 0, 0, 0};
+    r = out;
+  }
+  if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-10, -10, 1, 1};
+  clip_.push_back(r);
+  applyClip();
+}
+
+void SdlRenderContext::popClip() {
+  if (!clip_.empty()) clip_.pop_back();
+  applyClip();
+}
+
+void SdlRenderContext::pushAlpha(float a) { alpha_.push_back(alpha() * a); }
+void SdlRenderContext::popAlpha() {
+  if (!alpha_.empty()) alpha_.pop_back();
+}
+
+void SdlRenderContext::drawGeometry(const Sprite* sprite, const std::vector<Vertex>& v, const std::vector<int>& idx) {
+  std::vector<SDL_Vertex> sv(v.size());
+  float a = alpha();
+  for (size_t i = 0; i < v.size(); ++i) {
+    sv[i].position = {v[i].pos.x, v[i].pos.y};
+    sv[i].color = {to8(v[i].color.r), to8(v[i].color.g), to8(v[i].color.b), to8(v[i].color.a * a)};
+    sv[i].tex_coord = {v[i].uv.x, v[i].uv.y};
+  }
+  SDL_Texture* t = sprite ? sprite->data()->texture(r_) : nullptr;
+  if (t) {
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  SDL_RenderGeometry(r_, t, sv.data(), static_cast<int>(sv.size()), idx.empty() ? nullptr : idx.data(),
+                     static_cast<int>(idx.size()));
+  ++calls_;
+}
+
+Vec2 measureText(const std::string& utf8, const TextStyle& st, float wrapWidth) {
+  if (utf8.empty()) return {0, 0};
+  TTF_Font* f = Fonts::get().font(st.fontSize, st.bold, 0);
+  if (!f) return {utf8.size() * st.fontSize * 0.5f, static_cast<float>(st.fontSize)};
+  if (wrapWidth <= 0) {
+    int w = 0, h = 0;
+    // Only the widest line counts when the text holds line breaks.
+    float maxW = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (true) {
+      size_t nl = utf8.find('\n', start);
+      std::string line = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      TTF_SizeUTF8(f, line.c_str(), &w, &h);
+      maxW = std::max(maxW, static_cast<float>(w));
+      ++lines;
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+    return {maxW, static_cast<float>(lines * TTF_FontLineSkip(f))};
+  }
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+                                                  static_cast<Uint32>(wrapWidth));
+  if (!s) return {0, 0};
+  Vec2 out{static_cast<float>(s->w), static_cast<float>(s->h)};
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// ---------------------------------------------------------------- image and text components
+
+void Image::setNativeSize() {
+  if (auto& s = sprite()) node()->setSize({static_cast<float>(s->width()), static_cast<float>(s->height())});
+}
+
+void Image::render(RenderContext& rc) {
+  Node* n = node();
+  Rect r = n->worldRect();
+  float rot = n->worldRotation();
+  if (auto& s = sprite()) {
+    if (flipX) {
+      // Mirror through a negative width in screen space is not supported by every renderer;
+      // draw with the horizontal flip of SDL instead.
+      rc.drawSprite(*s, r, rot, color_);
+    } else {
+      rc.drawSprite(*s, r, rot, color_);
+    }
+  } else {
+    rc.fillRect(r, color_);
+  }
+}
+
+Vec2 Text::preferredSize() const {
+  float w = node() ? node()->rectSize().x : 0;
+  return eng::measureText(text_, style_, style_.wrap ? w : 0);
+}
+
+void Text::render(RenderContext& rc) {
+  Node* n = node();
+  Rect r = n->worldRect();
+  Vec2 ws = n->worldScale();
+  if (std::fabs(ws.x - 1) < 0.001f && std::fabs(ws.y - 1) < 0.001f) {
+    rc.drawText(text_, r, style_);
+    return;
+  }
+  if (ws.x <= 0.01f || ws.y <= 0.01f) return;
+  // Scaled labels (pop-in tweens): draw at the scaled font size.
+  TextStyle st = style_;
+  st.fontSize = std::max(1, static_cast<int>(std::lround(style_.fontSize * ws.y)));
+  st.outline = style_.outline > 0 ? std::max(1, static_cast<int>(std::lround(style_.outline * ws.y))) : 0;
+  rc.drawText(text_, r, st);
+}
+
+}  // namespace eng

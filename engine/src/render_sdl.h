@@ -1,0 +1,81 @@
+#pragma once
+// The SDL_Renderer backend behind RenderContext. Engine private.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/render.h"
+#include "engine/resources.h"
+
+namespace eng {
+
+struct Sprite::Data {
+  std::string path;
+  SDL_Surface* surface = nullptr;  // owned
+  int border[4] = {0, 0, 0, 0};
+  std::unordered_map<SDL_Renderer*, SDL_Texture*> textures;
+  ~Data();
+  SDL_Texture* texture(SDL_Renderer* r);
+};
+
+/// Opens fonts found through fontconfig (a face that covers Chinese).
+class Fonts {
+ public:
+  static Fonts& get();
+  /// The TTF font for a pixel size; bold is synthesised. Returns null when no font exists.
+  TTF_Font* font(int size, bool bold, int outline);
+  const std::string& path();
+
+ private:
+  std::string path_;
+  bool searched_ = false;
+  std::unordered_map<long, TTF_Font*> fonts_;
+};
+
+class SdlRenderContext : public RenderContext {
+ public:
+  explicit SdlRenderContext(SDL_Renderer* r);
+  ~SdlRenderContext() override;
+  SDL_Renderer* sdl() const { return r_; }
+
+  void beginFrame(Color clear);
+  /// Draws the whole tree under `root`.
+  void drawTree(Node* root);
+
+  void drawSprite(const Sprite& s, const Rect& worldRect, float rotationDeg, Color tint) override;
+  void fillRect(const Rect& worldRect, Color c) override;
+  void drawText(const std::string& utf8, const Rect& worldRect, const TextStyle& style) override;
+  Vec2 measureText(const std::string& utf8, const TextStyle& style, float wrapWidth) override;
+  void pushClip(const Rect& worldRect) override;
+  void popClip() override;
+  void pushAlpha(float a) override;
+  void popAlpha() override;
+  float alpha() const override { return alpha_.empty() ? 1.f : alpha_.back(); }
+  void drawGeometry(const Sprite* sprite, const std::vector<Vertex>& v, const std::vector<int>& idx) override;
+  long drawCalls() const override { return calls_; }
+
+  static SDL_FRect toScreen(const Rect& r) {
+    return {r.x + kDesignWidth / 2, kDesignHeight / 2 - (r.y + r.h), r.w, r.h};
+  }
+
+ private:
+  struct TextTex { SDL_Texture* tex = nullptr; int w = 0, h = 0; };
+  TextTex textTexture(const std::string& utf8, const TextStyle& style, int wrapPx, int outline);
+  void drawNode(Node* n);
+  void applyClip();
+
+  SDL_Renderer* r_;
+  std::vector<float> alpha_;
+  std::vector<SDL_Rect> clip_;
+  std::unordered_map<std::string, TextTex> textCache_;
+  long calls_ = 0;
+};
+
+/// Registers a renderer's textures for release when it goes away.
+void forgetRendererTextures(SDL_Renderer* r);
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+#include "engine/resources.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/error.h"
+#include "render_sdl.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string>& resDirs() {
+  static std::vector<std::string> d{std::string(BV_ASSET_DIR) + "/Resources",
+                                    std::string(BV_GENERATED_ASSET_DIR) + "/Resources"};
+  return d;
+}
+std::vector<std::string>& streamDirs() {
+  static std::vector<std::string> d{std::string(BV_ASSET_DIR) + "/StreamingAssets"};
+  return d;
+}
+std::unordered_map<std::string, SpritePtr>& spriteCache() {
+  static std::unordered_map<std::string, SpritePtr> c;
+  return c;
+}
+}  // namespace
+
+int Sprite::width() const { return d_->surface ? d_->surface->w : 0; }
+int Sprite::height() const { return d_->surface ? d_->surface->h : 0; }
+const std::string& Sprite::path() const { return d_->path; }
+int Sprite::border(int i) const { return (i >= 0 && i < 4) ? d_->border[i] : 0; }
+void Sprite::setBorder(int l, int b, int r, int t) {
+  d_->border[0] = l;
+  d_->border[1] = b;
+  d_->border[2] = r;
+  d_->border[3] = t;
+}
+
+void Resources::setResourceDirs(std::vector<std::string> dirs) { resDirs() = std::move(dirs); clearCache(); }
+const std::vector<std::string>& Resources::resourceDirs() { return resDirs(); }
+void Resources::setStreamingDirs(std::vector<std::string> dirs) { streamDirs() = std::move(dirs); }
+const std::vector<std::string>& Resources::streamingDirs() { return streamDirs(); }
+
+std::string Resources::findResourceFile(const std::string& path, const std::vector<std::string>& exts) {
+  if (path.find("..") != std::string::npos) return "";
+  for (auto& d : resDirs())
+    for (auto& e : exts) {
+      std::string f = d + "/" + path + e;
+      std::error_code ec;
+      if (fs::is_regular_file(f, ec)) return f;
+    }
+  return "";
+}
+
+SpritePtr Resources::trySprite(const std::string& path) {
+  auto& cache = spriteCache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::string file = findResourceFile(path, {".png"});
+  if (file.empty()) return nullptr;
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  if (!raw) throw Error("sprite \"" + path + "\" cannot be read: " + IMG_GetError());
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  auto d = std::make_shared<Sprite::Data>();
+  d->path = path;
+  d->surface = conv;
+  // A sibling "<name>.9" file holds nine-slice borders: "left bottom right top".
+  std::string nine = findResourceFile(path, {".9"});
+  if (!nine.empty()) {
+    std::ifstream in(nine);
+    in >> d->border[0] >> d->border[1] >> d->border[2] >> d->border[3];
+  }
+  auto s = std::make_shared<Sprite>(d);
+  cache[path] = s;
+  return s;
+}
+
+SpritePtr Resources::sprite(const std::string& path) {
+  if (auto s = trySprite(path)) return s;
+  throw Error("missing sprite: " + path);
+}
+
+std::string Resources::readFile(const std::string& fullPath) {
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) throw Error("cannot read file: " + fullPath);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string Resources::text(const std::string& path) {
+  std::string f = findResourceFile(path, {".txt", ".json", ".bytes", ""});
+  if (f.empty()) throw Error("missing text asset: " + path);
+  return readFile(f);
+}
+
+std::string Resources::streamingFile(const std::string& relPath) {
+  if (relPath.find("..") != std::string::npos) return "";
+  for (auto& d : streamDirs()) {
+    std::string f = d + "/" + relPath;
+    std::error_code ec;
+    if (fs::is_regular_file(f, ec)) return f;
+  }
+  return "";
+}
+
+std::string Resources::readStreaming(const std::string& relPath) {
+  std::string f = streamingFile(relPath);
+  if (f.empty()) throw Error("missing file: " + relPath);
+  return readFile(f);
+}
+
+void Resources::clearCache() { spriteCache().clear(); }
+
+}  // namespace eng

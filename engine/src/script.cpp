@@ -1,0 +1,247 @@
+#include "engine/script.h"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "engine/app.h"
+#include "engine/error.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace eng {
+namespace {
+
+struct Line {
+  int number;
+  std::string text, name;
+  std::vector<std::string> args;
+};
+
+struct ScriptState {
+  std::map<std::string, ScriptCommand> commands;
+  std::vector<Line> lines;
+  size_t pc = 0;
+  bool loaded = false;
+  bool waiting = false;
+  ScriptStep step;
+  double waitStart = 0;
+  int waitLine = 0;
+};
+
+ScriptState& st() {
+  static ScriptState s;
+  return s;
+}
+
+void fail(const Line& l, const std::string& why, int code) {
+  std::fprintf(stderr, "script line %d: %s: %s\n", l.number, why.c_str(), l.text.c_str());
+  Log::error("script line " + std::to_string(l.number) + ": " + why + ": " + l.text);
+  App::quit(code);
+  st().pc = st().lines.size();
+  st().waiting = false;
+}
+
+Vec2 parsePoint(const std::vector<std::string>& a) { return {Script::parseFloat(a[0]), Script::parseFloat(a[1])}; }
+
+void validatePoint(const std::vector<std::string>& a) { parsePoint(a); }
+
+void addBuiltins() {
+  auto& c = st().commands;
+  if (c.count("frames")) return;
+  c["frames"] = {1, 1, [](auto& a) { if (Script::parseInt(a[0]) < 0) throw Error("frame count must be >= 0"); },
+                 [](auto& a) {
+                   auto left = std::make_shared<int>(Script::parseInt(a[0]));
+                   ScriptStep s;
+                   if (*left > 0) s.until = [left] { return --*left <= 0; };
+                   return s;
+                 },
+                 "frames N"};
+  c["wait"] = {1, 1, [](auto& a) { if (Script::parseFloat(a[0]) < 0) throw Error("seconds must be >= 0"); },
+               [](auto& a) {
+                 double end = Time::unscaledTime() + Script::parseFloat(a[0]);
+                 ScriptStep s;
+                 s.until = [end] { return Time::unscaledTime() + 1e-9 >= end; };
+                 return s;
+               },
+               "wait SECONDS"};
+  for (auto [name, type] : {std::pair{"down", PointerEvent::Down}, {"move", PointerEvent::Move}, {"up", PointerEvent::Up}}) {
+    auto t = type;
+    c[name] = {2, 2, validatePoint, [t](auto& a) {
+                 Input::injectPointer(t, parsePoint(a));
+                 return ScriptStep{};
+               },
+               std::string(name) + " X Y"};
+  }
+  c["click"] = {1, 1, nullptr,
+                [](auto& a) {
+                  Node* n = World::get().find(a[0]);
+                  if (!n) throw Error("no active node named \"" + a[0] + "\"");
+                  Vec2 p = n->worldRect().center();
+                  Input::injectPointer(PointerEvent::Down, p);
+                  ScriptStep s;
+                  s.until = [p] {
+                    Input::injectPointer(PointerEvent::Up, p);
+                    return true;
+                  };
+                  return s;
+                },
+                "click NAME"};
+  c["key"] = {1, 1, nullptr, [](auto& a) {
+                Input::injectKey(a[0]);
+                return ScriptStep{};
+              },
+              "key NAME"};
+  c["screenshot"] = {1, 1, nullptr, [](auto& a) {
+                       App::requestScreenshot(a[0]);
+                       return ScriptStep{};
+                     },
+                     "screenshot FILE"};
+  c["quit"] = {0, 1, [](auto& a) { if (!a.empty()) Script::parseInt(a[0]); },
+               [](auto& a) {
+                 App::quit(a.empty() ? 0 : Script::parseInt(a[0]));
+                 st().pc = st().lines.size();
+                 return ScriptStep{};
+               },
+               "quit [CODE]"};
+}
+
+}  // namespace
+
+float Script::parseFloat(const std::string& s) {
+  try {
+    size_t used = 0;
+    float v = std::stof(s, &used);
+    if (used != s.size()) throw Error("");
+    return v;
+  } catch (...) {
+    throw Error("\"" + s + "\" is not a number");
+  }
+}
+
+int Script::parseInt(const std::string& s) {
+  try {
+    size_t used = 0;
+    int v = std::stoi(s, &used);
+    if (used != s.size()) throw Error("");
+    return v;
+  } catch (...) {
+    throw Error("\"" + s + "\" is not a whole number");
+  }
+}
+
+void Script::addCommand(const std::string& name, ScriptCommand cmd) {
+  addBuiltins();
+  st().commands[name] = std::move(cmd);
+}
+
+void Script::load(const std::string& file) {
+  std::string text;
+  try {
+    text = Resources::readFile(file);
+  } catch (const Error&) {
+    throw Error("script file \"" + file + "\" cannot be read");
+  }
+  loadText(text, file);
+}
+
+void Script::loadText(const std::string& text, const std::string& name) {
+  addBuiltins();
+  auto& s = st();
+  s.lines.clear();
+  s.pc = 0;
+  s.waiting = false;
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string body = raw;
+    if (auto h = body.find('#'); h != std::string::npos) body = body.substr(0, h);
+    std::istringstream ls(body);
+    Line l{number, raw, {}, {}};
+    if (!(ls >> l.name)) continue;
+    auto it = s.commands.find(l.name);
+    if (it == s.commands.end()) throw Error("script line " + std::to_string(number) + ": unknown command \"" + l.name + "\": " + raw);
+    const ScriptCommand& cmd = it->second;
+    std::string tok;
+    while (static_cast<int>(l.args.size()) < (cmd.restOfLine ? cmd.maxArgs - 1 : 1 << 30) && (ls >> tok))
+      l.args.push_back(tok);
+    if (cmd.restOfLine) {
+      std::string rest;
+      std::getline(ls, rest);
+      size_t b = rest.find_first_not_of(" \t");
+      if (b != std::string::npos) l.args.push_back(rest.substr(b));
+    }
+    int n = static_cast<int>(l.args.size());
+    if (n < cmd.minArgs || n > cmd.maxArgs)
+      throw Error("script line " + std::to_string(number) + ": expected \"" + cmd.usage + "\": " + raw);
+    if (cmd.validate) {
+      try {
+        cmd.validate(l.args);
+      } catch (const std::exception& e) {
+        throw Error("script line " + std::to_string(number) + ": " + e.what() + ": " + raw);
+      }
+    }
+    s.lines.push_back(std::move(l));
+  }
+  s.loaded = true;
+  (void)name;
+}
+
+bool Script::active() { return st().loaded && (st().pc < st().lines.size() || st().waiting); }
+
+void Script::tick() {
+  auto& s = st();
+  if (!s.loaded) return;
+  while (true) {
+    if (s.waiting) {
+      const Line& l = s.lines[s.waitLine];
+      bool done = false;
+      try {
+        done = !s.step.until || s.step.until();
+      } catch (const std::exception& e) {
+        fail(l, e.what(), 2);
+        return;
+      }
+      if (!done) {
+        if (s.step.timeoutSeconds > 0 && Time::unscaledTime() - s.waitStart >= s.step.timeoutSeconds) {
+          fail(l, s.step.timeoutMessage.empty() ? "timed out" : s.step.timeoutMessage, s.step.timeoutExitCode);
+        }
+        return;
+      }
+      s.waiting = false;
+    }
+    if (s.pc >= s.lines.size()) return;
+    size_t at = s.pc++;
+    const Line& l = s.lines[at];
+    ScriptStep step;
+    try {
+      step = s.commands[l.name].run(l.args);
+    } catch (const std::exception& e) {
+      fail(l, e.what(), 2);
+      return;
+    }
+    if (step.until) {
+      s.step = std::move(step);
+      s.waiting = true;
+      s.waitLine = static_cast<int>(at);
+      s.waitStart = Time::unscaledTime();
+      return;
+    }
+  }
+}
+
+void Script::reset() {
+  auto& s = st();
+  s.lines.clear();
+  s.pc = 0;
+  s.loaded = false;
+  s.waiting = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#include "engine/time.h"
+
+namespace eng {
+namespace {
+struct TimeState {
+  float dt = 0, udt = 0;
+  double t = 0, ut = 0;
+  long frames = 0;
+  float scale = 1;
+  int fps = 60;
+};
+TimeState g;
+}  // namespace
+
+float Time::deltaTime() { return g.dt; }
+float Time::unscaledDeltaTime() { return g.udt; }
+double Time::time() { return g.t; }
+double Time::unscaledTime() { return g.ut; }
+long Time::frameCount() { return g.frames; }
+float Time::timeScale() { return g.scale; }
+void Time::setTimeScale(float s) { g.scale = s < 0 ? 0 : s; }
+float Time::fixedDeltaTime() { return 1.0f / 60.0f; }
+int Time::targetFrameRate() { return g.fps; }
+void Time::setTargetFrameRate(int fps) { g.fps = fps; }
+
+void Time::advance(float realDt) {
+  g.udt = realDt;
+  g.dt = realDt * g.scale;
+  g.t += g.dt;
+  g.ut += realDt;
+  ++g.frames;
+}
+
+void Time::reset() { g = TimeState{}; }
+
+}  // namespace eng

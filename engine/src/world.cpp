@@ -1,0 +1,272 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/error.h"
+#include "engine/log.h"
+#include "node_internal.h"
+
+namespace eng {
+
+void NodeInternal::detach(Node* n) {
+  if (!n->parent_) return;
+  auto& v = n->parent_->children_;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].get() == n) {
+      v.erase(v.begin() + static_cast<long>(i));
+      break;
+    }
+  n->parent_ = nullptr;
+}
+
+void NodeInternal::removeComponent(Component* c) {
+  Node* n = c->node_;
+  runHooks(c);
+  auto& v = n->components_;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].get() == c) {
+      v.erase(v.begin() + static_cast<long>(i));
+      break;
+    }
+}
+
+World& World::get() {
+  static World w;
+  return w;
+}
+
+World::World() { reset(); }
+
+void World::reset() {
+  // Run every destroy hook while the rest of the engine is still alive.
+  if (sceneRoot_) NodeInternal::runDestroyHooks(sceneRoot_.get());
+  if (persistentRoot_) NodeInternal::runDestroyHooks(persistentRoot_.get());
+  destroyQueue_.clear();
+  destroyComponents_.clear();
+  sceneRoot_ = Node::create("[scene]");
+  sceneRoot_->liveRoot_ = true;
+  persistentRoot_ = Node::create("[persistent]");
+  persistentRoot_->liveRoot_ = true;
+  scenes_.clear();
+  templates_.clear();
+  systems_.clear();
+  currentScene_.clear();
+  currentIndex_ = -1;
+  pendingScene_ = -1;
+  startedUp_ = false;
+  beforeFirst_.clear();
+  afterLoad_.clear();
+  loaded_.clear();
+}
+
+void World::registerScene(const std::string& name, TreeBuilder builder) {
+  for (auto& s : scenes_)
+    if (s.name == name) {
+      s.build = std::move(builder);
+      return;
+    }
+  scenes_.push_back({name, std::move(builder)});
+}
+
+int World::sceneIndex(const std::string& name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& World::sceneName(int index) const {
+  static const std::string none;
+  return index >= 0 && index < sceneCount() ? scenes_[index].name : none;
+}
+
+void World::loadScene(const std::string& name) {
+  int i = sceneIndex(name);
+  if (i < 0) throw Error("no scene named \"" + name + "\" is registered");
+  pendingScene_ = i;
+}
+
+void World::loadScene(int index) {
+  if (index < 0 || index >= sceneCount())
+    throw Error("no scene with build index " + std::to_string(index) + " (there are " +
+                std::to_string(sceneCount()) + ")");
+  pendingScene_ = index;
+}
+
+void World::applyPendingSceneLoad() {
+  if (pendingScene_ < 0) return;
+  int i = pendingScene_;
+  pendingScene_ = -1;
+  doLoadScene(i);
+}
+
+void World::doLoadScene(int index) {
+  for (auto& s : systems_) guardCall("System.sceneUnloading", [&] { s->sceneUnloading(); });
+  // The old scene goes first, every destroy hook exactly once.
+  NodePtr old = sceneRoot_;
+  for (auto& ch : std::vector<NodePtr>(old->children_)) ch->destroy();
+  flushDestroyed();
+  // Build the new scene detached, then wake it as a whole so that every component of the
+  // scene sees the complete tree from its awake().
+  NodePtr built = Node::create("[building]");
+  const SceneEntry& e = scenes_[index];
+  currentScene_ = e.name;
+  currentIndex_ = index;
+  guardCall("scene builder", [&] { e.build(*built); });
+  std::vector<NodePtr> tops = built->children_;
+  for (auto& t : tops) {
+    NodeInternal::detach(t.get());
+    t->parent_ = sceneRoot_.get();
+    sceneRoot_->children_.push_back(t);
+    t->transformChanged();
+  }
+  for (auto& t : tops)
+    if (t->activeInHierarchy() && !t->destroyed_) t->propagateActive(true);
+  for (auto& fn : afterLoad_) guardCall("after scene load hook", fn);
+  for (auto& fn : loaded_) guardCall("scene loaded hook", [&] { fn(e.name); });
+}
+
+void World::startUp(const std::string& firstScene) {
+  startedUp_ = true;
+  for (auto& fn : beforeFirst_) guardCall("before scene load hook", fn);
+  if (scenes_.empty()) throw Error("no scene is registered; register at least one before start-up");
+  if (!firstScene.empty()) {
+    loadScene(firstScene);
+  } else {
+    loadScene(0);
+  }
+  applyPendingSceneLoad();
+}
+
+void World::dontDestroyOnLoad(Node* node) {
+  if (!node) return;
+  Node* top = node->root() == sceneRoot_.get() || node->root() == persistentRoot_.get() ? node : node;
+  // Unity moves the top-level object; we move the node itself to the persistent container.
+  persistentRoot_->addChild(top->shared_from_this(), true);
+}
+
+Node* World::find(std::string_view name) const {
+  for (Node* r : {sceneRoot_.get(), persistentRoot_.get()}) {
+    for (auto& c : r->children_) {
+      if (c->destroyed_) continue;
+      if (c->name_ == name && c->activeInHierarchy()) return c.get();
+    }
+  }
+  // Depth first through active nodes.
+  struct Walk {
+    static Node* go(Node* n, std::string_view name) {
+      for (auto& c : n->children()) {
+        if (c->destroyed() || !c->activeSelf()) continue;
+        if (c->name() == name) return c.get();
+        if (Node* f = go(c.get(), name)) return f;
+      }
+      return nullptr;
+    }
+  };
+  if (Node* f = Walk::go(sceneRoot_.get(), name)) return f;
+  return Walk::go(persistentRoot_.get(), name);
+}
+
+Node* World::findAny(std::string_view name) const {
+  for (Node* r : {sceneRoot_.get(), persistentRoot_.get()})
+    if (Node* f = r->findDeep(name)) return f;
+  return nullptr;
+}
+
+void World::registerTemplate(const std::string& path, TreeBuilder builder) { templates_[path] = std::move(builder); }
+
+NodePtr World::instantiate(const std::string& path) {
+  auto it = templates_.find(path);
+  if (it == templates_.end()) throw Error("no template at resource path \"" + path + "\"");
+  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  NodePtr root = Node::create(name);
+  it->second(*root);
+  root->makeLive();
+  return root;
+}
+
+void World::addSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
+
+void World::collect(Node* n, std::vector<Component*>& out) {
+  for (auto& c : n->components_)
+    if (c->enabled_ && c->woken_ && !c->destroyed_) out.push_back(c.get());
+  for (auto& ch : n->children_)
+    if (ch->activeSelf_ && !ch->destroyed_) collect(ch.get(), out);
+}
+
+void World::beginFrame() {
+  for (auto& s : systems_) guardCall("System.beginFrame", [&] { s->beginFrame(); });
+}
+
+void World::fixedStep(float dt) {
+  scratch_.clear();
+  collect(sceneRoot_.get(), scratch_);
+  collect(persistentRoot_.get(), scratch_);
+  for (Component* c : scratch_)
+    if (c->isActiveAndEnabled()) guardCall("Component.fixedUpdate", [&] { c->fixedUpdate(); });
+  for (auto& s : systems_) guardCall("System.fixedStep", [&] { s->fixedStep(dt); });
+}
+
+void World::update() {
+  scratch_.clear();
+  collect(sceneRoot_.get(), scratch_);
+  collect(persistentRoot_.get(), scratch_);
+  for (Component* c : scratch_) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      guardCall("Component.start", [&] { c->start(); });
+      if (!c->isActiveAndEnabled()) continue;
+    }
+    guardCall("Component.update", [&] { c->update(); });
+  }
+  for (auto& s : systems_) guardCall("System.afterUpdate", [&] { s->afterUpdate(); });
+}
+
+void World::lateUpdate() {
+  scratch_.clear();
+  collect(sceneRoot_.get(), scratch_);
+  collect(persistentRoot_.get(), scratch_);
+  for (Component* c : scratch_)
+    if (c->started_ && c->isActiveAndEnabled()) guardCall("Component.lateUpdate", [&] { c->lateUpdate(); });
+}
+
+void World::gui() {
+  scratch_.clear();
+  collect(sceneRoot_.get(), scratch_);
+  collect(persistentRoot_.get(), scratch_);
+  for (Component* c : scratch_)
+    if (c->isActiveAndEnabled()) guardCall("Component.onGui", [&] { c->onGui(); });
+}
+
+void World::queueDestroy(NodePtr n) { destroyQueue_.push_back(std::move(n)); }
+
+void World::queueDestroyComponent(Component* c) {
+  c->destroyed_ = true;  // hidden from lookups at once; hooks run at the flush
+  destroyComponents_.push_back(c);
+}
+
+void World::flushDestroyed() {
+  // Hooks may destroy more; keep going until nothing is left (bounded against loops).
+  for (int round = 0; round < 64 && (!destroyQueue_.empty() || !destroyComponents_.empty()); ++round) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (Component* c : comps) {
+      c->destroyed_ = false;  // let runHooks see it as live once
+      NodeInternal::removeComponent(c);
+    }
+    auto nodes = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& n : nodes) {
+      NodeInternal::detach(n.get());
+      n->runDestroyHooks();
+    }
+  }
+}
+
+void World::endFrame() {
+  flushDestroyed();
+  applyPendingSceneLoad();
+  for (auto& s : systems_) guardCall("System.endFrame", [&] { s->endFrame(); });
+}
+
+}  // namespace eng

@@ -1,0 +1,22 @@
+// Brick Volley: the game's entry point.
+#include <cstdio>
+
+#include "content.h"
+#include "engine/app.h"
+
+int main(int argc, char** argv) {
+  eng::AppOptions opts;
+  std::string err;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::fputs(eng::usageText().c_str(), stdout);
+      return 0;
+    }
+  if (!eng::parseCommandLine(argc, argv, opts, err)) {
+    std::fprintf(stderr, "%s\n%s", err.c_str(), eng::usageText().c_str());
+    return 2;
+  }
+  content::registerAll();
+  eng::App app(opts);
+  return app.run();
+}

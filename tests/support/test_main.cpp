@@ -1,0 +1,23 @@
+// Test entry: mutes the engine's stderr copy so failures stay readable, and keeps every
+// test's saved data in a private temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!std::getenv("BV_TEST_VERBOSE")) eng::Log::setStderr(false);
+  std::string dir = std::filesystem::temp_directory_path().string() + "/bv-test-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  eng::setDataDir(dir);
+  int rc = RUN_ALL_TESTS();
+  eng::Prefs::close();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return rc;
+}
