@@ -262,7 +262,7 @@ int App::run() {
   }
 
   auto last = std::chrono::steady_clock::now();
-  double fixedAcc = 0;
+  resetFrameClock();
   bool shotDone = false;
   while (!g_quit) {
     // ---- time
@@ -275,8 +275,6 @@ int App::run() {
       last = now;
       if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, debugger) must not explode physics
     }
-    Time::advance(dt);
-
     // ---- input
     if (!opts_.headless) {
       SDL_Event ev;
@@ -297,24 +295,7 @@ int App::run() {
         for (auto& fn : sdlEventHooks()) fn(&ev);
       }
     }
-    Script::tick();
-    Input::beginFrame();
-
-    // ---- simulation
-    w.beginFrame();
-    fixedAcc += Time::deltaTime();
-    float fdt = Time::fixedDeltaTime();
-    int steps = 0;
-    while (fixedAcc + 1e-6 >= fdt && steps < 8) {
-      w.fixedStep(fdt);
-      fixedAcc -= fdt;
-      ++steps;
-    }
-    if (steps == 8 && fixedAcc > fdt) fixedAcc = 0;  // too far behind: drop the backlog
-    w.update();
-    w.lateUpdate();
-    w.gui();
-    w.endFrame();
+    runFrame(dt);
 
     // ---- drawing
     if (impl_->ctx) {
@@ -351,6 +332,33 @@ int App::run() {
   SDL_Quit();
   g_app = nullptr;
   return g_exitCode;
+}
+
+namespace {
+double g_fixedAcc = 0;
+}
+
+void resetFrameClock() { g_fixedAcc = 0; }
+
+void runFrame(float dt) {
+  Time::advance(dt);
+  Script::tick();
+  Input::beginFrame();
+  World& w = World::get();
+  w.beginFrame();
+  g_fixedAcc += Time::deltaTime();
+  float fdt = Time::fixedDeltaTime();
+  int steps = 0;
+  while (g_fixedAcc + 1e-6 >= fdt && steps < 8) {
+    w.fixedStep(fdt);
+    g_fixedAcc -= fdt;
+    ++steps;
+  }
+  if (steps == 8 && g_fixedAcc > fdt) g_fixedAcc = 0;  // too far behind: drop the backlog
+  w.update();
+  w.lateUpdate();
+  w.gui();
+  w.endFrame();
 }
 
 std::vector<std::function<void(const SDL_Event*)>>& sdlEventHooks() {

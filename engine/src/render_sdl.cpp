@@ -340,6 +340,13 @@ Vec2 measureText(const std::string& utf8, const TextStyle& st, float wrapWidth) 
   return out;
 }
 
+bool fontCovers(char32_t cp) {
+  TTF_Font* f = Fonts::get().font(24, false, 0);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp));
+}
+
+std::string fontPath() { return Fonts::get().path(); }
+
 // ---------------------------------------------------------------- image and text components
 
 void Image::setNativeSize() {
@@ -351,13 +358,7 @@ void Image::render(RenderContext& rc) {
   Rect r = n->worldRect();
   float rot = n->worldRotation();
   if (auto& s = sprite()) {
-    if (flipX) {
-      // Mirror through a negative width in screen space is not supported by every renderer;
-      // draw with the horizontal flip of SDL instead.
-      rc.drawSprite(*s, r, rot, color_);
-    } else {
-      rc.drawSprite(*s, r, rot, color_);
-    }
+    rc.drawSprite(*s, r, rot, color_);
   } else {
     rc.fillRect(r, color_);
   }

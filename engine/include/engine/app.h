@@ -31,6 +31,13 @@ bool parseCommandLine(int argc, char** argv, AppOptions& out, std::string& error
 /// The usage text printed for --help and bad options.
 std::string usageText();
 
+/// Runs one frame without drawing: clocks, script commands, input, the fixed physics steps,
+/// update, lateUpdate, the GUI pass and the end-of-frame flush. The App's loop calls it every
+/// frame; tests call it directly to drive the world without a backend.
+void runFrame(float realDt = 1.0f / 60.0f);
+/// Forgets the fixed-step remainder (a new run or test starts from zero).
+void resetFrameClock();
+
 class App {
  public:
   explicit App(AppOptions opts);

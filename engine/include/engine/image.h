@@ -23,8 +23,6 @@ class Image : public Component {
   void setNativeSize();
   /// Whether this image takes pointer input (and so blocks the views below it).
   bool raycastTarget = true;
-  /// Rotation of the sprite in degrees comes from the node; this flips it horizontally.
-  bool flipX = false;
 
   void render(RenderContext& rc) override;
   bool isRenderable() const override { return true; }

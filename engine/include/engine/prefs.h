@@ -23,8 +23,8 @@ class Prefs {
   void setInt(const std::string& key, int value);
   void setFloat(const std::string& key, float value);
   void setString(const std::string& key, const std::string& value);
-  /// The stored value, or `def` when the key is missing. A key stored with another type is
-  /// converted the way a preference store would (an int read as float, text parsed as number).
+  /// The stored value, or `def` when the key is missing. Ints and floats read as each other;
+  /// a text read as a number, or a number read as text, gives `def`.
   int getInt(const std::string& key, int def = 0) const;
   float getFloat(const std::string& key, float def = 0) const;
   std::string getString(const std::string& key, const std::string& def = "") const;

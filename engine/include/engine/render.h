@@ -63,5 +63,9 @@ class RenderContext {
 
 /// Text measuring without a frame in progress (layout code).
 Vec2 measureText(const std::string& utf8, const TextStyle& style, float wrapWidth);
+/// Whether the game's font has a glyph for that code point (Chinese needs a CJK face).
+bool fontCovers(char32_t codepoint);
+/// The font file found through fontconfig, or "" when none.
+std::string fontPath();
 
 }  // namespace eng

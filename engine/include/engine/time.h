@@ -14,7 +14,7 @@ class Time {
   static double time();
   /// Real seconds since start-up (frame-based in headless runs).
   static double unscaledTime();
-  /// Frames completed since start-up.
+  /// The number of the current frame: 1 during the first frame.
   static long frameCount();
   static float timeScale();
   /// Sets the game speed (1 normal, 2 double, 0 paused). Negative values are taken as 0.

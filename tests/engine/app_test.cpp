@@ -1,0 +1,143 @@
+// The App run headless in-process: frame limits, scripts, traces and screenshots.
+#include "engine/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/image.h"
+#include "engine/render.h"
+#include "engine/trace.h"
+#include "support/engine_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+class AppTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    tmp = fs::temp_directory_path() / ("bv-app-" + std::to_string(::getpid()));
+    fs::create_directories(tmp);
+    World::get().registerScene("Shot", [](Node& root) {
+      Node* img = root.createChild("Red");
+      img->setSize({200, 100});
+      img->setLocalPosition(-200, 300);
+      img->addComponent<Image>()->setColor(Color(1, 0, 0, 1));
+      Node* label = root.createChild("Label");
+      label->setSize({400, 120});
+      label->setLocalPosition(0, -200);
+      auto* t = label->addComponent<Text>("弹球游戏", 72);
+      t->setColor(Color(1, 1, 1, 1));
+    });
+  }
+  void TearDown() override {
+    fs::remove_all(tmp);
+    EngineTest::TearDown();
+  }
+  int run(AppOptions o) {
+    o.headless = true;
+    o.dataDir = (tmp / "data").string();
+    App app(o);
+    return app.run();
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    std::string f = (tmp / name).string();
+    std::ofstream(f) << text;
+    return f;
+  }
+  fs::path tmp;
+};
+
+Uint32 pixel(SDL_Surface* s, int x, int y) {
+  return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+}
+}  // namespace
+
+TEST_F(AppTest, HeadlessScreenshotShowsImagesAndChineseGlyphs) {
+  ASSERT_TRUE(fontCovers(U'弹')) << "a CJK font must be found (fonts-wqy-microhei): " << fontPath();
+  AppOptions o;
+  o.frames = 3;
+  o.screenshot = (tmp / "s.png").string();
+  o.atFrame = 2;
+  ASSERT_EQ(run(o), 0);
+  SDL_Surface* raw = IMG_Load(o.screenshot.c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  EXPECT_EQ(s->w, 720);
+  EXPECT_EQ(s->h, 1280);
+  // The red image: centre at world (-200, 300) -> pixel (160, 340).
+  EXPECT_EQ(pixel(s, 160, 340) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_NE(pixel(s, 40, 340) & 0xFFFFFF, 0xFF0000u) << "outside the image";
+  // The label: count bright pixels in its box and compare with the background elsewhere.
+  int bright = 0;
+  for (int y = 780; y < 900; ++y)
+    for (int x = 160; x < 560; ++x)
+      if ((pixel(s, x, y) & 0xFF) > 200) ++bright;
+  EXPECT_GT(bright, 2000) << "four Chinese glyphs at 72 px light many pixels";
+  int strayBright = 0;
+  for (int y = 1100; y < 1200; ++y)
+    for (int x = 160; x < 560; ++x)
+      if ((pixel(s, x, y) & 0xFF) > 200) ++strayBright;
+  EXPECT_EQ(strayBright, 0);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(AppTest, BadScriptLineExitsWithCode2) {
+  AppOptions o;
+  o.script = write("bad.txt", "frames 1\njump 4\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run(o), 2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("script line 2"), std::string::npos) << err;
+  EXPECT_NE(err.find("jump 4"), std::string::npos) << err;
+}
+
+TEST_F(AppTest, ScriptRunsToQuitAndTraceRecordsSceneAndLog) {
+  AppOptions o;
+  o.script = write("ok.txt", "frames 3\nscreenshot " + (tmp / "mid.png").string() + "\nquit 0\n");
+  o.trace = (tmp / "t.jsonl").string();
+  EXPECT_EQ(run(o), 0);
+  EXPECT_TRUE(fs::exists(tmp / "mid.png"));
+  std::ifstream in(o.trace);
+  std::string line;
+  bool scene = false, log = false;
+  while (std::getline(in, line)) {
+    auto j = nlohmann::json::parse(line);
+    ASSERT_TRUE(j.contains("frame") && j.contains("kind")) << line;
+    if (j["kind"] == "scene" && j["name"] == "Shot") scene = true;
+    if (j["kind"] == "log" && j.contains("level") && j.contains("text")) log = true;
+  }
+  EXPECT_TRUE(scene);
+  EXPECT_TRUE(log);
+}
+
+TEST_F(AppTest, CommandLineOptions) {
+  auto parse = [](std::vector<std::string> args, AppOptions& o, std::string& err) {
+    std::vector<char*> argv{const_cast<char*>("brickvolley")};
+    for (auto& a : args) argv.push_back(a.data());
+    return parseCommandLine(static_cast<int>(argv.size()), argv.data(), o, err);
+  };
+  AppOptions o;
+  std::string err;
+  ASSERT_TRUE(parse({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--scene", "GameScene", "--screenshot",
+                     "a.png", "--at-frame", "5", "--streaming-assets", "lv"},
+                    o, err));
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.scene, "GameScene");
+  EXPECT_EQ(o.atFrame, 5);
+  EXPECT_EQ(o.streamingDir, "lv");
+  AppOptions b;
+  EXPECT_FALSE(parse({"--frames", "x"}, b, err));
+  EXPECT_NE(err.find("--frames"), std::string::npos);
+  EXPECT_FALSE(parse({"--trace"}, b, err));
+  EXPECT_FALSE(parse({"stray"}, b, err));
+}

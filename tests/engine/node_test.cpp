@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/error.h"
+#include "engine/node.h"
+#include "support/engine_fixture.h"
+
+using namespace eng;
+
+namespace {
+// Records every hook it receives into a shared journal, prefixed by its name.
+struct Probe : Component {
+  std::string id;
+  std::vector<std::string>* log;
+  Probe(std::string i, std::vector<std::string>* l) : id(std::move(i)), log(l) {}
+  void awake() override { log->push_back(id + ".awake"); }
+  void start() override { log->push_back(id + ".start"); }
+  void update() override { log->push_back(id + ".update"); }
+  void onEnable() override { log->push_back(id + ".enable"); }
+  void onDisable() override { log->push_back(id + ".disable"); }
+  void onDestroy() override { log->push_back(id + ".destroy"); }
+};
+
+struct Thrower : Component {
+  int calls = 0;
+  void update() override {
+    ++calls;
+    throw std::logic_error("boom");
+  }
+};
+
+struct Counter : Component {
+  int updates = 0;
+  void update() override { ++updates; }
+};
+}  // namespace
+
+using NodeTest = EngineTest;
+
+TEST_F(NodeTest, HookOrderForANodeAddedToTheScene) {
+  auto& log = journal;
+  NodePtr n = Node::create("a");
+  n->addComponent<Probe>("a", &log);
+  EXPECT_TRUE(log.empty()) << "a detached tree is not live: nothing wakes yet";
+  scene().addChild(n);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.enable"}));
+  frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update", "a.update"}));
+}
+
+TEST_F(NodeTest, ComponentOnInactiveNodeWakesOnlyWhenFirstActivated) {
+  auto& log = journal;
+  Node* parent = scene().createChild("parent");
+  parent->setActive(false);
+  Node* child = parent->createChild("child");
+  child->addComponent<Probe>("c", &log);
+  frames(3);
+  EXPECT_TRUE(log.empty());
+  parent->setActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.awake", "c.enable"}));
+  parent->setActive(false);
+  parent->setActive(true);
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.awake", "c.enable", "c.disable", "c.enable", "c.start", "c.update"}));
+}
+
+TEST_F(NodeTest, DestroyIsDeferredToTheEndOfTheFrameAndRunsEachHookOnce) {
+  auto& log = journal;
+  Node* root = scene().createChild("root");
+  root->addComponent<Probe>("r", &log);
+  Node* kid = root->createChild("kid");
+  kid->addComponent<Probe>("k", &log);
+  Node* sleeping = root->createChild("sleeping");
+  sleeping->setActive(false);
+  sleeping->addComponent<Probe>("s", &log);  // never woke: gets no destroy hook
+  frames(1);
+  log.clear();
+  root->destroy();
+  root->destroy();  // twice is harmless
+  EXPECT_EQ(scene().childCount(), 1u) << "still there until the frame ends";
+  EXPECT_TRUE(kid->destroyed());
+  frames(1);
+  EXPECT_EQ(scene().childCount(), 0u);
+  EXPECT_EQ(log, (std::vector<std::string>{"r.disable", "r.destroy", "k.disable", "k.destroy"}));
+}
+
+TEST_F(NodeTest, ExceptionInAHookEndsOnlyThatCall) {
+  Node* a = scene().createChild("a");
+  auto* t = a->addComponent<Thrower>();
+  auto* c = scene().createChild("b")->addComponent<Counter>();
+  frames(3);
+  EXPECT_EQ(t->calls, 3) << "the failing hook is called again next frame";
+  EXPECT_EQ(c->updates, 3) << "the next component still runs";
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("std::logic_error"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("boom"), std::string::npos) << errors[0];
+}
+
+TEST_F(NodeTest, FindByNameAndPathAndComponentLookup) {
+  Node* panel = scene().createChild("Panel");
+  Node* image = panel->createChild("Image");
+  Node* btn = image->createChild("BtnReturn");
+  Node* other = panel->createChild("BtnReturn");
+  btn->addComponent<Counter>();
+  EXPECT_EQ(panel->findPath("Image/BtnReturn"), btn);
+  EXPECT_EQ(scene().findPath("Panel/Image/BtnReturn"), btn);
+  EXPECT_EQ(panel->findPath("Image/Nope"), nullptr);
+  EXPECT_EQ(panel->findDeep("BtnReturn"), btn) << "depth first: the nested one comes first";
+  EXPECT_EQ(panel->findChildDirect("BtnReturn"), other);
+  EXPECT_EQ(panel->getComponentInChildren<Counter>(), btn->getComponent<Counter>());
+  EXPECT_EQ(btn->getComponentInParent<Counter>(), btn->getComponent<Counter>());
+  EXPECT_EQ(other->getComponentInParent<Counter>(), nullptr);
+  image->setActive(false);
+  EXPECT_EQ(panel->getComponentInChildren<Counter>(), nullptr);
+  EXPECT_NE(panel->getComponentInChildren<Counter>(true), nullptr);
+}
+
+TEST_F(NodeTest, WorldTransformsAndReparenting) {
+  Node* p = scene().createChild("p");
+  p->setLocalPosition(100, 50);
+  p->setLocalScale(2);
+  p->setLocalRotation(90);
+  Node* c = p->createChild("c");
+  c->setLocalPosition(10, 0);
+  Vec3 w = c->worldPosition();
+  EXPECT_NEAR(w.x, 100, 1e-3);
+  EXPECT_NEAR(w.y, 70, 1e-3) << "rotated 90 degrees and scaled 2";
+  c->setWorldPosition(0, 0);
+  EXPECT_NEAR(c->worldPosition().x, 0, 1e-3);
+  EXPECT_NEAR(c->worldPosition().y, 0, 1e-3);
+
+  Node* q = scene().createChild("q");
+  q->setLocalPosition(-200, -200);
+  c->setLocalPosition(10, 0);
+  Vec3 before = c->worldPosition();
+  q->addChild(c->shared_from_this(), /*keepWorld=*/true);
+  EXPECT_NEAR(c->worldPosition().x, before.x, 1e-3);
+  EXPECT_NEAR(c->worldPosition().y, before.y, 1e-3);
+  EXPECT_NEAR(c->worldScale().x, 2, 1e-4);
+  q->addChild(c->shared_from_this(), /*keepWorld=*/false);
+  EXPECT_EQ(c->localScale().x, 2) << "local values kept; world recomputed";
+  EXPECT_NEAR(c->worldPosition().x, -200 + c->localPosition().x * 1, 1e-3);
+}
+
+TEST_F(NodeTest, StretchedRectFollowsItsParent) {
+  Node* canvas = scene().createChild("Canvas");
+  canvas->setSize({720, 1280});
+  Node* full = canvas->createChild("layer");
+  full->stretchToParent();
+  EXPECT_EQ(full->rectSize(), (Vec2{720, 1280}));
+  Node* corner = full->createChild("corner");
+  corner->rect().anchorMin = corner->rect().anchorMax = {0, 1};
+  corner->setSize({100, 40});
+  corner->setLocalPosition(50, -20);
+  Rect r = corner->worldRect();
+  EXPECT_NEAR(r.x, -360, 1e-3);
+  EXPECT_NEAR(r.y + r.h, 640, 1e-3) << "anchored to the top-left corner";
+}
+
+TEST_F(NodeTest, ScenesLoadAtFrameEndAndPersistentNodesSurvive) {
+  auto& w = World::get();
+  auto& log = journal;
+  w.registerScene("One", [&](Node& root) { root.createChild("InOne")->addComponent<Probe>("one", &log); });
+  w.registerScene("Two", [&](Node& root) { root.createChild("InTwo"); });
+  w.startUp();
+  EXPECT_EQ(w.currentSceneName(), "One");
+  Node* keep = w.persistentRoot().createChild("[keep]");
+  w.loadScene("Two");
+  EXPECT_NE(w.find("InOne"), nullptr) << "replaced only at the end of the frame";
+  frames(1);
+  EXPECT_EQ(w.find("InOne"), nullptr);
+  EXPECT_NE(w.find("InTwo"), nullptr);
+  EXPECT_EQ(w.find("[keep]"), keep);
+  EXPECT_EQ(log.back(), "one.destroy");
+  w.loadScene(0);
+  frames(1);
+  EXPECT_EQ(w.currentSceneName(), "One");
+  EXPECT_THROW(w.loadScene("Nope"), Error);
+  EXPECT_THROW(w.loadScene(7), Error);
+}
+
+TEST_F(NodeTest, TemplatesInstantiateLiveDetachedTrees) {
+  auto& w = World::get();
+  auto& log = journal;
+  w.registerTemplate("Prefabs/Panels/Thing", [&](Node& root) {
+    root.addComponent<Probe>("t", &log);
+    root.createChild("Text");
+  });
+  NodePtr a = w.instantiate("Prefabs/Panels/Thing");
+  EXPECT_EQ(a->name(), "Thing");
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"t.awake", "t.enable"})) << "woken inside instantiate";
+  EXPECT_NE(a->findChildDirect("Text"), nullptr);
+  try {
+    w.instantiate("Prefabs/Panels/Missing");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("Prefabs/Panels/Missing"), std::string::npos);
+  }
+}
+
+TEST_F(NodeTest, HeadlessFramesAreExactlyOneSixtiethAndScaled) {
+  frames(60);
+  EXPECT_EQ(Time::frameCount(), 60);
+  EXPECT_NEAR(Time::unscaledTime(), 1.0, 1e-6);
+  Time::setTimeScale(2);
+  frames(1);
+  EXPECT_NEAR(Time::deltaTime(), 2.0f / 60.0f, 1e-7);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 60.0f, 1e-7);
+}

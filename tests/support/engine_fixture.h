@@ -1,0 +1,44 @@
+#pragma once
+// A fresh engine world for each test, driven frame by frame without a backend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/script.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::World::get().reset();
+    eng::Time::reset();
+    eng::Input::reset();
+    eng::Script::reset();
+    eng::resetFrameClock();
+    logSub_ = eng::Log::subscribe([this](eng::LogLevel lv, const std::string& t) {
+      if (lv == eng::LogLevel::Error) errors.push_back(t);
+      lines.push_back(t);
+    });
+  }
+  void TearDown() override {
+    eng::Log::unsubscribe(logSub_);
+    eng::World::get().reset();
+  }
+  /// Runs n headless frames of 1/60 s.
+  void frames(int n = 1) {
+    for (int i = 0; i < n; ++i) eng::runFrame(1.0f / 60.0f);
+  }
+  eng::Node& scene() { return eng::World::get().sceneRoot(); }
+
+  std::vector<std::string> errors, lines;
+  /// For probes whose hooks may run during TearDown (the world reset destroys them).
+  std::vector<std::string> journal;
+
+ private:
+  int logSub_ = 0;
+};
