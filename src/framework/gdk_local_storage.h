@@ -1,0 +1,17 @@
+#pragma once
+// The game's view of the engine preference store: string keys, int, float and string values
+// that survive restarts. Reads of a missing key give 0, 0.0 or "".
+#include <string>
+
+class gdk_localStorage {
+ public:
+  static void setInt(const std::string& key, int value);
+  static void setFloat(const std::string& key, float value);
+  static void setString(const std::string& key, const std::string& value);
+  static int getInt(const std::string& key);
+  static float getFloat(const std::string& key);
+  static std::string getString(const std::string& key);
+  static bool hasKey(const std::string& key);
+  static void deleteKey(const std::string& key);
+  static void deleteAll();
+};
