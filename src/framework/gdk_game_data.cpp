@@ -20,4 +20,6 @@ TimeModel gdk_game_data::lastTime() {
   }
 }
 
-void gdk_game_data::setLastTime(const TimeModel& t) { gdk_localStorage::setString(kLastTimeKey, gdk_jsonPlus::ToJson(t)); }
+void gdk_game_data::setLastTime(const TimeModel& t) {
+  gdk_localStorage::setString(kLastTimeKey, gdk_jsonPlus::ToJson(t));
+}

@@ -15,7 +15,8 @@
 //
 // Member types: bool, integers (range-checked; 3.0 is taken as 3), float and double, enums (as
 // their integer), std::string, std::vector, std::array (extra JSON elements are ignored, missing
-// ones keep their default), std::map<std::string, T>, and other records.
+// ones keep their default), std::map<std::string, T>, and other records. A record lists at most
+// 63 members.
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -111,7 +112,9 @@ Int readInteger(const J& j, const std::string& path) {
 
 /// True for types that were listed with JSON_RECORD.
 template <class T>
-concept Record = requires(T& r) { jsonFields(r, detail::NoVisit{}); };
+concept Record = requires(T& r) {
+  jsonFields(r, detail::NoVisit{});
+};
 
 /// Fills `out` from `j`. `path` names `j` in error texts and is restored before returning.
 template <class T, class J>
@@ -190,7 +193,8 @@ inline Json parse(const std::string& text) {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
     std::string why = e.what();
-    if (auto p = why.find("] "); why.rfind("[json.exception", 0) == 0 && p != std::string::npos) why = why.substr(p + 2);
+    if (auto p = why.find("] "); why.rfind("[json.exception", 0) == 0 && p != std::string::npos)
+      why = why.substr(p + 2);
     throw eng::Error("not valid JSON: " + why);
   }
 }
@@ -249,13 +253,11 @@ std::string toText(const T& v) {
 
 /// Lists a record's members for reading and writing by member name (see the top of this file).
 /// Also makes the record usable with nlohmann's own conversions (j.get<T>(), json j = rec).
-#define JSON_RECORD(Type, ...)                                                              \
-  template <class R_, class V_>                                                             \
-    requires std::is_same_v<std::remove_const_t<R_>, Type>                                  \
-  void jsonFields(R_& r, V_&& v) {                                                          \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(JSON_RECORD_VISIT_, __VA_ARGS__))              \
-  }                                                                                         \
-  inline void to_json(::jsonrec::Json& j, const Type& r) { j = ::jsonrec::write<::jsonrec::Json>(r); } \
+#define JSON_RECORD(Type, ...)                                                                                       \
+  template <class R_, class V_>                                                                                      \
+  requires std::is_same_v<std::remove_const_t<R_>, Type>                                                             \
+  void jsonFields(R_& r, V_&& v) { NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(JSON_RECORD_VISIT_, __VA_ARGS__)) }      \
+  inline void to_json(::jsonrec::Json& j, const Type& r) { j = ::jsonrec::write<::jsonrec::Json>(r); }               \
   inline void to_json(::jsonrec::OrderedJson& j, const Type& r) { j = ::jsonrec::write<::jsonrec::OrderedJson>(r); } \
-  inline void from_json(const ::jsonrec::Json& j, Type& r) { ::jsonrec::read(j, r); }         \
+  inline void from_json(const ::jsonrec::Json& j, Type& r) { ::jsonrec::read(j, r); }                                \
   inline void from_json(const ::jsonrec::OrderedJson& j, Type& r) { ::jsonrec::read(j, r); }

@@ -149,8 +149,9 @@ TEST(TimeModelTest, CurrentTimeMatchesTheLocalClock) {
 TEST_F(DataIoTest, LastTimeRoundTripsThroughThePreferenceKeyAsCompactJson) {
   const TimeModel t{"2026", "3", "Thursday", "64", "7", "8", "9"};
   gdk_game_data::setLastTime(t);
-  EXPECT_EQ(gdk_localStorage::getString("gdk_lastTime"),
-            R"({"Year":"2026","Month":"3","DayOfWeek":"Thursday","DayOfYear":"64","Hour":"7","Minute":"8","Second":"9"})");
+  EXPECT_EQ(
+      gdk_localStorage::getString("gdk_lastTime"),
+      R"({"Year":"2026","Month":"3","DayOfWeek":"Thursday","DayOfYear":"64","Hour":"7","Minute":"8","Second":"9"})");
   EXPECT_EQ(gdk_game_data::lastTime(), t);
 }
 
@@ -184,11 +185,15 @@ TEST(JsonRecordTest, WritesCompactJsonInMemberOrderAndReadsItBack) {
   s.counts = {{"b", 2}, {"a", 1}};
   s.slots = {1, 2, 3};
   const std::string text = gdk_jsonPlus::ToJson(s);
-  EXPECT_EQ(text,
-            R"({"title":"Coins \"x\"","list":[{"id":1,"price":100,"sold":true},{"id":2,"price":7,"sold":false}],)"
-            R"("ratio":0.1,"counts":{"a":1,"b":2},"slots":[1,2,3]})");
+  EXPECT_EQ(text, R"({"title":"Coins \"x\"","list":[{"id":1,"price":100,"sold":true},{"id":2,"price":7,"sold":false}],)"
+                  R"("ratio":0.1,"counts":{"a":1,"b":2},"slots":[1,2,3]})");
   TestShop back = gdk_jsonPlus::FromJson<TestShop>(text);
   EXPECT_EQ(gdk_jsonPlus::ToJson(back), text);
+  // Records also work with nlohmann's own conversions, through the same checked reader.
+  nlohmann::json j = s;
+  EXPECT_EQ(gdk_jsonPlus::ToJson(j.get<TestShop>()), text);
+  j["list"][0]["id"] = "one";
+  expectError([&] { (void)j.get<TestShop>(); }, {R"(member "list[0].id": expected integer, got string)"});
 }
 
 TEST(JsonRecordTest, WrongKindsNameTheMemberAndBothKinds) {
@@ -318,7 +323,8 @@ class PoolTest : public DataIoTest {
     DataIoTest::SetUp();
     // Each template carries a child that says which template a node came from.
     for (const char* path : {"Test/Pool/brickA", "Test/Pool/brickB"})
-      eng::World::get().registerTemplate(path, [path](eng::Node& root) { root.createChild(std::string("made:") + path); });
+      eng::World::get().registerTemplate(path,
+                                         [path](eng::Node& root) { root.createChild(std::string("made:") + path); });
     eng::World::get().registerScene("S1", [](eng::Node&) {});
     eng::World::get().registerScene("S2", [](eng::Node&) {});
     eng::World::get().loadScene("S1");
