@@ -1,0 +1,59 @@
+#pragma once
+// The framework's static facade: the one entry point through which views show and hide
+// panels, alerts and messages, load scenes, templates, sprites and JSON, play sounds and use
+// the event center. GameManager (the game's own facade) derives from it.
+#include <functional>
+#include <string>
+
+#include "engine/node.h"
+#include "framework/gdk_scene_manager.h"
+#include "framework/time_model.h"
+
+class gdk_game_manager {
+ public:
+  /// Start-up bookkeeping: logs "gdk_game_manager init", reads the previous start stamp into
+  /// lastTime and stores now as the new "gdk_lastTime".
+  static void init();
+  static TimeModel getLastTime() { return lastTime; }
+
+  // ---- scenes
+  static eng::Node* getScene() { return gdk_scene_manager::getScene(); }
+  static void loadScene(const std::string& name) { gdk_scene_manager::loadScene(name); }
+  static void loadScene(int index) { gdk_scene_manager::loadScene(index); }
+  static void blackScene() { gdk_scene_manager::blackScene(); }
+
+  // ---- layers (every show has a plain form and one whose callback receives the new node)
+  static eng::Node* showPanel(const std::string& id) { return gdk_panel_manager::show(id); }
+  static eng::Node* showPanel(const std::string& id, const gdk_nodeCallback& cb) { return gdk_panel_manager::show(id, cb); }
+  static void hidePanel(eng::Node* n) { gdk_panel_manager::hide(n); }
+  static eng::Node* showAlert(const std::string& id) { return gdk_alert_manager::show(id); }
+  static eng::Node* showAlert(const std::string& id, const gdk_nodeCallback& cb) { return gdk_alert_manager::show(id, cb); }
+  static void hideAlert(eng::Node* n) { gdk_alert_manager::hide(n); }
+  static eng::Node* showSetting(const std::string& id) { return gdk_setting_manager::show(id); }
+  static eng::Node* showSetting(const std::string& id, const gdk_nodeCallback& cb) { return gdk_setting_manager::show(id, cb); }
+  static void hideSetting(eng::Node* n) { gdk_setting_manager::hide(n); }
+  static eng::Node* showGuide(const std::string& id) { return gdk_guide_manager::show(id); }
+  static eng::Node* showGuide(const std::string& id, const gdk_nodeCallback& cb) { return gdk_guide_manager::show(id, cb); }
+  static void hideGuide(eng::Node* n) { gdk_guide_manager::hide(n); }
+  static eng::Node* showTip(const std::string& id) { return gdk_tip_manager::show(id); }
+  static eng::Node* showTip(const std::string& id, const gdk_nodeCallback& cb) { return gdk_tip_manager::show(id, cb); }
+  static void hideTip(eng::Node* n) { gdk_tip_manager::hide(n); }
+  static eng::Node* showDebug(const std::string& id) { return gdk_debug_manager::show(id); }
+  static eng::Node* showDebug(const std::string& id, const gdk_nodeCallback& cb) { return gdk_debug_manager::show(id, cb); }
+  static void hideDebug(eng::Node* n) { gdk_debug_manager::hide(n); }
+  static eng::Node* showLoading(const std::string& id) { return gdk_loading_manager::show(id); }
+  static eng::Node* showLoading(const std::string& id, const gdk_nodeCallback& cb) { return gdk_loading_manager::show(id, cb); }
+  static void hideLoading(eng::Node* n) { gdk_loading_manager::hide(n); }
+
+  /// Shows `msg` in the text-message template for about one second.
+  static void message(const std::string& msg);
+  /// The floating debug text, only when isDebug is true.
+  static void log(const std::string& msg, float time = 2);
+
+  static void gamePause() {}
+  static void gameResume() {}
+
+  static TimeModel lastTime;
+  /// False; when false, log shows nothing. Nothing in the game sets it.
+  static bool isDebug;
+};
