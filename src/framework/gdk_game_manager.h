@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "framework/gdk_load.h"
 #include "framework/gdk_scene_manager.h"
 #include "framework/time_model.h"
 
@@ -49,6 +50,22 @@ class gdk_game_manager {
   static void message(const std::string& msg);
   /// The floating debug text, only when isDebug is true.
   static void log(const std::string& msg, float time = 2);
+
+  // ---- resources and JSON (errors name the path; see gdk_load)
+  /// A new, unparented instance of the template at resource path `path`.
+  static eng::NodePtr loadPrefab(const std::string& path) { return gdk_load::loadPrefab(path); }
+  /// The whole picture at resource path `path`.
+  static eng::SpritePtr loadSprite(const std::string& path) { return gdk_load::loadSprite(path); }
+  /// The top-level members of the streaming-assets JSON file `path`, each read as a T.
+  template <class T>
+  static std::map<std::string, T> loadJson(const std::string& path) {
+    return gdk_load::loadJson<T>(path);
+  }
+  /// The streaming-assets JSON file `path` read as one T.
+  template <class T>
+  static T loadJsonS(const std::string& path) {
+    return gdk_load::loadJsonS<T>(path);
+  }
 
   static void gamePause() {}
   static void gameResume() {}
