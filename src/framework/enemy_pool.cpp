@@ -2,12 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/world.h"
-
-namespace {
-// Floating debug text, shown only while the framework's debug flag is on.
-// TODO: route through gdk_game_manager::log once the facade is in.
-void debugText(const std::string& /*msg*/) {}
-}  // namespace
+#include "framework/gdk_game_manager.h"
 
 PoolPlayer& PoolPlayer::Instance() {
   static PoolPlayer instance;
@@ -72,7 +67,7 @@ eng::NodePtr EnemyPool::GetObj(const std::string& objName, const std::string& pa
         return n->shared_from_this();
       }
       // Something destroyed an idle node (it was left in a scene that unloaded).
-      debugText("-----------========== find nul");
+      gdk_game_manager::log("-----------========== find nul");
     }
   }
   eng::NodePtr n = eng::World::get().instantiate(templateFor(objName, pathName));

@@ -13,6 +13,7 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/enemy_pool.h"
+#include "framework/gdk_game_manager.h"
 #include "framework/gdk_game_data.h"
 #include "framework/gdk_json_plus.h"
 #include "framework/gdk_load.h"
@@ -256,6 +257,9 @@ TEST_F(DataIoTest, LoadJsonSReadsOneRecord) {
   ASSERT_EQ(level.list.size(), 1u);
   EXPECT_EQ(level.list[0].id, 5);
   EXPECT_EQ(level.ratio, 2.0f);
+  // The facade hands out the same.
+  EXPECT_EQ(gdk_game_manager::loadJsonS<TestShop>("Jsons/level.json").list[0].id, 5);
+  EXPECT_EQ(gdk_game_manager::loadJson<TestShop>("Jsons/records.json").at("Shop").title, "Coins");
 }
 
 TEST_F(DataIoTest, BrokenOrMissingFilesRaiseOneErrorNamingTheFile) {
