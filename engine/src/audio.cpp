@@ -1,0 +1,286 @@
+// Clips, sources and the music channel on SDL_mixer, with a silent clock for headless runs.
+#include "engine/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "audio_internal.h"
+#include "engine/app.h"
+#include "engine/error.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+
+namespace eng {
+
+namespace {
+
+struct AudioState {
+  bool installed = false;
+  bool device = false;
+  int generation = 0;                 // bumped each time the device closes
+  std::vector<AudioSource*> owners;   // who plays on each mixing channel
+  AudioSource* musicOwner = nullptr;  // who plays on the music channel
+  std::unordered_map<std::string, AudioClipPtr> cache;
+};
+
+AudioState& state() {
+  static AudioState s;
+  return s;
+}
+
+constexpr int kFirstChannels = 16;
+// Frame times are summed in floats: 30 frames of 1/60 s land a hair away from 0.5 s.
+constexpr double kEps = 1e-6;
+
+int mixVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
+
+}  // namespace
+
+struct AudioClip::Data {
+  std::string path, file;
+  bool ogg = false;
+  AudioFileInfo info;
+  Mix_Chunk* chunk = nullptr;
+  Mix_Music* music = nullptr;
+  int generation = -1;  // device generation the samples were loaded in
+
+  bool loadedNow() const { return state().device && generation == state().generation; }
+  void release() {
+    // Samples of a closed device are left alone: the mixer freed its side already.
+    if (loadedNow()) {
+      if (chunk) Mix_FreeChunk(chunk);
+      if (music) Mix_FreeMusic(music);
+    }
+    chunk = nullptr;
+    music = nullptr;
+  }
+  ~Data() { release(); }
+};
+
+AudioClip::AudioClip(std::unique_ptr<Data> d) : d_(std::move(d)) {}
+AudioClip::~AudioClip() = default;
+const std::string& AudioClip::path() const { return d_->path; }
+double AudioClip::length() const {
+  return d_->info.sampleRate > 0 ? static_cast<double>(d_->info.frames) / d_->info.sampleRate : 0;
+}
+int AudioClip::sampleRate() const { return d_->info.sampleRate; }
+int AudioClip::channels() const { return d_->info.channels; }
+
+void AudioClip::loadData() {
+  if (!state().device) return;
+  if (!d_->loadedNow()) {
+    d_->chunk = nullptr;
+    d_->music = nullptr;
+    d_->generation = state().generation;
+  }
+  if (d_->chunk) return;
+  d_->chunk = Mix_LoadWAV(d_->file.c_str());
+  if (!d_->chunk) throw Error("audio clip " + d_->path + " cannot be decoded: " + Mix_GetError());
+}
+
+namespace {
+
+Mix_Music* loadMusic(AudioClip::Data& d) {
+  if (!d.loadedNow()) {
+    d.chunk = nullptr;
+    d.music = nullptr;
+    d.generation = state().generation;
+  }
+  if (!d.music) {
+    d.music = Mix_LoadMUS(d.file.c_str());
+    if (!d.music) throw Error("audio clip " + d.path + " cannot be streamed: " + Mix_GetError());
+  }
+  return d.music;
+}
+
+/// Reads the clip's header; raises Error naming the path when the file is not a clip.
+AudioClipPtr loadClip(const std::string& path, const std::string& file) {
+  auto d = std::make_unique<AudioClip::Data>();
+  d->path = path;
+  d->file = file;
+  d->ogg = file.size() >= 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+  std::string bytes = Resources::readFile(file);
+  std::string why;
+  bool ok = d->ogg ? readOggInfo(bytes, d->info, why) : readWavInfo(bytes, d->info, why);
+  if (!ok) throw Error("bad audio clip " + path + " (" + file + "): " + why);
+  return std::make_shared<AudioClip>(std::move(d));
+}
+
+}  // namespace
+
+// ---- Audio
+
+void Audio::install(bool headless) {
+  AudioState& g = state();
+  if (g.installed) return;
+  g.installed = true;
+  static bool atExit = false;
+  if (!atExit) std::atexit(&Audio::shutdown);  // registered after the cache exists: runs before it goes
+  atExit = true;
+  if (headless) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::warning(std::string("no audio device, playing silent: ") + SDL_GetError());
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log::warning(std::string("audio device cannot be opened, playing silent: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  g.device = true;
+  Mix_AllocateChannels(kFirstChannels);
+  g.owners.assign(kFirstChannels, nullptr);
+}
+
+void Audio::install() {
+  App* app = App::current();
+  install(!app || app->headless());
+}
+
+bool Audio::silent() { return !state().device; }
+
+AudioClipPtr Audio::clip(const std::string& path) {
+  auto& cache = state().cache;
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::string file = Resources::findResourceFile(path, {".wav", ".ogg"});
+  if (file.empty()) throw Error("missing audio clip: " + path);
+  AudioClipPtr c = loadClip(path, file);
+  cache.emplace(path, c);
+  return c;
+}
+
+AudioClipPtr Audio::tryClip(const std::string& path) {
+  auto& cache = state().cache;
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::string file = Resources::findResourceFile(path, {".wav", ".ogg"});
+  if (file.empty()) return nullptr;
+  try {
+    AudioClipPtr c = loadClip(path, file);
+    cache.emplace(path, c);
+    return c;
+  } catch (const std::exception& e) {
+    Log::error(e.what());
+    return nullptr;
+  }
+}
+
+void Audio::clearCache() { state().cache.clear(); }
+
+void Audio::shutdown() {
+  AudioState& g = state();
+  if (g.device) {
+    // After SDL_Quit the device is gone already; the mixer must not be touched then.
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+      Mix_HaltChannel(-1);
+      Mix_HaltMusic();
+      for (auto& [path, c] : g.cache) c->data()->release();
+      Mix_CloseAudio();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    g.device = false;
+    ++g.generation;
+  }
+  std::fill(g.owners.begin(), g.owners.end(), nullptr);
+  g.owners.clear();
+  g.musicOwner = nullptr;
+  g.installed = false;
+}
+
+// ---- AudioSource
+
+AudioSource::~AudioSource() { stop(); }
+
+void AudioSource::setVolume(float v) {
+  volume_ = std::clamp(v, 0.f, 1.f);
+  AudioState& g = state();
+  if (!g.device) return;
+  if (streamed_ && g.musicOwner == this)
+    Mix_VolumeMusic(mixVolume(volume_));
+  else if (channel_ >= 0 && channel_ < static_cast<int>(g.owners.size()) && g.owners[channel_] == this)
+    Mix_Volume(channel_, mixVolume(volume_));
+}
+
+void AudioSource::awake() {
+  if (playOnAwake && clip_) play();
+}
+
+void AudioSource::play() {
+  if (!clip_) return;
+  stop();
+  AudioState& g = state();
+  if (streamed_) {
+    if (g.musicOwner && g.musicOwner != this) g.musicOwner->stop();
+    g.musicOwner = this;
+  }
+  playing_ = clip_;
+  playingLoop_ = loop_;
+  startedAt_ = Time::unscaledTime();
+  if (!g.device) return;
+
+  try {
+    if (streamed_) {
+      Mix_Music* m = loadMusic(*clip_->data());
+      Mix_VolumeMusic(mixVolume(volume_));
+      if (Mix_PlayMusic(m, loop_ ? -1 : 1) != 0)
+        Log::warning("music " + clip_->path() + " cannot play: " + Mix_GetError());
+      return;
+    }
+    clip_->loadData();
+    Mix_Chunk* chunk = clip_->data()->chunk;
+    int loops = loop_ ? -1 : 0;
+    int ch = Mix_PlayChannel(-1, chunk, loops);
+    if (ch < 0) {  // every channel busy: double them
+      int n = Mix_AllocateChannels(-1);
+      Mix_AllocateChannels(n * 2);
+      g.owners.resize(static_cast<size_t>(n) * 2, nullptr);
+      ch = Mix_PlayChannel(-1, chunk, loops);
+    }
+    if (ch < 0) {
+      Log::warning("sound " + clip_->path() + " cannot play: " + Mix_GetError());
+      return;
+    }
+    if (ch >= static_cast<int>(g.owners.size())) g.owners.resize(static_cast<size_t>(ch) + 1, nullptr);
+    g.owners[ch] = this;
+    channel_ = ch;
+    Mix_Volume(ch, mixVolume(volume_));
+  } catch (...) {
+    stop();
+    throw;
+  }
+}
+
+void AudioSource::stop() {
+  AudioState& g = state();
+  if (g.musicOwner == this) {
+    if (g.device) Mix_HaltMusic();
+    g.musicOwner = nullptr;
+  }
+  if (channel_ >= 0 && channel_ < static_cast<int>(g.owners.size()) && g.owners[channel_] == this) {
+    if (g.device) Mix_HaltChannel(channel_);
+    g.owners[channel_] = nullptr;
+  }
+  channel_ = -1;
+  startedAt_ = -1;
+  playing_.reset();
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_ || startedAt_ < 0) return false;
+  const AudioState& g = state();
+  if (!g.device) {
+    return playingLoop_ || Time::unscaledTime() - startedAt_ < playing_->length() - kEps;
+  }
+  if (g.musicOwner == this) return Mix_PlayingMusic() != 0;
+  return channel_ >= 0 && channel_ < static_cast<int>(g.owners.size()) && g.owners[channel_] == this &&
+         Mix_Playing(channel_) != 0;
+}
+
+}  // namespace eng
