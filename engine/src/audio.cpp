@@ -30,8 +30,9 @@ struct AudioState {
 };
 
 AudioState& state() {
-  static AudioState s;
-  return s;
+  // Never destroyed: sources on nodes of the world may stop after static destruction began.
+  static AudioState* s = new AudioState;
+  return *s;
 }
 
 constexpr int kFirstChannels = 16;
@@ -121,7 +122,7 @@ void Audio::install(bool headless) {
   if (g.installed) return;
   g.installed = true;
   static bool atExit = false;
-  if (!atExit) std::atexit(&Audio::shutdown);  // registered after the cache exists: runs before it goes
+  if (!atExit) std::atexit(&Audio::shutdown);
   atExit = true;
   if (headless) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

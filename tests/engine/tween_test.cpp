@@ -332,6 +332,18 @@ TEST_F(TweenTest, PathModesShareTimeDifferently) {
   EXPECT_THROW(Tween::path(a, {}, 1.f), Error);
 }
 
+TEST_F(TweenTest, ZeroLengthTweensFinishOnTheirFirstPass) {
+  Node* n = makeNode();
+  int calls = 0;
+  Tween::scale(n, 3.f, 0).onComplete([&] { ++calls; });
+  Tween::delayedCall(0, [&] { ++calls; });
+  Tween::integer(0, 5, 0, [&](int v) { calls += v == 5 ? 10 : 100; });
+  frame();
+  EXPECT_EQ(n->localScale().x, 3.f);
+  EXPECT_EQ(calls, 12);
+  EXPECT_EQ(Tween::activeCount(), 0);
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
   float v = 0;
   Tween::value(0.f, 1.f, 1.f, [&](float x) { v = x; });
