@@ -412,6 +412,15 @@ Tween& Tween::bind(Node* node) {
   return *this;
 }
 
+Tween& Tween::bind(const Component* component) {
+  if (s_ && component && component->node()) {
+    s_->bound = true;
+    s_->target = component->node()->weak();
+    s_->component = component;
+  }
+  return *this;
+}
+
 // ---- handle
 
 bool Tween::active() const { return s_ && !s_->dead; }

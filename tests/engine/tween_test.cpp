@@ -202,11 +202,17 @@ TEST_F(TweenTest, TweenDiesWithItsNodeWithoutCompleting) {
 TEST_F(TweenTest, ComponentTweenDiesWithItsComponent) {
   Node* n = makeNode();
   auto* img = n->addComponent<Image>();
+  auto* text = n->addComponent<Text>("7");
   Tween t = Tween::fade(img, 0.f, 1.f);
+  int steps = 0;
+  Tween bound = Tween::value(0.f, 1.f, 1.f, [&](float) { ++steps; }).bind(text);
   frames(5);
   n->destroyComponent(img);
+  n->destroyComponent(text);
   frames(2);
   EXPECT_FALSE(t.active());
+  EXPECT_FALSE(bound.active());
+  EXPECT_EQ(steps, 6);  // removal waits for the end of the next frame; after it, no more steps
 }
 
 TEST_F(TweenTest, YoyoLoopsGoThereAndBack) {

@@ -29,6 +29,7 @@
 namespace eng {
 
 class Node;
+class Component;
 class Image;
 class Text;
 class CanvasGroup;
@@ -104,6 +105,9 @@ class Tween {
   Tween& unscaled(bool on = true);
   /// Ties a value tween to a node: it dies with it and Tween::killAll(node) reaches it.
   Tween& bind(Node* node);
+  /// Ties a tween to a component (the one whose members its callbacks touch): it dies when
+  /// the component is removed or its node destroyed; Tween::killAll(its node) reaches it.
+  Tween& bind(const Component* component);
 
   // ---- handle
   /// True while the tween is scheduled or running (not finished, not killed).
