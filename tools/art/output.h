@@ -1,0 +1,154 @@
+#pragma once
+// Writing the drawn sprites: PNG files by resource path, nine-slice border files, the contact
+// sheet used to review the whole set at a glance, and the generated list of sprites.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "canvas.h"
+
+namespace art {
+
+struct Sprite {
+  std::string path;  // resource path without extension
+  std::string what;  // what it is for, for the sprite list
+  Canvas img;
+  int border[4] = {0, 0, 0, 0};  // nine-slice: left bottom right top
+  bool nine = false;
+};
+
+class Output {
+ public:
+  explicit Output(std::string root) : root_(std::move(root)) {}
+
+  /// Records a sprite; every sprite is written by writeAll().
+  Sprite& add(const std::string& path, Canvas img, const std::string& what) {
+    sprites_.push_back({path, what, std::move(img)});
+    return sprites_.back();
+  }
+  void nineSlice(Sprite& s, int l, int b, int r, int t) {
+    s.nine = true;
+    s.border[0] = l, s.border[1] = b, s.border[2] = r, s.border[3] = t;
+  }
+  const std::deque<Sprite>& sprites() const { return sprites_; }
+
+  /// Writes every sprite as <root>/<path>.png (and <path>.9); false after reporting a failure.
+  bool writeAll() const {
+    for (const Sprite& s : sprites_) {
+      std::filesystem::path file = std::filesystem::path(root_) / (s.path + ".png");
+      std::error_code ec;
+      std::filesystem::create_directories(file.parent_path(), ec);
+      SDL_Surface* surf = toSurface(s.img);
+      if (!surf || IMG_SavePNG(surf, file.string().c_str()) != 0) {
+        std::fprintf(stderr, "gen_sprites: cannot write %s: %s\n", file.string().c_str(), SDL_GetError());
+        SDL_FreeSurface(surf);
+        return false;
+      }
+      SDL_FreeSurface(surf);
+      std::filesystem::path nine = std::filesystem::path(root_) / (s.path + ".9");
+      if (s.nine) {
+        std::ofstream out(nine);
+        out << s.border[0] << ' ' << s.border[1] << ' ' << s.border[2] << ' ' << s.border[3] << '\n';
+      } else {
+        std::filesystem::remove(nine, ec);
+      }
+    }
+    return true;
+  }
+
+  /// Markdown table of every sprite: path, size, nine-slice borders, purpose.
+  void writeList(const std::string& file) const {
+    std::ofstream out(file);
+    out << "| resource path | pixels | 9-slice (l b r t) | what it is for |\n|---|---|---|---|\n";
+    for (const Sprite& s : sprites_) {
+      out << "| " << s.path << " | " << s.img.width() << " x " << s.img.height() << " | ";
+      if (s.nine) out << s.border[0] << ' ' << s.border[1] << ' ' << s.border[2] << ' ' << s.border[3];
+      out << " | " << s.what << " |\n";
+    }
+  }
+
+  static SDL_Surface* toSurface(const Canvas& c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.width(), c.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto to8 = [](float v) { return Uint32(std::lround(clamp01(v) * 255)); };
+    for (int y = 0; y < c.height(); y++) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < c.width(); x++) {
+        Col p = c.at(x, y);
+        row[x] = (to8(p.a) << 24) | (to8(p.r) << 16) | (to8(p.g) << 8) | to8(p.b);
+      }
+    }
+    return s;
+  }
+
+ private:
+  std::string root_;
+  std::deque<Sprite> sprites_;
+};
+
+/// A sans-serif font file found through fontconfig, or "" when there is none.
+inline std::string findFont() {
+  std::string file;
+  if (!FcInit()) return file;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult res;
+  if (FcPattern* m = FcFontMatch(nullptr, pat, &res)) {
+    FcChar8* f = nullptr;
+    if (FcPatternGetString(m, FC_FILE, 0, &f) == FcResultMatch && f) file = reinterpret_cast<char*>(f);
+    FcPatternDestroy(m);
+  }
+  FcPatternDestroy(pat);
+  return file;
+}
+
+/// Contact sheet: every sprite shrunk into a labelled cell on a checkered ground, plus extra
+/// previews (tinted bricks) given by the caller.
+inline bool writeContactSheet(const std::deque<Sprite>& sprites, const std::string& file) {
+  const int cols = 10, cw = 150, ch = 172, inner = 136;
+  int rows = int(sprites.size() + cols - 1) / cols;
+  Canvas sheet(cols * cw, rows * ch);
+  sheet.fill({[](float, float) { return -1.f; }, {0, 0, float(sheet.width()), float(sheet.height())}}, hex(0x2a2d3a));
+  sheet.fill({[](float x, float y) { return ((int(x) / 16 + int(y) / 16) % 2) ? -1.f : 1.f; },
+              {0, 0, float(sheet.width()), float(sheet.height())}},
+             hex(0x343848));
+  for (size_t i = 0; i < sprites.size(); i++) {
+    const Canvas& img = sprites[i].img;
+    float k = std::min(1.f, std::min(float(inner) / img.width(), float(inner) / img.height()));
+    if (img.width() <= 68 && img.height() <= 68) k = 2;  // small sprites shown doubled
+    int cx = int(i % cols) * cw, cy = int(i / cols) * ch;
+    float ox = cx + (cw - img.width() * k) / 2, oy = cy + 6 + (inner - img.height() * k) / 2;
+    sheet.draw(img, ox, oy, k);
+  }
+  SDL_Surface* surf = Output::toSurface(sheet);
+  if (!surf) return false;
+  std::string font = findFont();
+  if (!font.empty() && TTF_Init() == 0) {
+    if (TTF_Font* f = TTF_OpenFont(font.c_str(), 11)) {
+      for (size_t i = 0; i < sprites.size(); i++) {
+        std::string name = sprites[i].path;
+        if (name.size() > 24) name = name.substr(name.size() - 24);
+        SDL_Surface* t = TTF_RenderUTF8_Blended(f, name.c_str(), SDL_Color{230, 230, 240, 255});
+        if (!t) continue;
+        SDL_Rect dst{int(i % cols) * cw + 4, int(i / cols) * ch + ch - 22, t->w, t->h};
+        SDL_BlitSurface(t, nullptr, surf, &dst);
+        SDL_FreeSurface(t);
+      }
+      TTF_CloseFont(f);
+    }
+    TTF_Quit();
+  }
+  bool ok = IMG_SavePNG(surf, file.c_str()) == 0;
+  SDL_FreeSurface(surf);
+  return ok;
+}
+
+}  // namespace art

@@ -1,0 +1,148 @@
+// Draws every sprite of the game into the generated resources folder given as argv[1]
+// (<build>/generated-assets/Resources), one PNG per resource path, plus "<path>.9" border files
+// for nine-slice sprites. Next to that folder it leaves contact_sheet.png (all sprites at a
+// glance) and sprites.md (the list of paths, sizes and uses). One pixel is one design unit.
+// A hand-made PNG of the same path under assets/Resources replaces any of these.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "art/board.h"
+#include "art/canvas.h"
+#include "art/output.h"
+#include "art/ui.h"
+
+using namespace art;
+
+namespace {
+
+void boardSprites(Output& out) {
+  const char* shapeNames[5] = {"square", "triangle, right angle bottom-left", "triangle, right angle bottom-right",
+                               "triangle, right angle top-right", "triangle, right angle top-left"};
+  for (int s = 0; s < 5; s++)
+    out.add("UI/Brick/tq_brick_" + std::to_string(s), brick(s, kNeutral),
+            std::string("numbered brick, type 1 code ") + std::to_string(s) + ": " + shapeNames[s] +
+                "; neutral, tint by count");
+  out.add("UI/Brick/tq_brick_5", doorwayBrick(false),
+          "open/close brick (code 5) base; the two door leaves KaiheLeaf_l/_r slide over the doorway; neutral");
+  out.add("UI/Brick/tq_brick_6", fixedBrick(), "fixed brick (code 6): bolted frame; neutral, tint by count");
+  out.add("UI/Brick/tq_brick_7", plusMinusBrick(true), "plus/minus lock brick (code 7), open: minus badge");
+  out.add("UI/Brick/tq_brick_7B", plusMinusBrick(false), "plus/minus lock brick (code 7), closed: barred, darker");
+  out.add("UI/Brick/tq_brick_9", bombBrick(), "bomb brick (code 9); neutral body, dark bomb");
+  out.add("UI/Brick/tq_brick_10", doorwayBrick(true), "door brick (code 10) base; overlays tanqiu_men02_zhang/_he");
+  for (int col = 0; col < 5; col++)
+    for (int s = 0; s < 5; s++)
+      out.add("UI/Brick/tq_brick_3_" + std::to_string(col) + "_" + std::to_string(s), brick(s, kBrickColours[col]),
+              std::string("coloured brick, colour ") + std::to_string(col) + " (" + kBrickColourNames[col] +
+                  "), shape " + std::to_string(s) + "; already coloured, do not tint");
+  for (int col = 0; col < 5; col++) {
+    Canvas c(48, 48);
+    Shape b = rrect(24, 24, 40, 40, 10);
+    brickBody(c, b, kBrickColours[col], 4, 44);
+    out.add(
+        "UI/Brick/tq_color_" + std::to_string(col), std::move(c),
+        std::string("editor palette swatch of colour ") + std::to_string(col) + " (" + kBrickColourNames[col] + ")");
+  }
+  out.add("UI/Brick/KaiheLeaf_l", doorLeaf(true),
+          "left door leaf of the open/close brick (13 wide open, 34 closed, 61 high)");
+  out.add("UI/Brick/KaiheLeaf_r", doorLeaf(false), "right door leaf of the open/close brick");
+  {
+    Canvas c(28, 28);
+    lockGlyph(c, 14, 13, 26, true, hex(0x6fe3a4), hex(0xe8ecf6));
+    out.add("UI/Brick/lock_open", std::move(c), "small open-lock badge for lock bricks");
+    Canvas d(28, 28);
+    lockGlyph(d, 14, 13, 26, false, hex(0xffc83d), hex(0xe8ecf6));
+    out.add("UI/Brick/lock_closed", std::move(d), "small closed-lock badge for lock bricks");
+  }
+  {
+    Canvas c(64, 64);
+    Shape r = rrect(32, 32, 58, 58, 9);
+    for (int i = 0; i < 24; i++) {  // dashed outline
+      float t = i / 24.f * 4;
+      int side = int(t);
+      float f = t - side;
+      V2 p = side == 0   ? V2{4 + f * 56, 4}
+             : side == 1 ? V2{60, 4 + f * 56}
+             : side == 2 ? V2{60 - f * 56, 60}
+                         : V2{4, 60 - f * 56};
+      c.fill(circle(p.x, p.y, 1.6f), Col{1, 1, 1, 0.45f});
+    }
+    c.fill(r, Col{1, 1, 1, 0.05f});
+    out.add("UI/Editor/empty_cell", std::move(c), "level editor: empty cell");
+  }
+
+  // Items (type 2).
+  out.add("UI/Item/item_0", extraBallItem(), "extra-ball item (type 2 code 0): +1 in a green ring");
+  out.add("UI/Item/item_1", launcherItem(), "launcher item (code 1): three chevrons upwards");
+  out.add("UI/Item/item_2", laserItem(2), "column laser item (code 2)");
+  out.add("UI/Item/item_3", laserItem(3), "row laser item (code 3)");
+  out.add("UI/Item/item_4", ironBlock(), "iron block (code 4, and the iron tool's blocks); never tinted");
+  out.add("UI/Item/item_5", laserItem(5), "cross laser item (code 5)");
+
+  // Effects.
+  out.add("UI/Effect/fangkuai", shard(0), "break shard, square chip; neutral, tint like the brick");
+  const int triShard[4] = {1, 3, 4, 2};  // suikuai01..04 come from triangle codes 1, 3, 4, 2
+  for (int i = 0; i < 4; i++)
+    out.add("UI/Effect/sanjiao_suikuai0" + std::to_string(i + 1), shard(triShard[i]),
+            "break shard of triangle brick code " + std::to_string(triShard[i]) + " (same right-angle corner)");
+  out.add("UI/Effect/zhadanbaozha", bombFlash(), "bomb brick explosion flash (scale up and fade)");
+  out.add("UI/Effect/zhixian_shu", beam(true, hex(0x39d5ff)), "vertical laser beam strip (stretch in y)");
+  out.add("UI/Effect/zhixian_heng", beam(false, hex(0xff5cd6)), "horizontal laser beam strip (stretch in x)");
+  out.add("UI/Effect/dizhendaoju", weakenEffect(), "weakening-tool effect shown on each brick");
+  {
+    Canvas c(32, 32);
+    c.fill(circle(16, 16, 4), Col{1, 1, 1, 1}, 10);
+    out.add("UI/Effect/spark", std::move(c), "soft white particle for sparks and trails (tint freely)");
+  }
+  out.add("UI/Effect/tanqiu_men02_zhang", doorOverlay(true), "door brick overlay, open: glowing frame");
+  out.add("UI/Effect/tanqiu_men02_he", doorOverlay(false), "door brick overlay, closed: bars and lock");
+
+  // Balls.
+  const char* skinNames[6] = {"pearl white", "fireball", "emerald", "ocean ring", "star candy", "gold"};
+  for (int i = 0; i < 6; i++) {
+    out.add("UI/Ball/ball_" + std::to_string(i), ball(i, 18),
+            std::string("ball skin ") + std::to_string(i) + " (" + skinNames[i] + "), 18 units");
+  }
+  for (int i = 0; i < 6; i++)
+    out.add("UI/Ball/ball_" + std::to_string(i) + "_big", ball(i, 72),
+            std::string("ball skin ") + std::to_string(i) + " for the skin store, 72 px");
+  out.add("UI/Ball/dot", previewDot(), "aim preview dot");
+  out.add("UI/Ball/ghost", ghostBall(), "ghost ball at the aim line's first bounce (18-unit ball in a 22 px sprite)");
+
+  // Backgrounds.
+  out.add("UI/d1", background(hex(0x1a2150), hex(0x090c1f), hex(0x4a5bff), hex(0xa9b8ff), 7),
+          "play background, night navy (curLight 0)");
+  out.add("UI/d2", background(hex(0x3a1850), hex(0x0b1428), hex(0xff4fa8), hex(0x7ff5ff), 11),
+          "play background, violet dusk (curLight 1)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: gen_sprites <output Resources folder>\n");
+    return 2;
+  }
+  Output out(argv[1]);
+  boardSprites(out);
+  uiSprites(out);
+  if (!out.writeAll()) return 1;
+  std::filesystem::path parent = std::filesystem::path(argv[1]).parent_path();
+  out.writeList((parent / "sprites.md").string());
+  std::deque<Sprite> preview = out.sprites();
+  // Tinted neutral bricks, as the game shows them, for the contact sheet only.
+  for (int i = 0; i < 5; i++) {
+    const Canvas& src = preview[size_t(i)].img;
+    Canvas t(src.width(), src.height());
+    Col tint = kBrickColours[(i + 2) % 5];
+    for (int y = 0; y < src.height(); y++)
+      for (int x = 0; x < src.width(); x++) {
+        Col p = src.at(x, y);
+        t.blend(x, y, {p.r * tint.r, p.g * tint.g, p.b * tint.b, 1}, p.a);
+      }
+    preview.push_back({"(tinted) " + preview[size_t(i)].path, "", std::move(t)});
+  }
+  if (!writeContactSheet(preview, (parent / "contact_sheet.png").string()))
+    std::fprintf(stderr, "gen_sprites: contact sheet not written\n");
+  return 0;
+}
