@@ -12,6 +12,7 @@
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/messages.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/script.h"
@@ -344,6 +345,7 @@ void runFrame(float dt) {
   Time::advance(dt);
   Script::tick();
   Input::beginFrame();
+  deliverMessages();  // results of the host arrive between frames
   World& w = World::get();
   w.beginFrame();
   g_fixedAcc += Time::deltaTime();

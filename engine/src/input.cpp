@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "overlay_internal.h"
+
 namespace eng {
 namespace {
 struct InputState {
@@ -36,6 +38,7 @@ void Input::beginFrame() {
   g.queuedKeys.clear();
   g.text.swap(g.queuedText);
   g.queuedText.clear();
+  applyPointerFilters(g.frame);  // host overlays take their clicks first
   g.downNow = g.upNow = false;
   for (auto& e : g.frame) {
     g.pos = e.pos;

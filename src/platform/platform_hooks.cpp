@@ -1,0 +1,25 @@
+#include "platform/platform_hooks.h"
+
+#include "engine/prefs.h"
+#include "engine/trace.h"
+
+namespace {
+void defaultDebugText(const std::string& text, float seconds) {
+  eng::Trace::write("debug-text", {{"text", text}, {"seconds", seconds}});
+}
+int defaultSelectIndex() { return 0; }
+bool defaultCloseAD() { return eng::Prefs::get().getString("closeAD", "OFF") == "ON"; }
+int defaultStars() { return 0; }
+}  // namespace
+
+std::function<void(const std::string&, float)> PlatformHooks::debugText = defaultDebugText;
+std::function<int()> PlatformHooks::selectIndex = defaultSelectIndex;
+std::function<bool()> PlatformHooks::closeAD = defaultCloseAD;
+std::function<int()> PlatformHooks::currentStars = defaultStars;
+
+void PlatformHooks::reset() {
+  debugText = defaultDebugText;
+  selectIndex = defaultSelectIndex;
+  closeAD = defaultCloseAD;
+  currentStars = defaultStars;
+}

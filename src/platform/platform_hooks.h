@@ -1,0 +1,20 @@
+#pragma once
+// What the platform services read from the layers around them: the floating debug text, the
+// current level and the advert switch of the player's progress, the star level of the score.
+// Defaults read the preference store directly; the game installs the real sources at start-up.
+#include <functional>
+#include <string>
+
+struct PlatformHooks {
+  /// Shows the floating debug text for `seconds` (only visible in the framework's debug mode).
+  /// Default: writes a "debug-text" trace line.
+  static std::function<void(const std::string& text, float seconds)> debugText;
+  /// The level chosen to play. Default: 0 until something sets it.
+  static std::function<int()> selectIndex;
+  /// The persisted advert switch: true while "closeAD" is "ON".
+  static std::function<bool()> closeAD;
+  /// The score's current star level. Default: 0.
+  static std::function<int()> currentStars;
+  /// Back to the defaults (tests).
+  static void reset();
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The SDK side's levelled logger and safe-call wrapper, used by the second platform channel.
+// Debuger hands each message to its subscribers; Common runs calls that must not throw and
+// keeps the queue of calls handed to the main thread.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+
+class Debuger {
+ public:
+  enum class LogType { error = 0, warning = 1, info = 2, debug = 3 };
+  /// Subscribers receive (method name, message): "logDebug", "log", "logWarning", "logError".
+  using Subscriber = std::function<void(const std::string& method, const std::string& msg)>;
+
+  static void LogDebug(const std::string& msg);
+  static void Log(const std::string& msg);
+  static void LogWarning(const std::string& msg);
+  static void LogError(const std::string& msg);
+  static void SetLogType(LogType level);
+  static LogType logType();
+  /// Safe from any thread. Returns an id for unsubscribe().
+  static int subscribe(Subscriber fn);
+  static void unsubscribe(int id);
+  /// Whole milliseconds since the class was first used.
+  static int64_t Tick();
+
+ private:
+  static void emit(LogType need, const char* method, const std::string& msg);
+};
+
+class Common {
+ public:
+  /// Runs `f`; if it throws, runs `fError` when given. No exception leaves the call.
+  static void SafeCall(const std::function<void()>& f, const std::function<void()>& fError = nullptr);
+  /// Appends `f` to the main-thread queue; any thread may call it.
+  static void ChildThreadCall(std::function<void()> f);
+  /// Runs up to 5 queued calls, oldest first (main thread, once per frame).
+  static void SendMessageByMainThread();
+  static int64_t Tick();
+  /// Tests only: empty the queue.
+  static void clearQueue();
+};
