@@ -55,6 +55,24 @@ const std::shared_ptr<eng::Activity>& need(const std::shared_ptr<eng::Activity>&
   return a;
 }
 
+// The callback text for the log, with a login password masked.
+std::string redacted(const std::string& msg) {
+  if (msg.find("password") == std::string::npos) return msg;
+  auto rec = nlohmann::json::parse(msg, nullptr, false);
+  if (!rec.is_object()) return "(callback record hidden: it may hold a password)";
+  if (rec.contains("password")) rec["password"] = "***";
+  if (auto d = rec.find("data"); d != rec.end() && d->is_string()) {
+    auto inner = nlohmann::json::parse(d->get<std::string>(), nullptr, false);
+    if (inner.is_object() && inner.contains("password")) {
+      inner["password"] = "***";
+      *d = inner.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    } else if (d->get<std::string>().find("password") != std::string::npos) {
+      *d = "(hidden)";
+    }
+  }
+  return rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void traceCall(const std::string& method, const eng::ActivityArgs& args) {
   eng::Trace::write("bridge-out", {{"method", method}, {"args", eng::describeArgs(args)}});
 }
@@ -501,6 +519,6 @@ void App::onDestroy() {
 }
 
 void App::OnCallBack(const std::string& msg) {
-  Debuger::Log("回调成功 " + msg);
+  Debuger::Log("回调成功 " + redacted(msg));
   GameSDK::GamePlat().OnCallBack(msg);
 }
