@@ -1,0 +1,582 @@
+// The Box2D adapter: body and fixture lifetime, node <-> body sync, layer filtering, contact
+// collection during the step and delivery after it.
+#include "engine/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/error.h"
+#include "node_internal.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kToMeters = 1.0f / Physics::kUnitsPerMeter;
+constexpr float kToUnits = Physics::kUnitsPerMeter;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+
+b2Vec2 toB2(Vec2 v) { return {v.x * kToMeters, v.y * kToMeters}; }
+Vec2 toUnits(b2Vec2 v) { return {v.x * kToUnits, v.y * kToUnits}; }
+
+b2BodyType toB2(BodyType t) {
+  switch (t) {
+    case BodyType::Static: return b2_staticBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Dynamic: return b2_dynamicBody;
+  }
+  return b2_dynamicBody;
+}
+
+int clampLayer(int l) { return l < 0 || l > 31 ? 0 : l; }
+
+// The system alive now: a collider that outlived its system must not scrub a dead one.
+Physics* gLivePhysics = nullptr;
+
+Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+}  // namespace
+
+enum class ContactKind : uint8_t { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+
+struct Physics::Impl : b2ContactListener, b2ContactFilter {
+  /// One contact event for the pair (a, b); delivered to a, then to b.
+  struct Event {
+    ContactKind kind;
+    Collider* a;
+    Collider* b;
+    Vec2 point, normal;  // normal from a towards b
+    Vec2 relVel;         // b's velocity relative to a's
+  };
+
+  b2World world{b2Vec2(0, 0)};
+  std::vector<RigidBody*> bodies;
+  uint32_t matrix[32];
+  int velocityIterations = 8, positionIterations = 3;
+  std::vector<Event> pending, dispatching;
+  std::vector<b2Contact*> begun;
+  bool stepping = false;
+  bool unloading = false;
+  bool dispatchingNow = false;
+
+  Impl() {
+    std::fill(std::begin(matrix), std::end(matrix), 0xFFFFFFFFu);
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    world.SetAllowSleeping(true);
+  }
+
+  // Box2D's category bits are 16 wide and the layer matrix needs 32, so layers are matched
+  // here instead (Box2D asks when two fixtures' boxes start to overlap and after Refilter).
+  bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    int la = reinterpret_cast<RigidBody*>(fa->GetBody()->GetUserData().pointer)->syncedLayer_;
+    int lb = reinterpret_cast<RigidBody*>(fb->GetBody()->GetUserData().pointer)->syncedLayer_;
+    return (matrix[clampLayer(la)] >> clampLayer(lb)) & 1u;
+  }
+
+  void record(b2Contact* c, bool begin) {
+    if (unloading) return;
+    Collider* a = colliderOf(c->GetFixtureA());
+    Collider* b = colliderOf(c->GetFixtureB());
+    bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+    Event e{};
+    e.a = a;
+    e.b = b;
+    if (trigger) {
+      e.kind = begin ? ContactKind::TriggerEnter : ContactKind::TriggerExit;
+    } else {
+      e.kind = begin ? ContactKind::CollisionEnter : ContactKind::CollisionExit;
+      if (begin) fillGeometry(c, e);
+    }
+    pending.push_back(e);
+    if (begin && stepping) begun.push_back(c);
+  }
+
+  static void fillGeometry(b2Contact* c, Event& e) {
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    int n = c->GetManifold()->pointCount;
+    b2Vec2 p(0, 0);
+    for (int i = 0; i < n; ++i) p += wm.points[i];
+    if (n > 0) p *= 1.0f / static_cast<float>(n);
+    e.point = toUnits(p);
+    e.normal = {wm.normal.x, wm.normal.y};
+    b2Body* ba = c->GetFixtureA()->GetBody();
+    b2Body* bb = c->GetFixtureB()->GetBody();
+    e.relVel = toUnits(bb->GetLinearVelocityFromWorldPoint(p) - ba->GetLinearVelocityFromWorldPoint(p));
+  }
+
+  void BeginContact(b2Contact* c) override { record(c, true); }
+  void EndContact(b2Contact* c) override { record(c, false); }
+
+  /// Forgets a collider that goes away: events already collected name it no longer.
+  void scrub(Collider* col) {
+    for (auto* list : {&pending, &dispatching})
+      for (Event& e : *list) {
+        if (e.a == col) e.a = nullptr;
+        if (e.b == col) e.b = nullptr;
+      }
+  }
+
+  void deliver(size_t index, bool toA);
+  void dispatch();
+};
+
+// ---------------------------------------------------------------- delivery
+
+namespace {
+template <class F>
+void toListeners(Node* n, const char* where, F&& call) {
+  NodePtr keep = n->shared_from_this();  // a handler may drop the last owner of the node
+  const auto& comps = n->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    if (n->destroyed() || !n->activeInHierarchy()) return;
+    Component* c = comps[i].get();
+    if (NodeInternal::destroyedFlag(c) || !c->isActiveAndEnabled()) continue;
+    if (auto* l = dynamic_cast<ContactListener*>(c)) guardCall(where, [&] { call(*l); });
+  }
+}
+}  // namespace
+
+void Physics::Impl::deliver(size_t index, bool toA) {
+  // Read the event afresh: an earlier handler may have destroyed one of the colliders.
+  const Event e = dispatching[index];
+  Collider* self = toA ? e.a : e.b;
+  Collider* other = toA ? e.b : e.a;
+  if (!self) return;
+  Node* n = self->node();
+  if (!n || n->destroyed() || !n->activeInHierarchy()) return;
+  Collision col;
+  col.collider = self;
+  col.other = other;
+  if (e.kind == ContactKind::CollisionEnter || e.kind == ContactKind::CollisionStay) {
+    col.point = e.point;
+    col.normal = toA ? e.normal : Vec2{-e.normal.x, -e.normal.y};
+    col.relativeVelocity = toA ? e.relVel : Vec2{-e.relVel.x, -e.relVel.y};
+  }
+  switch (e.kind) {
+    case ContactKind::CollisionEnter:
+      toListeners(n, "ContactListener.onCollisionEnter", [&](ContactListener& l) { l.onCollisionEnter(col); });
+      break;
+    case ContactKind::CollisionStay:
+      toListeners(n, "ContactListener.onCollisionStay", [&](ContactListener& l) { l.onCollisionStay(col); });
+      break;
+    case ContactKind::CollisionExit:
+      toListeners(n, "ContactListener.onCollisionExit", [&](ContactListener& l) { l.onCollisionExit(col); });
+      break;
+    case ContactKind::TriggerEnter:
+      toListeners(n, "ContactListener.onTriggerEnter", [&](ContactListener& l) { l.onTriggerEnter(other); });
+      break;
+    case ContactKind::TriggerStay:
+      toListeners(n, "ContactListener.onTriggerStay", [&](ContactListener& l) { l.onTriggerStay(other); });
+      break;
+    case ContactKind::TriggerExit:
+      toListeners(n, "ContactListener.onTriggerExit", [&](ContactListener& l) { l.onTriggerExit(other); });
+      break;
+  }
+}
+
+void Physics::Impl::dispatch() {
+  if (pending.empty()) return;
+  dispatching.swap(pending);
+  pending.clear();
+  dispatchingNow = true;
+  for (size_t i = 0; i < dispatching.size(); ++i) {
+    deliver(i, true);
+    deliver(i, false);
+  }
+  dispatchingNow = false;
+  dispatching.clear();
+}
+
+// ---------------------------------------------------------------- Physics
+
+Physics::Physics() : impl_(new Impl) { gLivePhysics = this; }
+
+Physics::~Physics() {
+  // Components that outlive the system (a detached tree held elsewhere) must not touch the
+  // dead world.
+  for (RigidBody* rb : impl_->bodies) {
+    for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+      Collider* c = colliderOf(f);
+      c->fixture_ = nullptr;
+      c->body_ = nullptr;
+      c->physics_ = nullptr;
+    }
+    rb->body_ = nullptr;
+    rb->physics_ = nullptr;
+    rb->slot_ = -1;
+  }
+  for (auto* list : {&impl_->pending, &impl_->dispatching})
+    for (auto& e : *list)
+      for (Collider* c : {e.a, e.b})
+        if (c) c->physics_ = nullptr;
+  impl_->world.SetContactListener(nullptr);
+  delete impl_;
+  if (gLivePhysics == this) gLivePhysics = nullptr;
+}
+
+Physics& Physics::install() {
+  if (Physics* p = get()) return *p;
+  auto up = std::make_unique<Physics>();
+  Physics& ref = *up;
+  World::get().addSystem(std::move(up));
+  return ref;
+}
+
+Physics* Physics::get() { return World::get().system<Physics>(); }
+
+void Physics::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
+Vec2 Physics::gravity() const { return toUnits(impl_->world.GetGravity()); }
+
+void Physics::setLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31)
+    throw Error("physics layers are 0..31; setLayerCollision got " + std::to_string(a) + " and " + std::to_string(b));
+  uint32_t* m = impl_->matrix;
+  if (collide) {
+    m[a] |= 1u << b;
+    m[b] |= 1u << a;
+  } else {
+    m[a] &= ~(1u << b);
+    m[b] &= ~(1u << a);
+  }
+  // Existing contacts are checked again in the next step.
+  for (RigidBody* rb : impl_->bodies)
+    for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+bool Physics::layersCollide(int a, int b) const {
+  return (impl_->matrix[clampLayer(a)] >> clampLayer(b)) & 1u;
+}
+
+void Physics::setIterations(int velocity, int position) {
+  impl_->velocityIterations = std::max(1, velocity);
+  impl_->positionIterations = std::max(1, position);
+}
+
+int Physics::bodyCount() const { return impl_->world.GetBodyCount(); }
+
+void Physics::sceneUnloading() {
+  // The scene's bodies are about to go; their exits would only reach nodes of that scene.
+  impl_->unloading = true;
+  impl_->pending.clear();
+}
+
+void Physics::step(float dt) {
+  Impl& im = *impl_;
+  if (im.stepping || im.dispatchingNow)
+    throw Error("Physics::step was called from a contact handler; change bodies there and let the next step run");
+  im.unloading = false;
+
+  // Bodies follow nodes that game code moved; layers changed on nodes take effect.
+  for (RigidBody* rb : im.bodies) {
+    b2Body* b = rb->body_;
+    Node* n = rb->node();
+    if (n->layer() != rb->syncedLayer_) {
+      rb->syncedLayer_ = n->layer();
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    }
+    if (n->transformVersion() != rb->syncedVersion_) {
+      Vec3 p = n->worldPosition();
+      b->SetTransform(toB2(p.xy()), n->worldRotation() * kDegToRad);
+      rb->writtenAngle_ = b->GetAngle();
+      rb->syncedVersion_ = n->transformVersion();
+      if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    }
+  }
+
+  im.begun.clear();
+  im.stepping = true;
+  im.world.Step(dt, im.velocityIterations, im.positionIterations);
+  im.stepping = false;
+
+  // Stay: every contact that still touches and did not begin in this step.
+  std::sort(im.begun.begin(), im.begun.end());
+  for (b2Contact* c = im.world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || std::binary_search(im.begun.begin(), im.begun.end(), c)) continue;
+    Impl::Event e{};
+    e.a = colliderOf(c->GetFixtureA());
+    e.b = colliderOf(c->GetFixtureB());
+    if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) {
+      e.kind = ContactKind::TriggerStay;
+    } else {
+      e.kind = ContactKind::CollisionStay;
+      Impl::fillGeometry(c, e);
+    }
+    im.pending.push_back(e);
+  }
+
+  // Nodes follow their bodies; kept speeds are restored.
+  for (RigidBody* rb : im.bodies) {
+    b2Body* b = rb->body_;
+    if (b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
+    if (rb->keepSpeed_ && rb->keptSpeed_ > 0) {
+      b2Vec2 v = b->GetLinearVelocity();
+      float len = v.Length();
+      if (len > 1e-6f) b->SetLinearVelocity((rb->keptSpeed_ * kToMeters / len) * v);
+    }
+    Node* n = rb->node();
+    b2Vec2 p = b->GetPosition();
+    n->setWorldPosition(Vec3{p.x * kToUnits, p.y * kToUnits, n->worldPosition().z});
+    float angle = b->GetAngle();
+    if (angle != rb->writtenAngle_) {
+      float parentRot = n->parent() ? n->parent()->worldRotation() : 0.0f;
+      n->setLocalRotation(angle * kRadToDeg - parentRot);
+      rb->writtenAngle_ = angle;
+    }
+    rb->syncedVersion_ = n->transformVersion();
+  }
+
+  ++steps_;
+  im.dispatch();
+}
+
+// ---------------------------------------------------------------- RigidBody
+
+RigidBody::~RigidBody() { releaseBody(); }
+
+void RigidBody::createBody() {
+  physics_ = Physics::get();
+  if (!physics_)
+    throw Error("RigidBody on \"" + node()->name() +
+                "\" needs the physics system: call eng::Physics::install() before creating bodies");
+  Node* n = node();
+  b2BodyDef def;
+  def.type = toB2(type_);
+  def.position = toB2(n->worldPosition().xy());
+  def.angle = n->worldRotation() * kDegToRad;
+  def.linearVelocity = toB2(pendingVelocity_);
+  def.gravityScale = gravityScale_;
+  def.bullet = bullet_;
+  def.fixedRotation = fixedRotation_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  auto& im = *physics_->impl_;
+  if (im.world.IsLocked()) throw Error("a RigidBody cannot be created inside the Box2D step");
+  body_ = im.world.CreateBody(&def);
+  writtenAngle_ = def.angle;
+  syncedVersion_ = n->transformVersion();
+  syncedLayer_ = n->layer();
+  slot_ = static_cast<int>(im.bodies.size());
+  im.bodies.push_back(this);
+}
+
+void RigidBody::releaseBody() {
+  if (!body_ || !physics_) return;
+  auto& im = *physics_->impl_;
+  // The colliders give up their fixtures first, so touching bodies see their exits.
+  for (b2Fixture* f = body_->GetFixtureList(); f;) {
+    b2Fixture* next = f->GetNext();
+    colliderOf(f)->releaseFixture();
+    f = next;
+  }
+  im.world.DestroyBody(body_);
+  body_ = nullptr;
+  im.bodies[slot_] = im.bodies.back();
+  im.bodies[slot_]->slot_ = slot_;
+  im.bodies.pop_back();
+  slot_ = -1;
+  physics_ = nullptr;
+}
+
+void RigidBody::attachColliders() {
+  for (auto& up : node()->components()) {
+    auto* c = dynamic_cast<Collider*>(up.get());
+    if (!c || NodeInternal::destroyedFlag(c)) continue;
+    if (c->enabled() && c->woken() && !c->fixture_) c->createFixture(*this);
+    // A collider switched off while its node was inactive has no business here.
+    if (!c->enabled() && c->fixture_) c->releaseFixture();
+  }
+}
+
+void RigidBody::onEnable() {
+  if (!body_) {
+    createBody();
+  } else {
+    Node* n = node();
+    body_->SetTransform(toB2(n->worldPosition().xy()), n->worldRotation() * kDegToRad);
+    writtenAngle_ = body_->GetAngle();
+    syncedVersion_ = n->transformVersion();
+    body_->SetEnabled(true);
+  }
+  attachColliders();
+}
+
+void RigidBody::onDisable() {
+  if (body_) body_->SetEnabled(false);
+}
+
+void RigidBody::onDestroy() { releaseBody(); }
+
+void RigidBody::setType(BodyType t) {
+  type_ = t;
+  if (body_) body_->SetType(toB2(t));
+}
+
+Vec2 RigidBody::velocity() const { return body_ ? toUnits(body_->GetLinearVelocity()) : pendingVelocity_; }
+
+void RigidBody::setVelocity(Vec2 v) {
+  pendingVelocity_ = v;
+  keptSpeed_ = v.length();
+  if (body_) body_->SetLinearVelocity(toB2(v));
+}
+
+Vec2 RigidBody::position() const {
+  if (body_ && body_->IsEnabled()) return toUnits(body_->GetPosition());
+  return node()->worldPosition().xy();
+}
+
+void RigidBody::setPosition(Vec2 p) {
+  Node* n = node();
+  n->setWorldPosition(p.x, p.y);
+  if (body_) {
+    body_->SetTransform(toB2(p), body_->GetAngle());
+    syncedVersion_ = n->transformVersion();
+  }
+}
+
+void RigidBody::addForce(Vec2 f) {
+  if (body_) body_->ApplyForceToCenter(toB2(f), true);
+}
+
+void RigidBody::addImpulse(Vec2 j) {
+  if (body_) body_->ApplyLinearImpulseToCenter(toB2(j), true);
+}
+
+float RigidBody::mass() const { return body_ ? body_->GetMass() : 0.0f; }
+
+void RigidBody::setGravityScale(float s) {
+  gravityScale_ = s;
+  if (body_) body_->SetGravityScale(s);
+}
+
+void RigidBody::setBullet(bool on) {
+  bullet_ = on;
+  if (body_) body_->SetBullet(on);
+}
+
+void RigidBody::setFixedRotation(bool on) {
+  fixedRotation_ = on;
+  if (body_) body_->SetFixedRotation(on);
+}
+
+void RigidBody::setKeepSpeed(bool on) {
+  keepSpeed_ = on;
+  if (on) keptSpeed_ = velocity().length();
+}
+
+// ---------------------------------------------------------------- Collider
+
+Node* Collision::otherNode() const { return other ? other->node() : nullptr; }
+
+Collider::~Collider() {
+  if (physics_ != gLivePhysics) return;  // the system went first and forgot us
+  releaseFixture();
+  if (physics_) physics_->impl_->scrub(this);
+}
+
+void Collider::createFixture(RigidBody& rb) {
+  if (!rb.body_ || fixture_) return;
+  if (rb.physics_->impl_->world.IsLocked()) throw Error("a collider cannot change inside the Box2D step");
+  body_ = &rb;
+  physics_ = rb.physics_;
+  addShape(rb);
+}
+
+void Collider::releaseFixture() {
+  if (fixture_ && body_ && body_->body_) {
+    if (physics_->impl_->world.IsLocked()) throw Error("a collider cannot change inside the Box2D step");
+    body_->body_->DestroyFixture(fixture_);  // touching bodies record their exits here
+  }
+  fixture_ = nullptr;
+  body_ = nullptr;
+}
+
+void Collider::rebuild() {
+  if (!fixture_ || !body_) return;
+  RigidBody* rb = body_;
+  releaseFixture();
+  createFixture(*rb);
+}
+
+void Collider::onEnable() {
+  Node* n = node();
+  RigidBody* rb = n->getComponent<RigidBody>();
+  if (!rb) {
+    // A wall or a brick: a static body of its own, which picks this collider up as it wakes.
+    n->addComponent<RigidBody>(BodyType::Static);
+    return;
+  }
+  if (rb->body_) createFixture(*rb);
+}
+
+void Collider::onDisable() {
+  // Switched off on its own: the fixture goes. A node going inactive disables the whole body
+  // instead, and the fixture waits for it.
+  if (node()->activeInHierarchy() && !node()->destroyed()) releaseFixture();
+}
+
+void Collider::onDestroy() {
+  releaseFixture();
+  if (physics_ && physics_ == gLivePhysics) physics_->impl_->scrub(this);
+  physics_ = nullptr;
+}
+
+void Collider::setTrigger(bool on) {
+  if (trigger_ == on) return;
+  trigger_ = on;
+  rebuild();
+}
+
+void Collider::setMaterial(const PhysicsMaterial& m) {
+  material_ = m;
+  rebuild();
+}
+
+void Collider::setOffset(Vec2 o) {
+  offset_ = o;
+  rebuild();
+}
+
+namespace {
+b2Fixture* makeFixture(const Collider& c, RigidBody& rb, const b2Shape& shape) {
+  const PhysicsMaterial& m = c.material();
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.friction = m.friction;
+  def.restitution = m.restitution;
+  def.restitutionThreshold = m.restitutionThreshold * kToMeters;
+  def.density = m.density;
+  def.isSensor = c.isTrigger();
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  return rb.box2dBody()->CreateFixture(&def);
+}
+}  // namespace
+
+void CircleCollider::setRadius(float r) {
+  radius_ = r;
+  rebuild();
+}
+
+void CircleCollider::addShape(RigidBody& rb) {
+  b2CircleShape s;
+  s.m_radius = radius_ * kToMeters;
+  s.m_p = toB2(offset());
+  fixture_ = makeFixture(*this, rb, s);
+}
+
+void BoxCollider::setSize(Vec2 s) {
+  size_ = s;
+  rebuild();
+}
+
+void BoxCollider::addShape(RigidBody& rb) {
+  b2PolygonShape s;
+  s.SetAsBox(size_.x * 0.5f * kToMeters, size_.y * 0.5f * kToMeters, toB2(offset()), 0.0f);
+  fixture_ = makeFixture(*this, rb, s);
+}
+
+}  // namespace eng
