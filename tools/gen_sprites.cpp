@@ -144,5 +144,16 @@ int main(int argc, char** argv) {
   }
   if (!writeContactSheet(preview, (parent / "contact_sheet.png").string()))
     std::fprintf(stderr, "gen_sprites: contact sheet not written\n");
+  // Reviewing a few sprites up close: gen_sprites <folder> <parts of paths...> writes a zoomed sheet.
+  if (argc > 2) {
+    std::deque<Sprite> some;
+    for (const Sprite& s : preview)
+      for (int a = 2; a < argc; a++)
+        if (s.path.find(argv[a]) != std::string::npos) {
+          some.push_back(s);
+          break;
+        }
+    writeContactSheet(some, (parent / "contact_zoom.png").string(), 280, 4);
+  }
   return 0;
 }

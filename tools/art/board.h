@@ -13,7 +13,7 @@ inline const char* kBrickColourNames[5] = {"red", "amber", "green", "blue", "vio
 
 // Neutral brick tones: multiplied by the count colour in the game, so they keep the light and
 // dark steps of a coloured brick.
-inline const Col kNeutral = hex(0xd4d8e4);
+inline const Col kNeutral = hex(0xcfd3de);
 
 /// Outline of a board cell shape in a 64 px cell: 0 square, 1 to 4 right triangles with the right
 /// angle at the bottom-left, bottom-right, top-right and top-left corner.
@@ -37,9 +37,9 @@ inline Shape cellShape(int shape, float size = 64, float inset = 2, float radius
 /// part, thin darker border.
 inline void brickBody(Canvas& c, const Shape& body, Col base, float top, float bottom, float k = 1) {
   c.shadow(body, 0, 2.2f * k, 3.5f * k, hex(0x000000, 0.38f));
-  c.fill(body, vgrad(top, shade(base, 0.16f), bottom, shade(base, -0.14f)));
+  c.fill(body, vgrad(top, shade(base, 0.2f), bottom, shade(base, -0.18f)));
   Shape gloss = offset(body, -3.5f * k) & above(top + (bottom - top) * 0.42f);
-  c.fill(gloss, vgrad(top, Col{1, 1, 1, 0.34f}, top + (bottom - top) * 0.45f, Col{1, 1, 1, 0.06f}), 1.6f * k);
+  c.fill(gloss, vgrad(top, Col{1, 1, 1, 0.5f}, top + (bottom - top) * 0.45f, Col{1, 1, 1, 0.08f}), 1.6f * k);
   c.fill(innerBorder(body, 2.0f * k), shade(base, -0.38f));
   c.fill(innerBorder(offset(body, -2.0f * k), 1.0f * k) & above(top + (bottom - top) * 0.5f), Col{1, 1, 1, 0.28f});
 }
@@ -198,19 +198,18 @@ inline Canvas extraBallItem() {
 
 inline Canvas launcherItem() {
   Canvas c(64, 64);
-  Col y = hex(0xffd23d);
+  Col y = hex(0xffd23d), w = hex(0xfff6cf);
   itemDisk(c, y);
-  auto chevron = [&](V2 tip, V2 dir) {
-    V2 n{-dir.y, dir.x};
-    V2 a = tip - dir * 7 + n * 6, b = tip - dir * 7 - n * 6;
-    c.fill(polyline({a, tip, b}, 3.6f), hex(0xfff6cf));
-  };
-  float r = 0.7071f;
-  chevron({32, 17}, {0, -1});
-  chevron({43, 24}, {r, -r});
-  chevron({21, 24}, {-r, -r});
-  c.fill(circle(32, 39, 6), hex(0xfff6cf));
-  c.fill(circle(32, 39, 3), y);
+  // Three arrows fanning upwards from one pivot: straight up and the two diagonals.
+  V2 pivot{32, 43};
+  for (V2 d : {V2{0, -1}, V2{0.7071f, -0.7071f}, V2{-0.7071f, -0.7071f}}) {
+    V2 tip = pivot + d * (d.x == 0 ? 27.f : 22.f);
+    V2 n{-d.y, d.x};
+    c.fill(segment(pivot, tip - d * 3, 3.4f), w);
+    c.fill(roundPoly({tip, tip - d * 8 + n * 5.5f, tip - d * 8 - n * 5.5f}, 1), w);
+  }
+  c.fill(circle(pivot.x, pivot.y, 5.5f), w);
+  c.fill(circle(pivot.x, pivot.y, 2.5f), y);
   return c;
 }
 

@@ -112,8 +112,10 @@ inline std::string findFont() {
 
 /// Contact sheet: every sprite shrunk into a labelled cell on a checkered ground, plus extra
 /// previews (tinted bricks) given by the caller.
-inline bool writeContactSheet(const std::deque<Sprite>& sprites, const std::string& file) {
-  const int cols = 10, cw = 150, ch = 172, inner = 136;
+/// `inner` is the picture area of a cell; sprites smaller than half of it are enlarged up to zoom.
+inline bool writeContactSheet(const std::deque<Sprite>& sprites, const std::string& file, int inner = 136,
+                              float zoom = 2) {
+  const int cols = std::max(4, 1500 / (inner + 14)), cw = inner + 14, ch = inner + 36;
   int rows = int(sprites.size() + cols - 1) / cols;
   Canvas sheet(cols * cw, rows * ch);
   sheet.fill({[](float, float) { return -1.f; }, {0, 0, float(sheet.width()), float(sheet.height())}}, hex(0x2a2d3a));
@@ -123,7 +125,8 @@ inline bool writeContactSheet(const std::deque<Sprite>& sprites, const std::stri
   for (size_t i = 0; i < sprites.size(); i++) {
     const Canvas& img = sprites[i].img;
     float k = std::min(1.f, std::min(float(inner) / img.width(), float(inner) / img.height()));
-    if (img.width() <= 68 && img.height() <= 68) k = 2;  // small sprites shown doubled
+    if (k >= 1)
+      k = std::max(1.f, std::min(zoom, std::floor(std::min(float(inner) / img.width(), float(inner) / img.height()))));
     int cx = int(i % cols) * cw, cy = int(i / cols) * ch;
     float ox = cx + (cw - img.width() * k) / 2, oy = cy + 6 + (inner - img.height() * k) / 2;
     sheet.draw(img, ox, oy, k);

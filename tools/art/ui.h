@@ -78,10 +78,11 @@ inline Glyph speakerGlyph(bool on) {
   return g;
 }
 inline Glyph musicGlyph(bool on) {
-  Glyph g{ellipse(22, 46, 7, 5.5f), ellipse(44, 41, 7, 5.5f), segment({28, 46}, {28, 16}, 4),
-          segment({50, 41}, {50, 11}, 4), poly({{26, 14}, {52, 9}, {52, 17}, {26, 22}})};
-  if (!on) g.push_back(segment({10, 10}, {54, 54}, 5));
-  return g;
+  Shape notes = ellipse(22, 46, 7, 5.5f) | ellipse(44, 41, 7, 5.5f) | segment({28, 46}, {28, 16}, 4) |
+                segment({50, 41}, {50, 11}, 4) | poly({{26, 14}, {52, 9}, {52, 17}, {26, 22}});
+  if (on) return {notes};
+  Shape slash = segment({10, 10}, {54, 54}, 5);
+  return {notes - offset(slash, 3.5f), slash};
 }
 inline Glyph pauseGlyph() { return {rrect(24, 32, 9, 32, 3), rrect(40, 32, 9, 32, 3)}; }
 inline Glyph playGlyph() { return {roundPoly({{22, 14}, {50, 32}, {22, 50}}, 4)}; }
@@ -143,7 +144,8 @@ inline Glyph recallGlyph() {  // balls come back down: an arrow down onto a floo
   return {segment({32, 12}, {32, 40}, 6), polyline({{20, 30}, {32, 43}, {44, 30}}, 6), rrect(32, 52, 36, 5, 2.5f)};
 }
 inline Glyph skinGlyph() {
-  return {ring(circle(32, 32, 18), 5), polyline(arc(32, 32, 9, 3.6f, 5.2f, 12), 4), circle(32, 32, 4)};
+  // A ball with a star cut out of it and a shine.
+  return {circle(32, 32, 20) - star(32, 33, 12, 5) - ellipse(24, 22, 5, 3)};
 }
 
 // ---- stars, coin ----
@@ -233,12 +235,9 @@ inline Canvas toolIcon(int n) {
   Col w{1, 1, 1, 1};
   switch (n) {
     case 1: {  // ten extra balls: a cluster of balls and "+10"
-      Canvas b = ball(0, 24);
-      c.draw(b, 14, 46);
-      c.draw(b, 30, 50);
-      c.draw(b, 22, 34);
-      inkedShape(c, digit('+', 56, 30, 20, 5), w, ink);
-      inkedShape(c, digit('1', 68, 30, 24, 5) | digit('0', 80, 30, 24, 5), w, ink);
+      Canvas b = ball(0, 22);
+      for (int i = 0; i < 3; i++) c.draw(b, 18 + i * 20.f, 14 + (i == 1 ? -3.f : 0.f));
+      inkedShape(c, digit('+', 27, 56, 24, 6) | digit('1', 48, 56, 30, 6) | digit('0', 67, 56, 30, 6), w, ink);
       break;
     }
     case 2: {  // weaken: a cracked brick and shock rings
@@ -249,7 +248,8 @@ inline Canvas toolIcon(int n) {
       c.fill(innerBorder(b, 2), shade(kOrange, -0.35f));
       c.fill(polyline({{48, 31}, {43, 44}, {52, 52}, {45, 69}}, 3.2f), shade(kOrange, -0.45f));
       c.fill(polyline({{52, 52}, {62, 56}}, 2.6f), shade(kOrange, -0.45f));
-      for (float x : {26.f, 70.f}) c.fill(polyline({{x, 20}, {x + 4, 14}, {x - 2, 8}}, 3), Col{1, 1, 1, 0.9f});
+      c.fill(roundPoly({{20, 22}, {28, 18}, {26, 27}}, 1), Col{1, 1, 1, 0.9f});
+      c.fill(roundPoly({{72, 20}, {79, 25}, {70, 28}}, 1), Col{1, 1, 1, 0.9f});
       break;
     }
     case 3: {  // double damage: "x2"
@@ -472,18 +472,19 @@ inline Canvas storeTile(bool selected) {
 
 inline Canvas logoMark() {
   Canvas c(256, 256);
-  c.glow(circle(128, 128, 90), 30, hex(0x4a5bff, 0.35f));
-  const int shapes[3][3] = {{0, 4, 0}, {3, 0, 1}, {0, 2, 0}};
-  for (int r = 0; r < 3; r++)
-    for (int q = 0; q < 3; q++) {
-      if ((r + q) % 2 && r == 1) continue;
-      Canvas b = brick(shapes[r][q], kBrickColours[(r * 3 + q) % 5]);
-      c.draw(b, 38 + q * 62.f, 30 + r * 62.f);
+  c.glow(circle(128, 110, 80), 40, hex(0x4a5bff, 0.35f));
+  // Two rows of bricks, a ball rising towards them along a dotted aim line.
+  const int shapes[2][4] = {{0, 3, 0, 0}, {1, 0, 0, 2}};
+  for (int r = 0; r < 2; r++)
+    for (int q = 0; q < 4; q++) {
+      if (r == 1 && (q == 1 || q == 2)) continue;
+      Canvas b = brick(shapes[r][q], kBrickColours[(r * 4 + q) % 5]);
+      c.draw(b, 2 + q * 63.f, 28 + r * 63.f);
     }
-  Canvas bl = ball(0, 36);
-  for (int i = 0; i < 5; i++)
-    c.fill(circle(70 + i * 16.f, 230 - i * 20.f, 3 + i * 0.8f), Col{1, 1, 1, 0.15f + i * 0.1f}, 2);
-  c.draw(bl, 146, 110);
+  for (int i = 0; i < 6; i++) c.fill(circle(72 + i * 9.f, 236 - i * 14.f, 3), Col{1, 1, 1, 0.35f + i * 0.08f});
+  Canvas bl = ball(0, 40);
+  c.glow(circle(138, 156, 16), 16, hex(0xbfd0ff, 0.5f));
+  c.draw(bl, 118, 136);
   return c;
 }
 
@@ -632,6 +633,17 @@ inline void uiSprites(Output& out) {
     out.add("UI/Common/badge_plus", std::move(c), "plus badge (buy a tool)");
   }
   out.add("UI/Common/logo_mark", logoMark(), "game emblem for the logo scene and the lobby");
+  {
+    Canvas w(8, 8);
+    w.fill(rrect(4, 4, 8, 8, 0), Col{1, 1, 1, 1});
+    out.nineSlice(out.add("UI/Common/white", std::move(w), "plain white square for flat tinted fills"), 3, 3, 3, 3);
+    Canvas g(128, 128);
+    g.fill(circle(64, 64, 20), Col{1, 1, 1, 0.9f}, 84);
+    out.add("UI/Common/glow", std::move(g), "soft round white glow (highlights, spotlights; tint freely)");
+    Canvas r(64, 64);
+    r.fill(circle(32, 32, 31), Col{1, 1, 1, 1});
+    out.add("UI/Common/disk_white", std::move(r), "plain white disk (tint freely)");
+  }
 
   // Tools.
   const char* toolWhat[6] = {"",
