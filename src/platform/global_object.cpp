@@ -1,0 +1,28 @@
+#include "platform/global_object.h"
+
+#include "engine/resources.h"
+#include "engine/world.h"
+
+void GlobalObjectManager::Retain(std::shared_ptr<IGlobalObject> go) {
+  if (go) _globalObjects.push_back(std::move(go));
+}
+
+void GlobalObjectManager::Retain(eng::Node* go) {
+  if (!go) return;
+  eng::World::get().dontDestroyOnLoad(go);
+  _gameObjects.push_back(go->weak());
+}
+
+void GlobalObjectManager::Release() {
+  // Take the lists first: a Release() may retain again (a new instance of its class).
+  auto objects = std::move(_globalObjects);
+  auto nodes = std::move(_gameObjects);
+  _globalObjects.clear();
+  _gameObjects.clear();
+  for (auto& o : objects) o->Release();
+  for (auto& ref : nodes)
+    if (auto n = ref.lock(); n && !n->destroyed()) n->destroy();
+  ResourcesCleanUp();
+}
+
+void GlobalObjectManager::ResourcesCleanUp() { eng::Resources::clearCache(); }
