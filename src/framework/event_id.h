@@ -30,12 +30,12 @@ struct EventID {
   static inline const std::string HIDE_PLAY_MENU = "HIDE_PLAY_MENU";
   static inline const std::string SHOW_PLAY_DANGER = "SHOW_PLAY_DANGER";
   static inline const std::string HIDE_PLAY_DANGER = "HIDE_PLAY_DANGER";
-  static inline const std::string CHOICE_GAME_BG = "CHOICE_GAME_BG";  // int
-  static inline const std::string GAME_PLAY_START = "GAME_PLAY_START";  // int
-  static inline const std::string GAME_CREATE_BALL = "GAME_CREATE_BALL";  // int
-  static inline const std::string GAME_ADD_BALL = "GAME_ADD_BALL";  // int
+  static inline const std::string CHOICE_GAME_BG = "CHOICE_GAME_BG";        // int
+  static inline const std::string GAME_PLAY_START = "GAME_PLAY_START";      // int
+  static inline const std::string GAME_CREATE_BALL = "GAME_CREATE_BALL";    // int
+  static inline const std::string GAME_ADD_BALL = "GAME_ADD_BALL";          // int
   static inline const std::string GAME_LIT_ADD_BALL = "GAME_LIT_ADD_BALL";  // int
-  static inline const std::string GAME_BALL_FORCE = "GAME_BALL_FORCE";  // eng::Vec2
+  static inline const std::string GAME_BALL_FORCE = "GAME_BALL_FORCE";      // eng::Vec2
   static inline const std::string GAME_SHOOP_START = "GAME_SHOOP_START";
   static inline const std::string GAME_SCORE_ADD = "GAME_SCORE_ADD";
   static inline const std::string GAME_SHOOT_MOVE = "GAME_SHOOT_MOVE";  // eng::Vec2
@@ -52,7 +52,7 @@ struct EventID {
   static inline const std::string FUHUO_BOMB3 = "FUHUO_BOMB3";
   static inline const std::string GAME_DAOJU_SHEXIAN = "GAME_DAOJU_SHEXIAN";  // EnemyData
   static inline const std::string GAME_ALLBALL_BACK = "GAME_ALLBALL_BACK";
-  static inline const std::string GAME_QUICKBG = "GAME_QUICKBG";  // int
+  static inline const std::string GAME_QUICKBG = "GAME_QUICKBG";                  // int
   static inline const std::string GAME_BALL_NUM_CHANGE = "GAME_BALL_NUM_CHANGE";  // std::vector<int>
   static inline const std::string GAME_BALL_POS_CHANGE = "GAME_BALL_POS_CHANGE";  // eng::Vec2
 };

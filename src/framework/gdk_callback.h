@@ -51,15 +51,16 @@ class Callback {
 
   /// A member operation of `target`; the parameters may be taken by value or by const reference.
   template <class O, class T, class... P>
-    requires(std::is_base_of_v<T, O> && sizeof...(P) == sizeof...(A) &&
-             (std::is_same_v<std::remove_cvref_t<P>, A> && ...))
-  Callback(O* target, void (T::*op)(P...))
-      : key_(static_cast<const T*>(target), op), fn_([t = static_cast<T*>(target), op](const A&... a) { (t->*op)(a...); }) {}
+  requires(std::is_base_of_v<T, O> && sizeof...(P) == sizeof...(A) &&
+           (std::is_same_v<std::remove_cvref_t<P>, A> && ...)) Callback(O* target, void (T::*op)(P...))
+      : key_(static_cast<const T*>(target), op),
+        fn_([t = static_cast<T*>(target), op](const A&... a) { (t->*op)(a...); }) {}
 
   /// A free or static function.
   template <class... P>
-    requires(sizeof...(P) == sizeof...(A) && (std::is_same_v<std::remove_cvref_t<P>, A> && ...))
-  Callback(void (*op)(P...)) : key_(nullptr, op), fn_([op](const A&... a) { op(a...); }) {}
+  requires(sizeof...(P) == sizeof...(A) && (std::is_same_v<std::remove_cvref_t<P>, A> && ...))
+      Callback(void (*op)(P...))
+      : key_(nullptr, op), fn_([op](const A&... a) { op(a...); }) {}
 
   /// Any callable; equal to another handler with the same target and key.
   Callback(const void* target, std::string key, Fn fn) : key_(target, std::move(key)), fn_(std::move(fn)) {}

@@ -57,7 +57,8 @@ const gdk_event_signature* gdk_event_table::signatureOf(const std::string& event
   return (it == myEventCallback.end() || it->second.handlers.empty()) ? nullptr : it->second.signature;
 }
 
-gdk_event_table::Chain& gdk_event_table::OnListenerAdding(const std::string& eventType, const gdk_event_signature& sig) {
+gdk_event_table::Chain& gdk_event_table::OnListenerAdding(const std::string& eventType,
+                                                          const gdk_event_signature& sig) {
   Chain& chain = myEventCallback[eventType];
   if (!chain.handlers.empty() && !(*chain.signature == sig)) {
     std::string stored = chain.signature->name;

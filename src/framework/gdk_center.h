@@ -103,7 +103,8 @@ class gdk_event_table {
     virtual void invoke(const void* const* args) const = 0;
   };
   template <class T>
-  static constexpr bool isText = (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) ||
+  static constexpr bool isText = (std::is_array_v<T> &&
+                                  std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) ||
                                  std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
   template <class... A>

@@ -9,15 +9,22 @@
 #include "engine/trace.h"
 #include "framework/gdk_event_arg.h"
 
-std::string toString(ClientEventType type) {
+std::string clientEventName(ClientEventType type) {
   switch (type) {
-    case ClientEventType::ReturnGame: return "ReturnGame";
-    case ClientEventType::OpenEmailPanel: return "OpenEmailPanel";
-    case ClientEventType::OpenPrivacyPolicyPanel: return "OpenPrivacyPolicyPanel";
-    case ClientEventType::OpenSettingPanel: return "OpenSettingPanel";
-    case ClientEventType::HidenSetingBtn: return "HidenSetingBtn";
-    case ClientEventType::OpenUserAgreementPanel: return "OpenUserAgreementPanel";
-    case ClientEventType::ShowSettingBtn: return "ShowSettingBtn";
+    case ClientEventType::ReturnGame:
+      return "ReturnGame";
+    case ClientEventType::OpenEmailPanel:
+      return "OpenEmailPanel";
+    case ClientEventType::OpenPrivacyPolicyPanel:
+      return "OpenPrivacyPolicyPanel";
+    case ClientEventType::OpenSettingPanel:
+      return "OpenSettingPanel";
+    case ClientEventType::HidenSetingBtn:
+      return "HidenSetingBtn";
+    case ClientEventType::OpenUserAgreementPanel:
+      return "OpenUserAgreementPanel";
+    case ClientEventType::ShowSettingBtn:
+      return "ShowSettingBtn";
   }
   return std::to_string(static_cast<std::int32_t>(type));
 }
@@ -49,7 +56,7 @@ void EventManager::RegisterClientEventListener(ClientEventType type, IClientEven
   auto& list = _clientEventListener[type];
   if (std::find(list.begin(), list.end(), listener) != list.end()) {
     eng::Log::info("The listener(" + listener->toString() + ") has been registered for Client Event(" +
-                   ::toString(type) + ").");
+                   clientEventName(type) + ").");
     return;
   }
   list.push_back(listener);
@@ -66,7 +73,7 @@ void EventManager::DispatchClientEvent(ClientEventType type, const std::vector<s
   if (eng::Trace::enabled()) {
     nlohmann::json args = nlohmann::json::array();
     for (const auto& p : param) args.push_back(anyJson(p));
-    eng::Trace::write("client-event", {{"type", ::toString(type)}, {"args", std::move(args)}});
+    eng::Trace::write("client-event", {{"type", clientEventName(type)}, {"args", std::move(args)}});
   }
   auto it = _clientEventListener.find(type);
   if (it == _clientEventListener.end()) return;
@@ -82,10 +89,12 @@ size_t EventManager::listenerCount(ClientEventType type) const {
 }
 
 void EventManager::forget(IClientEventListener* listener) {
-  for (auto& [type, list] : _clientEventListener) list.erase(std::remove(list.begin(), list.end(), listener), list.end());
+  for (auto& [type, list] : _clientEventListener)
+    list.erase(std::remove(list.begin(), list.end(), listener), list.end());
 }
 
 bool EventManager::isRegistered(ClientEventType type, const IClientEventListener* listener) const {
   auto it = _clientEventListener.find(type);
-  return it != _clientEventListener.end() && std::find(it->second.begin(), it->second.end(), listener) != it->second.end();
+  return it != _clientEventListener.end() &&
+         std::find(it->second.begin(), it->second.end(), listener) != it->second.end();
 }

@@ -27,7 +27,7 @@ enum class ClientEventType : std::int32_t {
 };
 
 /// "OpenSettingPanel", or the number for a value outside the enumeration.
-std::string toString(ClientEventType type);
+std::string clientEventName(ClientEventType type);
 
 class IClientEventListener {
  public:
