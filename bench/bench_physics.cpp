@@ -153,12 +153,42 @@ void BM_RawBox2DStep(benchmark::State& state) {
 // Adapter and raw runs alternate and repeat, so that a busy machine slows both alike; the
 // ratio uses the medians.
 constexpr int kSteps = 600;
-BENCHMARK(BM_AdapterStep)->Arg(100)->Iterations(kSteps)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DStep)->Arg(100)->Iterations(kSteps)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdapterStep)->Arg(500)->Iterations(kSteps)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DStep)->Arg(500)->Iterations(kSteps)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdapterStep)->Arg(2000)->Iterations(kSteps / 4)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DStep)->Arg(2000)->Iterations(kSteps / 4)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdapterStep)
+    ->Arg(100)
+    ->Iterations(kSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DStep)
+    ->Arg(100)
+    ->Iterations(kSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdapterStep)
+    ->Arg(500)
+    ->Iterations(kSteps)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DStep)
+    ->Arg(500)
+    ->Iterations(kSteps)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdapterStep)
+    ->Arg(2000)
+    ->Iterations(kSteps / 4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DStep)
+    ->Arg(2000)
+    ->Iterations(kSteps / 4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 /// Console output as usual, plus the time per step of every run kept for the ratio lines.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -25,9 +25,12 @@ Vec2 toUnits(b2Vec2 v) { return {v.x * kToUnits, v.y * kToUnits}; }
 
 b2BodyType toB2(BodyType t) {
   switch (t) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
   }
   return b2_dynamicBody;
 }
@@ -41,7 +44,14 @@ Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 
 }  // namespace
 
-enum class ContactKind : uint8_t { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+enum class ContactKind : uint8_t {
+  CollisionEnter,
+  CollisionStay,
+  CollisionExit,
+  TriggerEnter,
+  TriggerStay,
+  TriggerExit
+};
 
 struct Physics::Impl : b2ContactListener, b2ContactFilter {
   /// One contact event for the pair (a, b); delivered to a, then to b.
@@ -249,9 +259,7 @@ void Physics::setLayerCollision(int a, int b, bool collide) {
     for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
-bool Physics::layersCollide(int a, int b) const {
-  return (impl_->matrix[clampLayer(a)] >> clampLayer(b)) & 1u;
-}
+bool Physics::layersCollide(int a, int b) const { return (impl_->matrix[clampLayer(a)] >> clampLayer(b)) & 1u; }
 
 void Physics::setIterations(int velocity, int position) {
   impl_->velocityIterations = std::max(1, velocity);
@@ -394,6 +402,16 @@ void RigidBody::attachColliders() {
 
 void RigidBody::onEnable() {
   if (!body_) {
+    if (!implicit_) {
+      // A collider that came first made a static stand-in; this body replaces it.
+      for (auto& up : node()->components()) {
+        auto* other = dynamic_cast<RigidBody*>(up.get());
+        if (other && other != this && other->implicit_ && !NodeInternal::destroyedFlag(other)) {
+          other->releaseBody();
+          node()->destroyComponent(other);
+        }
+      }
+    }
     createBody();
   } else {
     Node* n = node();
@@ -507,7 +525,7 @@ void Collider::onEnable() {
   RigidBody* rb = n->getComponent<RigidBody>();
   if (!rb) {
     // A wall or a brick: a static body of its own, which picks this collider up as it wakes.
-    n->addComponent<RigidBody>(BodyType::Static);
+    n->addComponent<RigidBody>(BodyType::Static)->implicit_ = true;
     return;
   }
   if (rb->body_) createFixture(*rb);

@@ -32,7 +32,10 @@ struct Recorder : Component, ContactListener {
     log_->push_back(node()->name() + ":" + kind + ":" + (other ? other->node()->name() : "-"));
     if (on) on(kind, other);
   }
-  void onCollisionEnter(const Collision& c) override { collisions.push_back(c); note("enter", c.other); }
+  void onCollisionEnter(const Collision& c) override {
+    collisions.push_back(c);
+    note("enter", c.other);
+  }
   void onCollisionStay(const Collision& c) override { note("stay", c.other); }
   void onCollisionExit(const Collision& c) override { note("exit", c.other); }
   void onTriggerEnter(Collider* o) override { note("tenter", o); }
@@ -192,7 +195,7 @@ TEST_F(PhysicsTest, StayIsReportedOnEveryStepWhileTouching) {
     step(1);
     ASSERT_EQ(count(k.enter), 1);
     EXPECT_EQ(count(k.ballStay), 0);  // the first step is the enter alone
-    step(100);  // long enough for the ball to fall asleep on the floor: still touching
+    step(100);                        // long enough for the ball to fall asleep on the floor: still touching
     EXPECT_EQ(count(k.ballStay), 100);
     EXPECT_EQ(count(k.floorStay), 100);
     floor->destroy();
@@ -339,6 +342,19 @@ TEST_F(PhysicsTest, BodyOnAnInactiveNodeIsMadeWhenTheNodeFirstBecomesActive) {
   EXPECT_NE(rb->box2dBody()->GetFixtureList(), nullptr);
 }
 
+TEST_F(PhysicsTest, BodyAddedAfterItsColliderTakesTheColliderOver) {
+  Node* n = scene().createChild("late body");
+  n->addComponent<CircleCollider>(kBallRadius);  // wakes at once with a static stand-in
+  auto* rb = n->addComponent<RigidBody>(BodyType::Dynamic);
+  rb->setVelocity({kBallSpeed, 0});
+  EXPECT_EQ(n->getComponent<RigidBody>(), rb);
+  World::get().endFrame();
+  EXPECT_EQ(phys->bodyCount(), 1);
+  ASSERT_NE(rb->box2dBody()->GetFixtureList(), nullptr);
+  step(1);
+  EXPECT_NEAR(n->worldPosition().x, kBallSpeed * kDt, 0.01f);
+}
+
 // ---------------------------------------------------------------- layers
 
 TEST_F(PhysicsTest, LayerMatrixDecidesWhichBallsTouch) {
@@ -477,7 +493,8 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameFlight) {
     for (int i = -5; i <= 5; ++i) box("brick", {i * 64.0f, 200}, {64, 64}, false);
     box("floor", {0, -232}, {1000, 64}, false);
     std::vector<Node*> bs;
-    for (int i = 0; i < 10; ++i) bs.push_back(ball("b", {i * 30.0f - 150, 0}, Vec2{0.3f + i * 0.1f, 1}.normalized() * kBallSpeed, false));
+    for (int i = 0; i < 10; ++i)
+      bs.push_back(ball("b", {i * 30.0f - 150, 0}, Vec2{0.3f + i * 0.1f, 1}.normalized() * kBallSpeed, false));
     step(500);
     std::vector<float> out;
     for (Node* n : bs) out.insert(out.end(), {n->worldPosition().x, n->worldPosition().y});

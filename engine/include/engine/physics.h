@@ -9,7 +9,8 @@
 //
 // Ownership: a RigidBody owns its Box2D body, a Collider owns its fixture on the RigidBody of
 // the same node. A Collider on a node without a RigidBody adds a static RigidBody to that
-// node when it first becomes active (a wall, a brick). Destroying the component or its node
+// node when it first becomes active (a wall, a brick); a RigidBody added later takes its
+// place and its colliders. Destroying the component or its node
 // destroys the Box2D objects; nothing of Box2D outlives its node.
 //
 // Transforms: a body follows its node whenever game code moves the node (or an ancestor),
@@ -141,6 +142,7 @@ class RigidBody : public Component {
   bool bullet_ = false;
   bool fixedRotation_ = false;
   bool keepSpeed_ = false;
+  bool implicit_ = false;  // added by a collider that found no body on its node
   float keptSpeed_ = 0;
   b2Body* body_ = nullptr;
   Physics* physics_ = nullptr;
