@@ -10,8 +10,8 @@
 // Ownership: a RigidBody owns its Box2D body, a Collider owns its fixture on the RigidBody of
 // the same node. A Collider on a node without a RigidBody adds a static RigidBody to that
 // node when it first becomes active (a wall, a brick); a RigidBody added later takes its
-// place and its colliders. Destroying the component or its node
-// destroys the Box2D objects; nothing of Box2D outlives its node.
+// place and its colliders. Destroying the component or its node destroys the Box2D objects;
+// nothing of Box2D outlives its node, a scene unload or World::reset().
 //
 // Transforms: a body follows its node whenever game code moves the node (or an ancestor),
 // and after each step the node of a dynamic or kinematic body is moved to the body's place.
@@ -66,7 +66,9 @@ struct Collision {
 /// - An event is not delivered to a node that is destroyed or inactive by the time its turn
 ///   comes, even when an earlier handler of the same step did it. A body that goes away
 ///   (destroyed, deactivated, collider switched off or changed between solid and trigger)
-///   while touching gives the other side an Exit in the next step.
+///   while touching gives the other side an Exit in the next step; a collider switched
+///   between solid and trigger gets the Exit of the old kind and the Enter of the new one.
+/// - Forbidden in a handler: calling Physics::step.
 class ContactListener {
  public:
   virtual ~ContactListener() = default;
