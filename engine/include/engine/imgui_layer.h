@@ -8,6 +8,7 @@
 // immediate-mode code runs in tests. Screenshots include the last finished ImGui frame.
 // Game code includes <imgui.h> itself; the engine only owns the context and the frame.
 #include <cstddef>
+#include <string>
 
 #include "engine/math.h"
 
@@ -18,6 +19,10 @@ class ImGuiLayer {
   /// Adds the ImGui system to the world unless it is there (creates the context, loads the
   /// font). Call after World::reset() and after the App's backends are up (App::onInit).
   static void install();
+  /// Adds the characters of `utf8` to the font atlas. The atlas holds the 2500 common Chinese
+  /// characters; for rarer ones call this before install(), or any time after: the atlas is
+  /// rebuilt before the next frame when a character was missing (they show from then on).
+  static void requireGlyphs(const std::string& utf8);
   /// True while an ImGui context exists (installed and not reset).
   static bool active();
   /// Whether a pointer going down at `worldPos` belongs to ImGui: it is over an ImGui window
