@@ -19,7 +19,7 @@ class GlobalObjectManager {
  public:
   /// Keeps `go` until Release().
   static void Retain(std::shared_ptr<IGlobalObject> go);
-  /// Makes the top-level node `go` survive scene loads and keeps it until Release().
+  /// Moves `go` to the nodes that survive scene loads and keeps it until Release().
   static void Retain(eng::Node* go);
   /// Calls Release() on every kept object in the order they were kept, destroys every kept
   /// node that still exists, forgets both lists and drops cached assets nothing else uses.
