@@ -56,6 +56,12 @@ class Callback {
       : key_(static_cast<const T*>(target), op),
         fn_([t = static_cast<T*>(target), op](const A&... a) { (t->*op)(a...); }) {}
 
+  template <class O, class T, class... P>
+  requires(std::is_base_of_v<T, O> && sizeof...(P) == sizeof...(A) &&
+           (std::is_same_v<std::remove_cvref_t<P>, A> && ...)) Callback(O* target, void (T::*op)(P...) const)
+      : key_(static_cast<const T*>(target), op),
+        fn_([t = static_cast<const T*>(target), op](const A&... a) { (t->*op)(a...); }) {}
+
   /// A free or static function.
   template <class... P>
   requires(sizeof...(P) == sizeof...(A) && (std::is_same_v<std::remove_cvref_t<P>, A> && ...))

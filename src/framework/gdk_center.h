@@ -49,6 +49,14 @@ class gdk_event_table {
   void RemoveEventListener(const std::string& eventType, O* target, void (T::*op)(P...)) {
     RemoveEventListener(eventType, Callback<std::remove_cvref_t<P>...>(target, op));
   }
+  template <class O, class T, class... P>
+  void AddEventListener(const std::string& eventType, O* target, void (T::*op)(P...) const) {
+    AddEventListener(eventType, Callback<std::remove_cvref_t<P>...>(target, op));
+  }
+  template <class O, class T, class... P>
+  void RemoveEventListener(const std::string& eventType, O* target, void (T::*op)(P...) const) {
+    RemoveEventListener(eventType, Callback<std::remove_cvref_t<P>...>(target, op));
+  }
 
   /// Calls every no-argument handler of `eventType`; raises when nobody listens.
   void DispachEvent(const std::string& eventType) { dispatch(eventType, gdk_signature_of<>(), nullptr, true); }
@@ -212,6 +220,14 @@ struct gdk_center_facade {
   }
   template <class O, class T, class... P>
   static void RemoveEventListener(const std::string& eventType, O* target, void (T::*op)(P...)) {
+    gdk_center::Instance().RemoveEventListener(eventType, target, op);
+  }
+  template <class O, class T, class... P>
+  static void AddEventListener(const std::string& eventType, O* target, void (T::*op)(P...) const) {
+    gdk_center::Instance().AddEventListener(eventType, target, op);
+  }
+  template <class O, class T, class... P>
+  static void RemoveEventListener(const std::string& eventType, O* target, void (T::*op)(P...) const) {
     gdk_center::Instance().RemoveEventListener(eventType, target, op);
   }
   static void DispachEvent(const std::string& eventType) { gdk_center::Instance().DispachEvent(eventType); }

@@ -26,6 +26,7 @@ struct Box {
   std::vector<std::string>* heard;
   std::string name;
   void onWin() { heard->push_back(name + ":win"); }
+  void onLook() const { heard->push_back(name + ":look"); }
   void onCoin(int n) { heard->push_back(name + ":coin " + std::to_string(n)); }
   void onForce(const eng::Vec2& d) {
     heard->push_back(name + ":force " + std::to_string(d.x) + "," + std::to_string(d.y));
@@ -198,8 +199,12 @@ TEST_F(EventCenterTest, HandlersAreEqualByTargetAndOperation) {
   // The same pair again, however it is spelled, is equal.
   center.RemoveEventListener("E", Callback<>(&a, "lambda", [] {}));
   center.RemoveEventListener("E", static_cast<Box*>(&d), &Box::onWin);
+  // A const operation is another operation of the same target.
+  center.AddEventListener("E", &a, &Box::onLook);
   center.DispachEvent("E");
-  EXPECT_EQ(heard, (std::vector<std::string>{"a:win"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"a:win", "a:look"}));
+  center.RemoveEventListener("E", &a, &Box::onLook);
+  EXPECT_EQ(center.listenerCount("E"), 1u);
 }
 
 TEST_F(EventCenterTest, ADispatchCallsTheChainAsItStoodWhenItBegan) {
