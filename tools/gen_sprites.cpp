@@ -43,9 +43,11 @@ void boardSprites(Output& out) {
         "UI/Brick/tq_color_" + std::to_string(col), std::move(c),
         std::string("editor palette swatch of colour ") + std::to_string(col) + " (" + kBrickColourNames[col] + ")");
   }
-  out.add("UI/Brick/KaiheLeaf_l", doorLeaf(true),
-          "left door leaf of the open/close brick (13 wide open, 34 closed, 61 high)");
-  out.add("UI/Brick/KaiheLeaf_r", doorLeaf(false), "right door leaf of the open/close brick");
+  out.nineSlice(out.add("UI/Brick/KaiheLeaf_l", doorLeaf(true),
+                        "left door leaf of the open/close brick (13 wide open, 34 closed, 61 high)"),
+                4, 6, 4, 6);
+  out.nineSlice(out.add("UI/Brick/KaiheLeaf_r", doorLeaf(false), "right door leaf of the open/close brick"), 4, 6, 4,
+                6);
   {
     Canvas c(28, 28);
     lockGlyph(c, 14, 13, 26, true, hex(0x6fe3a4), hex(0xe8ecf6));
@@ -112,6 +114,7 @@ void boardSprites(Output& out) {
   // Backgrounds.
   out.add("UI/d1", background(hex(0x1a2150), hex(0x090c1f), hex(0x4a5bff), hex(0xa9b8ff), 7),
           "play background, night navy (curLight 0)");
+  out.add("UI/d_lobby", lobbyBackground(), "lobby and level map background: navy with drifting brick silhouettes");
   out.add("UI/d2", background(hex(0x3a1850), hex(0x0b1428), hex(0xff4fa8), hex(0x7ff5ff), 11),
           "play background, violet dusk (curLight 1)");
 }

@@ -365,4 +365,25 @@ inline Canvas background(Col top, Col bottom, Col glowC, Col particle, uint32_t 
   return c;
 }
 
+/// Lobby background: the night background with large faint brick outlines drifting about.
+inline Canvas lobbyBackground() {
+  Canvas c = background(hex(0x202a66), hex(0x0a0d22), hex(0x6a5bff), hex(0xc9d4ff), 23);
+  Lcg rng{5};
+  for (int i = 0; i < 14; i++) {
+    float x = rng.next() * 720, y = 120 + rng.next() * 1040, s = 50 + rng.next() * 70, a = rng.next() * 0.8f - 0.4f;
+    std::vector<V2> sq;
+    int kind = int(rng.next() * 3);
+    int corners = kind == 0 ? 4 : 3;
+    for (int k = 0; k < corners; k++) {
+      float ang = a + k * 2 * float(M_PI) / corners;
+      sq.push_back({x + s * std::cos(ang), y + s * std::sin(ang)});
+    }
+    Shape shp = roundPoly(sq, s * 0.12f);
+    Col col = kBrickColours[i % 5];
+    c.fill(shp, withAlpha(col, 0.05f));
+    c.fill(ring(shp, 2.5f), withAlpha(col, 0.18f));
+  }
+  return c;
+}
+
 }  // namespace art

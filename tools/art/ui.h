@@ -470,6 +470,25 @@ inline Canvas storeTile(bool selected) {
   return c;
 }
 
+inline Canvas toggle(bool on) {
+  Canvas c(96, 52);
+  Shape track = rrect(48, 26, 88, 44, 22);
+  c.fill(track, on ? vgrad(4, shade(kGreen, 0.1f), 48, shade(kGreen, -0.15f)) : solid(hex(0x2a3163)));
+  c.fill(innerBorder(track, 2) & above(26), hex(0x000000, 0.25f));
+  float kx = on ? 70 : 26;
+  Shape knob = circle(kx, 26, 18);
+  c.shadow(knob, 0, 2, 3, hex(0x000000, 0.4f));
+  c.fill(knob, vgrad(8, hex(0xffffff), 44, hex(0xcdd3ea)));
+  return c;
+}
+
+inline Canvas scrollPart(bool handle) {
+  Canvas c(16, 64);
+  Shape b = rrect(8, 32, handle ? 12 : 8, 60, handle ? 6 : 4);
+  c.fill(b, handle ? hex(0x8a98ff, 0.9f) : hex(0x0b0f2a, 0.6f));
+  return c;
+}
+
 inline Canvas logoMark() {
   Canvas c(256, 256);
   c.glow(circle(128, 110, 80), 40, hex(0x4a5bff, 0.35f));
@@ -632,6 +651,10 @@ inline void uiSprites(Output& out) {
     c.draw(gl, 6, 6, 0.45f);
     out.add("UI/Common/badge_plus", std::move(c), "plus badge (buy a tool)");
   }
+  out.add("UI/Common/toggle_on", toggle(true), "settings switch, on");
+  out.add("UI/Common/toggle_off", toggle(false), "settings switch, off");
+  out.nineSlice(out.add("UI/Common/scroll_track", scrollPart(false), "vertical scrollbar track"), 0, 8, 0, 8);
+  out.nineSlice(out.add("UI/Common/scroll_handle", scrollPart(true), "vertical scrollbar handle"), 0, 8, 0, 8);
   out.add("UI/Common/logo_mark", logoMark(), "game emblem for the logo scene and the lobby");
   {
     Canvas w(8, 8);
