@@ -4,6 +4,7 @@
 // glance) and sprites.md (the list of paths, sizes and uses). One pixel is one design unit.
 // A hand-made PNG of the same path under assets/Resources replaces any of these.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,9 @@ void boardSprites(Output& out) {
     out.add("UI/Brick/tq_brick_" + std::to_string(s), brick(s, kNeutral),
             std::string("numbered brick, type 1 code ") + std::to_string(s) + ": " + shapeNames[s] +
                 "; neutral, tint by count");
+  for (int s = 0; s < 5; s++)
+    out.add("UI/Brick/tq_gloss_" + std::to_string(s), glossOverlay(s),
+            "untinted shine over a tinted neutral brick of shape " + std::to_string(s) + " (optional child image)");
   out.add("UI/Brick/tq_brick_5", doorwayBrick(false),
           "open/close brick (code 5) base; the two door leaves KaiheLeaf_l/_r slide over the doorway; neutral");
   out.add("UI/Brick/tq_brick_6", fixedBrick(), "fixed brick (code 6): bolted frame; neutral, tint by count");
@@ -119,6 +123,81 @@ void boardSprites(Output& out) {
           "play background, violet dusk (curLight 1)");
 }
 
+const Canvas& find(const Output& out, const std::string& path) {
+  for (const Sprite& s : out.sprites())
+    if (s.path == path) return s.img;
+  std::fprintf(stderr, "gen_sprites: no sprite %s in the mock-up\n", path.c_str());
+  std::abort();
+}
+
+Canvas tinted(const Canvas& src, Col tint) {
+  Canvas t(src.width(), src.height());
+  for (int y = 0; y < src.height(); y++)
+    for (int x = 0; x < src.width(); x++) {
+      Col p = src.at(x, y);
+      t.blend(x, y, {p.r * tint.r, p.g * tint.g, p.b * tint.b, 1}, p.a);
+    }
+  return t;
+}
+
+/// A play screen put together from the sprites, for judging them at their real size.
+Canvas mockup(const Output& out) {
+  Canvas m = find(out, "UI/d1");
+  m.draw(find(out, "UI/Game/top_bar"), 0, 0);
+  const Col ramp[6] = {hex(0x3fa4ff), hex(0x2fdc8f), hex(0xffd23d), hex(0xffa62b), hex(0xff4d6d), hex(0xb46cff)};
+  Lcg rng{3};
+  const float boardX = 360 - 352, boardTop = 160;
+  for (int r = 0; r < 9; r++)
+    for (int c = 0; c < 11; c++) {
+      float v = rng.next();
+      if (v < 0.35f) continue;
+      float x = boardX + c * 64, y = boardTop + r * 64;
+      if (v < 0.4f) {
+        const char* items[5] = {"UI/Item/item_0", "UI/Item/item_1", "UI/Item/item_2", "UI/Item/item_3",
+                                "UI/Item/item_5"};
+        m.draw(find(out, items[int(rng.next() * 5)]), x, y);
+        continue;
+      }
+      if (v < 0.44f) {
+        m.draw(find(out, "UI/Brick/tq_brick_3_" + std::to_string(int(rng.next() * 5)) + "_0"), x, y);
+        continue;
+      }
+      std::string path = "UI/Brick/tq_brick_0";
+      if (v < 0.56f)
+        path = "UI/Brick/tq_brick_" + std::to_string(1 + int(rng.next() * 4));
+      else if (v < 0.58f)
+        path = "UI/Brick/tq_brick_9";
+      else if (v < 0.6f)
+        path = "UI/Brick/tq_brick_6";
+      else if (v < 0.62f)
+        path = "UI/Brick/tq_brick_7";
+      m.draw(tinted(find(out, path), ramp[std::min(5, int((9 - r) * rng.next()))]), x, y);
+      if (c < 6 && path.size() == 19 && path[18] <= '4')
+        m.draw(find(out, "UI/Brick/tq_gloss_" + path.substr(18)), x, y);  // left half: with shine
+    }
+  m.draw(find(out, "UI/Item/item_4"), boardX + 5 * 64, boardTop + 9 * 64);
+  m.draw(find(out, "UI/Game/danger_line"), 0, 1000);
+  m.draw(find(out, "UI/Game/floor_line"), 0, 1090);
+  // Aim line from the muzzle with a ghost ball at the wall.
+  float mx = 420, my = 1080;
+  for (int i = 1; i < 30; i++) {
+    float x = mx - i * 11.f, y = my - i * 22.f;
+    if (x < 9) break;
+    m.draw(find(out, "UI/Ball/dot"), x - 5, y - 5);
+  }
+  m.draw(find(out, "UI/Ball/ghost"), 9 - 11 + 9, 1080 - 37 * 22 / 1.f / 1.8f);
+  m.draw(find(out, "UI/Game/muzzle"), mx - 24, my - 30);
+  for (int i = 0; i < 6; i++) m.draw(find(out, "UI/Ball/ball_" + std::to_string(i)), 200 + i * 30.f, 800 - i * 40.f);
+  m.draw(find(out, "UI/Ball/ball_0"), mx - 9, my - 9);
+  for (int i = 1; i <= 5; i++) m.draw(find(out, "UI/Game/dj_" + std::to_string(i)), 40 + (i - 1) * 132.f, 1150);
+  m.draw(find(out, "UI/Common/btn_round_blue"), 610, 10, 0.9f);
+  m.draw(find(out, "UI/Common/icon_pause"), 625, 22, 0.9f);
+  m.draw(find(out, "UI/Common/common_zs"), 20, 30);
+  for (int i = 0; i < 3; i++)
+    m.draw(find(out, i < 2 ? "UI/Common/star_full_s" : "UI/Common/star_empty_s"), 250 + i * 44.f, 36);
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,19 +213,15 @@ int main(int argc, char** argv) {
   out.writeList((parent / "sprites.md").string());
   std::deque<Sprite> preview = out.sprites();
   // Tinted neutral bricks, as the game shows them, for the contact sheet only.
-  for (int i = 0; i < 5; i++) {
-    const Canvas& src = preview[size_t(i)].img;
-    Canvas t(src.width(), src.height());
-    Col tint = kBrickColours[(i + 2) % 5];
-    for (int y = 0; y < src.height(); y++)
-      for (int x = 0; x < src.width(); x++) {
-        Col p = src.at(x, y);
-        t.blend(x, y, {p.r * tint.r, p.g * tint.g, p.b * tint.b, 1}, p.a);
-      }
-    preview.push_back({"(tinted) " + preview[size_t(i)].path, "", std::move(t)});
-  }
+  for (int i = 0; i < 5; i++)
+    preview.push_back(
+        {"(tinted) " + preview[size_t(i)].path, "", tinted(preview[size_t(i)].img, kBrickColours[(i + 2) % 5])});
   if (!writeContactSheet(preview, (parent / "contact_sheet.png").string()))
     std::fprintf(stderr, "gen_sprites: contact sheet not written\n");
+  if (SDL_Surface* m = Output::toSurface(mockup(out))) {
+    IMG_SavePNG(m, (parent / "mockup.png").string().c_str());
+    SDL_FreeSurface(m);
+  }
   // Reviewing a few sprites up close: gen_sprites <folder> <parts of paths...> writes a zoomed sheet.
   if (argc > 2) {
     std::deque<Sprite> some;

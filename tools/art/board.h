@@ -33,15 +33,30 @@ inline Shape cellShape(int shape, float size = 64, float inset = 2, float radius
   }
 }
 
+/// The shine of a brick: a soft white band over its top part and a thin light rim.
+inline void brickGloss(Canvas& c, const Shape& body, float top, float bottom, float k = 1, float strength = 1) {
+  Shape gloss = offset(body, -3.5f * k) & above(top + (bottom - top) * 0.42f);
+  c.fill(gloss, vgrad(top, Col{1, 1, 1, 0.55f * strength}, top + (bottom - top) * 0.45f, Col{1, 1, 1, 0.2f * strength}),
+         1.2f * k);
+  c.fill(innerBorder(offset(body, -2.0f * k), 1.0f * k) & above(top + (bottom - top) * 0.5f),
+         Col{1, 1, 1, 0.28f * strength});
+}
+
 /// A brick body in the flat style: drop shadow, vertical gradient, soft inner highlight on the top
 /// part, thin darker border.
 inline void brickBody(Canvas& c, const Shape& body, Col base, float top, float bottom, float k = 1) {
   c.shadow(body, 0, 2.2f * k, 3.5f * k, hex(0x000000, 0.38f));
   c.fill(body, vgrad(top, shade(base, 0.2f), bottom, shade(base, -0.18f)));
-  Shape gloss = offset(body, -3.5f * k) & above(top + (bottom - top) * 0.42f);
-  c.fill(gloss, vgrad(top, Col{1, 1, 1, 0.5f}, top + (bottom - top) * 0.45f, Col{1, 1, 1, 0.08f}), 1.6f * k);
   c.fill(innerBorder(body, 2.0f * k), shade(base, -0.38f));
-  c.fill(innerBorder(offset(body, -2.0f * k), 1.0f * k) & above(top + (bottom - top) * 0.5f), Col{1, 1, 1, 0.28f});
+  brickGloss(c, body, top, bottom, k);
+}
+
+/// Untinted shine to lay over a tinted neutral brick, so it gets the same white gloss as the
+/// coloured bricks (multiplying by a colour can never make a pixel brighter than the colour).
+inline Canvas glossOverlay(int shape) {
+  Canvas c(64, 64);
+  brickGloss(c, cellShape(shape), 2, 62, 1, 0.8f);
+  return c;
 }
 
 inline Canvas brick(int shape, Col base) {
