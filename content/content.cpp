@@ -1,20 +1,81 @@
 #include "content.h"
 
+#include <map>
+
 #include "engine/image.h"
-#include "engine/world.h"
+#include "engine/app.h"
+#include "engine/audio.h"
+#include "engine/tween.h"
+#include "engine/ui/events.h"
+#include "framework/gdk_behaviour.h"
+#include "framework/gdk_ids.h"
 
 namespace content {
 
+namespace {
+std::map<std::string, eng::TreeBuilder>& builders() {
+  static std::map<std::string, eng::TreeBuilder> b;
+  return b;
+}
+
+// The root of a scene whose screen has not been built yet: it still gets its layers, and
+// Escape goes back.
+struct PlainScene : gdk_base_scene {
+  void OnUpdate() override;
+};
+}  // namespace
+
+void setSceneBuilder(const std::string& name, eng::TreeBuilder builder) { builders()[name] = std::move(builder); }
+
 void registerAll() {
   auto& w = eng::World::get();
-  w.registerScene("LogoScene", [](eng::Node& root) {
-    eng::Node* bg = root.createChild("Background");
-    bg->stretchToParent();
-    bg->addComponent<eng::Image>()->setColor(eng::Color::rgb255(30, 34, 56));
-    eng::Node* title = root.createChild("Title");
-    title->setSize({600, 120});
-    title->addComponent<eng::Text>("Brick Volley 弹球", 64);
-  });
+  gdk_base_scene::installStartupHooks();
+  eng::Tween::install();
+  eng::Ui::install();
+  eng::App::onInit([] { eng::Audio::install(); });
+
+  registerModules();
+  registerMessages();
+  registerLogoScene();
+  registerStartScene();
+
+  // Every template the start-up pool needs exists even before its family draws it.
+  for (const char* path : {"Prefabs/effect/sanjiao_suikuai01", "Prefabs/effect/sanjiao_suikuai02",
+                           "Prefabs/effect/sanjiao_suikuai03", "Prefabs/effect/sanjiao_suikuai04",
+                           "Prefabs/effect/zhadanbaozha", "Prefabs/effect/fangkuai", "Prefabs/Type1/type_1_0",
+                           "Prefabs/Type1/type_1_1", "Prefabs/Type1/type_1_2", "Prefabs/Type1/type_1_3",
+                           "Prefabs/Type1/type_1_4", "Prefabs/Type2/type_2_0"}) {
+    if (w.hasTemplate(path)) continue;
+    w.registerTemplate(path, [](eng::Node& root) {
+      root.setSize({60, 60});
+      root.addComponent<eng::Image>()->setColor(eng::Color::rgb255(120, 130, 200));
+    });
+  }
+
+  for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {
+    auto it = builders().find(*name);
+    if (it != builders().end()) {
+      w.registerScene(*name, it->second);
+      continue;
+    }
+    std::string title = *name;
+    w.registerScene(*name, [title](eng::Node& root) {
+      eng::Node* canvas = sceneSkeleton<PlainScene>(root, title);
+      eng::Node* bg = canvas->createChild("Background");
+      bg->stretchToParent();
+      bg->addComponent<eng::Image>()->setColor(eng::Color::rgb255(22, 26, 46));
+      eng::Node* label = canvas->createChild("Title");
+      label->setSize({600, 100});
+      label->addComponent<eng::Text>(title, 48);
+    });
+  }
 }
 
 }  // namespace content
+
+#include "engine/input.h"
+#include "framework/gdk_game_manager.h"
+
+void content::PlainScene::OnUpdate() {
+  if (eng::Input::backPressed()) gdk_game_manager::blackScene();
+}

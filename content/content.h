@@ -1,6 +1,33 @@
 #pragma once
 // Everything the game builds in code: scenes in build order, templates by resource path,
-// script commands. Called once before the App runs.
+// the module table, script commands. registerAll() is called once before the App runs.
+#include <string>
+
+#include "engine/world.h"
+
 namespace content {
+
 void registerAll();
+
+/// The builder of one of the game's scenes; the scenes are registered in build order
+/// (LogoScene, StartScene, GameScene, LevelScene, LevelMake) once every family has run.
+void setSceneBuilder(const std::string& name, eng::TreeBuilder builder);
+
+/// A scene's common skeleton: the root node "Root" carrying the scene component T, and the
+/// node "Canvas" (720 x 1280) whose children are the scene's views. Returns the canvas.
+template <class T>
+eng::Node* sceneSkeleton(eng::Node& root, const std::string& rootName) {
+  eng::Node* r = root.createChild(rootName);
+  r->addComponent<T>();
+  eng::Node* canvas = root.createChild("Canvas");
+  canvas->setSize({720, 1280});
+  return canvas;
 }
+
+// ---- families (one file each)
+void registerModules();     // modules.cpp: the fixed module table
+void registerLogoScene();   // logo_scene.cpp
+void registerStartScene();  // start_scene.cpp
+void registerMessages();    // messages.cpp: text message and other framework templates
+
+}  // namespace content

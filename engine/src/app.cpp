@@ -327,6 +327,7 @@ int App::run() {
   w.reset();
   Script::reset();
   Trace::close();
+  Resources::clearCache();
   impl_.reset();
   impl_ = std::make_unique<Impl>();
   TTF_Quit();

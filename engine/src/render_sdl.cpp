@@ -15,9 +15,11 @@
 namespace eng {
 
 namespace {
+// Kept for the whole process (never destroyed), so sprites released during static
+// destruction can still unregister themselves.
 std::set<Sprite::Data*>& liveSprites() {
-  static std::set<Sprite::Data*> s;
-  return s;
+  static auto* s = new std::set<Sprite::Data*>;
+  return *s;
 }
 Uint8 to8(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.f)); }
 }  // namespace

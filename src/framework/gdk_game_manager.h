@@ -7,10 +7,13 @@
 
 #include "engine/node.h"
 #include "framework/gdk_load.h"
+#include "framework/gdk_center.h"
 #include "framework/gdk_scene_manager.h"
 #include "framework/time_model.h"
 
-class gdk_game_manager {
+/// The event operations (AddEventListener, RemoveEventListener, DispachEvent with 0, 1 or 2
+/// typed arguments, setButtonEnabled) come from gdk_center_facade and forward unchanged.
+class gdk_game_manager : public gdk_center_facade {
  public:
   /// Start-up bookkeeping: logs "gdk_game_manager init", reads the previous start stamp into
   /// lastTime and stores now as the new "gdk_lastTime".

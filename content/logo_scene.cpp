@@ -1,0 +1,64 @@
+// The logo scene: title, a progress bar while the tables load.
+#include "content.h"
+#include "data/logo_scene.h"
+#include "engine/image.h"
+#include "engine/resources.h"
+#include "engine/ui/slider.h"
+#include "framework/gdk_ids.h"
+
+namespace content {
+
+namespace {
+eng::Image* image(eng::Node* n, const char* sprite, eng::Color fallback) {
+  auto s = eng::Resources::trySprite(sprite);
+  auto* img = n->addComponent<eng::Image>(s);
+  if (!s) img->setColor(fallback);
+  return img;
+}
+}  // namespace
+
+void registerLogoScene() {
+  setSceneBuilder(SceneID::LOGO, [](eng::Node& root) {
+    eng::Node* r = root.createChild("LogoScene");
+    auto* logo = r->addComponent<LogoScene>();
+    eng::Node* canvas = root.createChild("Canvas");
+    canvas->setSize({720, 1280});
+
+    eng::Node* bg = canvas->createChild("Background");
+    bg->stretchToParent();
+    image(bg, "UI/d1", eng::Color::rgb255(24, 28, 52));
+
+    eng::Node* title = canvas->createChild("Title");
+    title->setSize({640, 140});
+    title->setLocalPosition(0, 180);
+    auto* t = title->addComponent<eng::Text>("弹球大作战", 84);
+    t->style().bold = true;
+    t->style().outline = 3;
+    t->style().outlineColor = eng::Color::rgb255(40, 20, 90);
+    eng::Node* sub = canvas->createChild("Subtitle");
+    sub->setSize({640, 60});
+    sub->setLocalPosition(0, 90);
+    sub->addComponent<eng::Text>("BRICK VOLLEY", 36)->setColor(eng::Color::rgb255(150, 200, 255));
+
+    // The progress bar: a scroll bar whose handle grows with the loading progress.
+    eng::Node* track = canvas->createChild("Scrollbar");
+    track->setSize({480, 22});
+    track->setLocalPosition(0, -420);
+    image(track, "UI/Common/bar_track", eng::Color::rgb255(12, 14, 30));
+    eng::Node* handle = track->createChild("Handle");
+    handle->stretchToParent();
+    image(handle, "UI/Common/bar_fill", eng::Color::rgb255(90, 200, 255));
+    auto* bar = track->addComponent<eng::ScrollBar>();
+    bar->direction = eng::SlideDirection::LeftToRight;
+    bar->handleRect = handle;
+    bar->interactable = false;
+    bar->setValueWithoutNotify(0);
+    logo->scrollbar = bar;
+    eng::Node* hint = canvas->createChild("Loading");
+    hint->setSize({480, 40});
+    hint->setLocalPosition(0, -470);
+    hint->addComponent<eng::Text>("加载中…", 26)->setColor(eng::Color(1, 1, 1, 0.7f));
+  });
+}
+
+}  // namespace content

@@ -1,0 +1,15 @@
+// The game's fixed table of module classes, created together on the first lookup.
+#include "content.h"
+#include "data/logo_scene_module.h"
+#include "framework/gdk_module.h"
+
+namespace content {
+
+void registerModules() {
+  using M = gdk_module_manger;
+  M::setModuleTable({
+      M::factory<LogoSceneModule>(),
+  });
+}
+
+}  // namespace content

@@ -1,0 +1,95 @@
+#pragma once
+// The configuration tables read at start-up from StreamingAssets/Jsons, with their JSON
+// member names. Defaults live here, in one place.
+#include <string>
+#include <vector>
+
+#include "framework/json_record.h"
+
+/// One board tool's description: its id and the Chinese and English texts.
+struct SplitConfigItem {
+  int ID = 0;
+  std::string des;
+  std::string enDes;
+};
+JSON_RECORD(SplitConfigItem, ID, des, enDes)
+
+/// "Jsons/gameConfig.json", member "GameConfigModel".
+struct GameConfigModel {
+  /// When true, the lobby and the play scene offer the developer panel.
+  bool isDebug = true;
+  bool isUs = true;
+  /// Level numbers drawn as "coloured" levels on the level map.
+  std::vector<int> splitLenArray;
+  std::vector<SplitConfigItem> daojulist;
+};
+JSON_RECORD(GameConfigModel, isDebug, isUs, splitLenArray, daojulist)
+
+/// One sign-in reward: the day, a reward id (1 stars, 2 coins, 3..7 tools) and an amount.
+struct DayModel {
+  int Day = 0;
+  int rewardType = 0;
+  int rewardCount = 0;
+};
+JSON_RECORD(DayModel, Day, rewardType, rewardCount)
+
+/// "Jsons/Days/Daily.json", member "DailyModel": the first six days, then the seventh's rewards.
+struct DaysListModel {
+  std::vector<DayModel> list;
+  std::vector<DayModel> list2;
+};
+JSON_RECORD(DaysListModel, list, list2)
+
+/// One ball skin; its position in the table is the skin index.
+struct PiFuModel {
+  std::string name;
+  int index = 0;
+  int size = 0;
+  int buyType = 0;
+  int need = 0;
+};
+JSON_RECORD(PiFuModel, name, index, size, buyType, need)
+
+/// "Jsons/Balls/PiFu_Chinese.json", member "PiFuModel".
+struct PiFuListModel {
+  std::vector<PiFuModel> ballArray;
+};
+JSON_RECORD(PiFuListModel, ballArray)
+
+/// One coin-shop entry. shopID 900 is earned by watching a video; itype 3 is the daily video.
+struct GameShopModel {
+  int shopID = 0;
+  int itype = 0;
+  int coin = 0;
+  /// A decimal fraction as text; above 0 a badge shows "+<fraction x 100>%".
+  std::string addScale;
+  int addType = 0;
+  std::string iconName;
+  std::string name;
+  std::string info;
+};
+JSON_RECORD(GameShopModel, shopID, itype, coin, addScale, addType, iconName, name, info)
+
+/// "Jsons/shop.json", member "GameShopListModel".
+struct GameShopListModel {
+  std::vector<GameShopModel> list;
+};
+JSON_RECORD(GameShopListModel, list)
+
+struct WordInfoItemValueModel {
+  std::string type;
+  std::string str;
+};
+JSON_RECORD(WordInfoItemValueModel, type, str)
+
+struct WordInfoItemModel {
+  std::string key;
+  std::vector<WordInfoItemValueModel> value;
+};
+JSON_RECORD(WordInfoItemModel, key, value)
+
+/// "Jsons/wordInfo.json", member "WordInfoModel", read on first use.
+struct WordInfoModel {
+  std::vector<WordInfoItemModel> data;
+};
+JSON_RECORD(WordInfoModel, data)

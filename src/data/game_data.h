@@ -1,0 +1,109 @@
+#pragma once
+// The player's progress. Every persisted value reads from the preference store (with its
+// default when the key is absent) and writes straight back; nothing is cached. Lists are
+// kept as compact JSON text and always rewritten whole.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/config_models.h"
+#include "framework/json_record.h"
+
+/// Stars earned on one level.
+struct LevelNoteModel {
+  int index = 0;
+  int stars = 0;
+};
+JSON_RECORD(LevelNoteModel, index, stars)
+
+/// A board tool in stock: tool id and count.
+struct ToolsData {
+  int ID = 0;
+  int num = 0;
+};
+JSON_RECORD(ToolsData, ID, num)
+
+class GameData {
+ public:
+  // ---- persisted ("key": default)
+  /// "index": highest level unlocked, 1 on a first start.
+  static int index();
+  static void setIndex(int v);
+  /// "coin": coin balance.
+  static int coin();
+  static void setCoin(int v);
+  /// "stars": total stars earned.
+  static int stars();
+  static void setStars(int v);
+  /// "curLight": which of the two play-screen backgrounds, 0 or 1.
+  static int curLight();
+  static void setCurLight(int v);
+  /// "useBallIndex": the ball skin in use.
+  static int useBallIndex();
+  static void setUseBallIndex(int v);
+  /// "dayLookAd": coin videos watched in the shop.
+  static int dayLookAd();
+  static void setDayLookAd(int v);
+  /// "closeAD": "ON" or "OFF" (default); true only for "ON".
+  static bool closeAD();
+  static void setCloseAD(bool on);
+
+  // The JSON-text values: raw text, and the parsed list. A stored text that is not the
+  // expected JSON raises an Error naming the key.
+  static std::string levelNote();
+  static void setLevelNote(const std::string& text);
+  static std::vector<LevelNoteModel> levelNoteList();
+  static void setLevelNoteList(const std::vector<LevelNoteModel>& list);
+  /// Stores the stars of a level: replaces its entry, or appends one.
+  static void setLevelStars(int level, int stars);
+  /// The stars stored for a level, 0 when none.
+  static int levelStars(int level);
+
+  static std::string pifuballs();
+  static void setPifuballs(const std::string& text);
+  static std::vector<int> pifuballsList();
+  /// Appends a skin index (even when it is listed already).
+  static void addPifuBall(int skin);
+  /// Skin 0 always, and every listed skin.
+  static bool ownsSkin(int skin);
+
+  static std::string toolsArray();
+  static void setToolsArray(const std::string& text);
+  static std::vector<ToolsData> toolsList();
+  static void setToolsList(const std::vector<ToolsData>& list);
+  /// Adds `count` (may be negative) to a tool's stock, appending a new tool id.
+  static void addTool(int id, int count);
+  static int toolCount(int id);
+
+  static std::string dailyRecod();
+  static void setDailyRecod(const std::string& text);
+  static std::vector<int> dailyRecodList();
+  static void setDailyRecodList(const std::vector<int>& days);
+
+  // ---- for this run only
+  /// The level chosen to play. Setting it raises `index` when it is higher: choosing a level
+  /// never lowers the progress.
+  static int selectIndex();
+  static void setSelectIndex(int v);
+
+  // Configuration tables, loaded at start-up.
+  static GameConfigModel gameConfig;
+  static std::vector<GameShopModel> gameShopArray;
+  static std::vector<PiFuModel> piFuArray;
+  static std::vector<DayModel> DaysArray;
+  static std::vector<DayModel> Days7Array;
+  static std::optional<WordInfoModel> wordInfo;
+
+  /// Tests only: forget the run's values and tables.
+  static void resetForTests();
+
+ private:
+  static int selectIndex_;
+};
+
+class GameGuideData {
+ public:
+  /// "guideEndList": finished guide ids, stored as "3,5," (each id followed by a comma).
+  static std::vector<int> guideEndList();
+  static void setGuideEndList(const std::vector<int>& ids);
+};

@@ -1,0 +1,42 @@
+#include "data/game_manager.h"
+
+#include <ctime>
+
+#include "data/logo_scene_module.h"
+#include "framework/event_id.h"
+#include "framework/gdk_module.h"
+
+void GameManager::addCoin(int val) {
+  int v = GameData::coin() + val;
+  GameData::setCoin(v);
+  DispachEvent(EventID::UPDATA_COIN, v);
+}
+
+void GameManager::addStar(int val) {
+  int v = GameData::stars() + val;
+  GameData::setStars(v);
+  DispachEvent(EventID::UPDATA_STAR, v);
+}
+
+void GameManager::OnSignDay(int) {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto days = GameData::dailyRecodList();
+  days.push_back(local.tm_yday + 1);
+  GameData::setDailyRecodList(days);
+}
+
+std::optional<std::vector<int>> GameManager::GetSignDays() {
+  if (GameData::dailyRecod().empty()) return std::nullopt;
+  return GameData::dailyRecodList();
+}
+
+void GameManager::getWordInfoItem(const std::string& key,
+                                  const std::function<void(const WordInfoItemModel&)>& callback) {
+  if (!GameData::wordInfo) GameData::wordInfo = GDK::ModuleManger.Module<LogoSceneModule>()->loadWordInfoJson();
+  for (auto& item : GameData::wordInfo->data) {
+    if (item.key.empty() && item.value.empty()) continue;
+    if (item.key == key) callback(item);
+  }
+}

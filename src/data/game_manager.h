@@ -1,0 +1,46 @@
+#pragma once
+// The game's static facade: the framework's operations plus the game's data operations and
+// fixed constants.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/game_data.h"
+#include "framework/gdk_game_manager.h"
+
+class GameManager : public gdk_game_manager {
+ public:
+  /// coin += val (negative spends), then broadcasts UPDATA_COIN with the new balance.
+  static void addCoin(int val);
+  /// stars += val, then broadcasts UPDATA_STAR with the new total.
+  static void addStar(int val);
+  /// Records today's day of the year (local calendar) as signed; the argument is not used.
+  static void OnSignDay(int day);
+  /// The signed days, or nothing when none was ever recorded.
+  static std::optional<std::vector<int>> GetSignDays();
+
+  // ---- configuration tables (start-up loading)
+  static void setGameConfig(const GameConfigModel& c) { GameData::gameConfig = c; }
+  static void setDaysModelArray(const std::vector<DayModel>& list, const std::vector<DayModel>& list2) {
+    GameData::DaysArray = list;
+    GameData::Days7Array = list2;
+  }
+  static void setPifuModelArray(const std::vector<PiFuModel>& a) { GameData::piFuArray = a; }
+  static void setGameShopModelArray(const std::vector<GameShopModel>& a) { GameData::gameShopArray = a; }
+  /// Calls `callback` for every non-empty entry of "Jsons/wordInfo.json" whose key equals
+  /// `key`, in file order; the file is read the first time it is needed.
+  static void getWordInfoItem(const std::string& key, const std::function<void(const WordInfoItemModel&)>& callback);
+
+  // ---- constants
+  static int getMaxLevelNum() { return 150; }
+  /// Every optional entry point ("shopad", "pifuad", "yulanad" ...) stays closed.
+  static bool getFuncOpen(const std::string&) { return false; }
+  static std::string getAdType() { return "2"; }
+  static int getStartLevel() { return 10; }
+  static int getAllStartLevel() { return 100; }
+  static int getJianGe1() { return 2; }
+  static int getJianGe2() { return 1; }
+  static int getJiangeTime() { return 10; }
+  static std::string getOtherAdType(const std::string& adType) { return adType; }
+};

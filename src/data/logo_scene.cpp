@@ -1,0 +1,63 @@
+#include "data/logo_scene.h"
+
+#include "data/game_manager.h"
+#include "data/logo_scene_module.h"
+#include "engine/log.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "framework/enemy_pool.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_module.h"
+
+namespace {
+struct PoolRow {
+  int count;
+  const char* name;
+  const char* path;
+};
+// 200 break effects, then 285 bricks, in this order.
+const PoolRow kPrecreate[] = {
+    {20, "sanjiao_suikuai01", "Prefabs/effect/sanjiao_suikuai01"},
+    {20, "sanjiao_suikuai02", "Prefabs/effect/sanjiao_suikuai02"},
+    {20, "sanjiao_suikuai03", "Prefabs/effect/sanjiao_suikuai03"},
+    {20, "sanjiao_suikuai04", "Prefabs/effect/sanjiao_suikuai04"},
+    {20, "zhadanbaozha", "Prefabs/effect/zhadanbaozha"},
+    {100, "fangkuai", "Prefabs/effect/fangkuai"},
+    {150, "Prefabs/Type1/type_1_0", "Prefabs/Type1/type_1_0"},
+    {20, "Prefabs/Type1/type_1_1", "Prefabs/Type1/type_1_1"},
+    {20, "Prefabs/Type1/type_1_2", "Prefabs/Type1/type_1_2"},
+    {20, "Prefabs/Type1/type_1_3", "Prefabs/Type1/type_1_3"},
+    {20, "Prefabs/Type1/type_1_4", "Prefabs/Type1/type_1_4"},
+    {20, "Prefabs/Type1/type_1_4", "Prefabs/Type1/type_1_4"},
+    {20, "Prefabs/Type1/type_1_4", "Prefabs/Type1/type_1_4"},
+    {15, "Prefabs/Type2/type_2_0", "Prefabs/Type2/type_2_0"},
+};
+}  // namespace
+
+void LogoScene::setProgress(float p) {
+  if (scrollbar) scrollbar->setSize(p);
+}
+
+void LogoScene::OnStart() {
+  // Only one touch is tracked for the whole game: the engine's pointer is single already.
+  setProgress(0);
+  eng::Tween::integer(1, 99, 1.0f, [this](int v) { setProgress(v / 100.0f); })
+      .bind(node())
+      .onComplete(&LogoScene::loadTablesAndStart);
+}
+
+void LogoScene::loadTablesAndStart() {
+  eng::Node* pool = PoolPlayer::Instance().GetObj();
+  eng::Log::info("完成!");
+  auto* m = GDK::ModuleManger.Module<LogoSceneModule>();
+  GameConfigModel config = m->loadGameConfigJson();
+  eng::Log::info("gameConfig_________GameConfigModel");
+  GameManager::setGameConfig(config);
+  DaysListModel days = m->loadDaysJson();
+  GameManager::setDaysModelArray(days.list, days.list2);
+  GameManager::setPifuModelArray(m->loadPiFuJson().ballArray);
+  GameManager::setGameShopModelArray(m->loadGameShopJson().list);
+  eng::Log::info("完成! 2");
+  for (const auto& row : kPrecreate) EnemyPool::GetInstance().CreateObj(row.count, row.name, row.path, pool);
+  eng::World::get().loadScene(SceneID::START);
+}

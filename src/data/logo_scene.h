@@ -1,0 +1,21 @@
+#pragma once
+// The logo scene's root: a one-second progress bar, then the configuration tables are read
+// into GameData, the pool is pre-filled with bricks and break effects, and the lobby loads.
+#include "engine/ui/slider.h"
+#include "framework/gdk_behaviour.h"
+
+class LogoScene : public gdk_base_scene {
+ public:
+  /// The progress bar: its handle size is the loading progress, 0 to 1.
+  eng::ScrollBar* scrollbar = nullptr;
+
+  void OnStart() override;
+
+  /// What happens when the bar is full: the reads, the log lines, the pool pre-creation and
+  /// the direct load of "StartScene". A table that cannot be read raises an Error at its
+  /// step; the steps after it do not run and the logo scene stays.
+  static void loadTablesAndStart();
+
+ private:
+  void setProgress(float p);
+};
