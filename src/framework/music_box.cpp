@@ -1,0 +1,41 @@
+#include "framework/music_box.h"
+
+#include "engine/world.h"
+#include "framework/audio_id.h"
+#include "framework/gdk_music.h"
+
+MusicPlayer* MusicPlayer::instance = nullptr;
+
+void MusicBox::OnLoad() {
+  soundVolume = gdk_music::Instance().GetSoundVolume();
+  showPicture();
+}
+
+void MusicBox::OnMusicClick() {
+  gdk_music::Instance().PlaySound(AudioID::click);
+  soundVolume = soundVolume == 1 ? 0.f : 1.f;
+  showPicture();
+  gdk_music::Instance().ChangeSoundVolume(soundVolume);
+}
+
+void MusicBox::showPicture() {
+  size_t i = soundVolume == 1 ? 1 : 0;
+  if (musicBtn && i < sprites.size()) musicBtn->setSprite(sprites[i]);
+}
+
+void MusicPlayer::awake() {
+  if (instance && instance != this) {
+    // Put to sleep first: the components after this one (the scene's music source) then
+    // never wake, so the copy cannot take the music channel from the kept player.
+    node()->setActive(false);
+    node()->destroy();
+    return;
+  }
+  instance = this;
+  eng::World::get().dontDestroyOnLoad(node());
+}
+
+void MusicPlayer::onDestroy() {
+  // Only a world reset destroys the kept node; a later scene may then keep its own again.
+  if (instance == this) instance = nullptr;
+}
