@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "framework/gdk_load.h"
 #include "framework/gdk_center.h"
+#include "framework/gdk_music.h"
 #include "framework/gdk_scene_manager.h"
 #include "framework/time_model.h"
 
@@ -69,6 +70,13 @@ class gdk_game_manager : public gdk_center_facade {
   static T loadJsonS(const std::string& path) {
     return gdk_load::loadJsonS<T>(path);
   }
+
+  // ---- audio (gdk_music)
+  /// Fades to the music `id` and loops it.
+  static void PlayMusic(const std::string& id) { gdk_music::Instance().PlayMusic(id, true); }
+  static void PlaySound(const std::string& id) { gdk_music::Instance().PlaySound(id); }
+  static void PlayHitSound() { gdk_music::Instance().PlayHitSound(); }
+  static void PlaySheXianSound() { gdk_music::Instance().PlaySheXianSound(); }
 
   static void gamePause() {}
   static void gameResume() {}
