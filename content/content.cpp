@@ -5,9 +5,11 @@
 #include "engine/image.h"
 #include "engine/app.h"
 #include "engine/audio.h"
+#include "engine/physics.h"
 #include "engine/tween.h"
 #include "engine/ui/events.h"
 #include "framework/gdk_behaviour.h"
+#include "framework/gdk_center.h"
 #include "framework/gdk_ids.h"
 
 namespace content {
@@ -30,8 +32,10 @@ void setSceneBuilder(const std::string& name, eng::TreeBuilder builder) { builde
 void registerAll() {
   auto& w = eng::World::get();
   gdk_base_scene::installStartupHooks();
+  eng::Physics::install();
   eng::Tween::install();
   eng::Ui::install();
+  gdk_center::registerScriptCommands();
   eng::App::onInit([] { eng::Audio::install(); });
 
   registerModules();

@@ -110,9 +110,11 @@ TEST_F(PrefsTest, KillDuringWritesLosesNothingCommitted) {
     }
   }
   close(pipefd[1]);
+  // Kill once the child has committed a good number of writes (each one is synced to disk,
+  // so on a busy machine this can take a while), or after a generous limit.
   int last = 0, n = 0;
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-  while (std::chrono::steady_clock::now() < until && read(pipefd[0], &n, sizeof n) == sizeof n) last = n;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (last < 60 && std::chrono::steady_clock::now() < until && read(pipefd[0], &n, sizeof n) == sizeof n) last = n;
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
