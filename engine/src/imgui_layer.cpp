@@ -9,9 +9,9 @@
 //   is taken.
 #include "engine/imgui_layer.h"
 
+#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include <cstring>
 #include <memory>
@@ -120,12 +120,11 @@ class ImGuiSystem : public System {
       for (int i = 0; i < list->VtxBuffer.Size; ++i) {
         const ImDrawVert& v = list->VtxBuffer[i];
         ImU32 c = v.col;
-        verts[static_cast<size_t>(i)] = {{v.pos.x, v.pos.y},
-                                         Color(((c >> IM_COL32_R_SHIFT) & 0xFF) / 255.f,
-                                               ((c >> IM_COL32_G_SHIFT) & 0xFF) / 255.f,
-                                               ((c >> IM_COL32_B_SHIFT) & 0xFF) / 255.f,
-                                               ((c >> IM_COL32_A_SHIFT) & 0xFF) / 255.f),
-                                         {v.uv.x, v.uv.y}};
+        verts[static_cast<size_t>(i)] = {
+            {v.pos.x, v.pos.y},
+            Color(((c >> IM_COL32_R_SHIFT) & 0xFF) / 255.f, ((c >> IM_COL32_G_SHIFT) & 0xFF) / 255.f,
+                  ((c >> IM_COL32_B_SHIFT) & 0xFF) / 255.f, ((c >> IM_COL32_A_SHIFT) & 0xFF) / 255.f),
+            {v.uv.x, v.uv.y}};
       }
       for (const ImDrawCmd& cmd : list->CmdBuffer) {
         if (cmd.UserCallback) {

@@ -72,10 +72,10 @@ TEST_F(UiTest, RaycastFindsTheTopMostNodeThatTakesPointerInput) {
     Vec2 at;
     const char* expect;
   } cases[] = {
-      {{-50, 0}, "Over"},  {{-150, 0}, "Under"}, {{250, 0}, "Back"},   {{80, 250}, "Child"},
-      {{-80, 250}, "Parent"}, {{0, -200}, "Back"}, {{200, -200}, "Back"}, {{-200, -200}, "Back"},
-      {{200, 200}, "Back"}, {{0, -400}, "Inside"}, {{0, -300}, "none"},  {{-250, 330}, "Rotated"},
-      {{-180, 250}, "Back"}, {{0, 600}, "none"},
+      {{-50, 0}, "Over"},     {{-150, 0}, "Under"},  {{250, 0}, "Back"},    {{80, 250}, "Child"},
+      {{-80, 250}, "Parent"}, {{0, -200}, "Back"},   {{200, -200}, "Back"}, {{-200, -200}, "Back"},
+      {{200, 200}, "Back"},   {{0, -400}, "Inside"}, {{0, -300}, "none"},   {{-250, 330}, "Rotated"},
+      {{-180, 250}, "Back"},  {{0, 600}, "none"},
   };
   for (const Case& c : cases) EXPECT_EQ(hitName(c.at), c.expect) << c.at.x << "," << c.at.y;
 
@@ -103,8 +103,8 @@ TEST_F(UiTest, EventsBubbleToTheFirstNodeWithAHandlerAndClickNeedsTheSameNode) {
   Input::injectPointer(PointerEvent::Up, {150, 0});
   frames(1);
   // The up goes to the pressed node, the drag stays with A, no click anywhere.
-  EXPECT_EQ(log, (std::vector<std::string>{"A.down", "A.exit", "B.enter", "A.begindrag", "A.drag", "A.up",
-                                           "A.enddrag"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"A.down", "A.exit", "B.enter", "A.begindrag", "A.drag", "A.up", "A.enddrag"}));
 
   log.clear();
   Input::injectPointer(PointerEvent::Down, {400, 0});  // on nothing

@@ -149,7 +149,7 @@ TEST_F(ScrollTest, ADragMovesTheContentAndTheNormalisedPosition) {
 }
 
 TEST_F(ScrollTest, RowsGetTapsOnlyInsideTheViewport) {
-  tap({0, 150});  // row 0 spans 200..100
+  tap({0, 150});   // row 0 spans 200..100
   tap({0, -250});  // row 4 lies below the viewport
   EXPECT_EQ(clicked, std::vector<int>{0});
   EXPECT_EQ(hitName({0, -250}), "none");

@@ -123,7 +123,9 @@ void buildWidgets(Node& root) {
   root.createChild("Debug")->addComponent<DebugPanel>();
 }
 
-Uint32 rgbAt(SDL_Surface* s, int x, int y) { return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF; }
+Uint32 rgbAt(SDL_Surface* s, int x, int y) {
+  return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+}
 Uint32 rgb(Color c) {
   auto b = [](float v) { return static_cast<Uint32>(v * 255 + 0.5f); };
   return b(c.r) << 16 | b(c.g) << 8 | b(c.b);

@@ -8,6 +8,7 @@
 #include "engine/imgui_layer.h"
 #include "engine/input.h"
 #include "engine/render.h"
+#include "kinds.h"
 
 namespace eng {
 
@@ -16,8 +17,12 @@ namespace {
 bool live(const Component* c) { return c && c->enabled() && c->woken(); }
 
 bool takesPointer(const Node* n) {
-  if (auto* img = n->getComponent<Image>(); live(img) && img->raycastTarget) return true;
-  if (auto* txt = n->getComponent<Text>(); live(txt) && txt->raycastTarget) return true;
+  for (auto& c : n->components()) {
+    uint8_t k = uikind::of(c.get());
+    if (!(k & (uikind::kImage | uikind::kText)) || !live(c.get())) continue;
+    if ((k & uikind::kImage) && static_cast<const Image*>(c.get())->raycastTarget) return true;
+    if ((k & uikind::kText) && static_cast<const Text*>(c.get())->raycastTarget) return true;
+  }
   return false;
 }
 
@@ -32,8 +37,12 @@ bool insideRect(const Node* n, Vec2 p) {
 
 Node* hitIn(Node* n, Vec2 p) {
   if (!n->activeSelf() || n->destroyed()) return nullptr;
-  if (auto* g = n->getComponent<CanvasGroup>(); live(g) && !g->blocksRaycasts) return nullptr;
-  if (auto* m = n->getComponent<RectMask>(); live(m) && !insideRect(n, p)) return nullptr;
+  for (auto& c : n->components()) {
+    uint8_t k = uikind::of(c.get());
+    if (!(k & (uikind::kCanvasGroup | uikind::kRectMask)) || !live(c.get())) continue;
+    if ((k & uikind::kCanvasGroup) && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts) return nullptr;
+    if ((k & uikind::kRectMask) && !insideRect(n, p)) return nullptr;
+  }
   auto& ch = n->children();
   for (auto it = ch.rbegin(); it != ch.rend(); ++it)
     if (Node* h = hitIn(it->get(), p)) return h;
@@ -70,8 +79,9 @@ void sendTo(Node* n, const char* where, F&& call) {
 }  // namespace
 
 bool groupsAllowInteraction(const Node* n) {
+  // Every widget asks this each frame.
   for (; n; n = n->parent())
-    if (auto* g = n->getComponent<CanvasGroup>(); live(g) && !g->interactable) return false;
+    if (auto* g = uikind::find<CanvasGroup>(*n, uikind::kCanvasGroup); g && !g->interactable) return false;
   return true;
 }
 

@@ -69,14 +69,18 @@ Vec2 ScrollView::calculateOffset(Vec2 delta) const {
   if (horizontal) {
     float mn = c.x + delta.x, mx = mn + c.w;
     float maxOff = v.x + v.w - mx, minOff = v.x - mn;
-    if (minOff < -0.001f) off.x = minOff;  // short content sticks to the left
-    else if (maxOff > 0.001f) off.x = maxOff;
+    if (minOff < -0.001f)
+      off.x = minOff;  // short content sticks to the left
+    else if (maxOff > 0.001f)
+      off.x = maxOff;
   }
   if (vertical) {
     float mn = c.y + delta.y, mx = mn + c.h;
     float maxOff = v.y + v.h - mx, minOff = v.y - mn;
-    if (maxOff > 0.001f) off.y = maxOff;  // short content sticks to the top
-    else if (minOff < -0.001f) off.y = minOff;
+    if (maxOff > 0.001f)
+      off.y = maxOff;  // short content sticks to the top
+    else if (minOff < -0.001f)
+      off.y = minOff;
   }
   return off;
 }
@@ -164,7 +168,8 @@ void ScrollView::lateUpdate() {
     float k = std::min(1.f, dt * 10);
     velocity_ = velocity_ + (v - velocity_) * k;
   }
-  if (now.x != prevPos_.x || now.y != prevPos_.y) onValueChanged.invoke("ScrollView.onValueChanged", normalizedPosition());
+  if (now.x != prevPos_.x || now.y != prevPos_.y)
+    onValueChanged.invoke("ScrollView.onValueChanged", normalizedPosition());
   prevPos_ = now;
   updateBars();
 }

@@ -25,6 +25,8 @@ struct Padding {
 /// a label's text height at its width, else its own height).
 class VerticalLayoutGroup : public Component {
  public:
+  VerticalLayoutGroup();
+  ~VerticalLayoutGroup() override;
   Padding padding;
   float spacing = 0;
   /// Where the stack sits when it is smaller than the group (the TextAlign values name the
@@ -47,6 +49,8 @@ class VerticalLayoutGroup : public Component {
 /// Resizes its node to its preferred size (a group's stack, a label's text) on the axes asked.
 class ContentSizeFitter : public Component {
  public:
+  ContentSizeFitter();
+  ~ContentSizeFitter() override;
   enum class Fit { Unconstrained, PreferredSize };
   Fit horizontalFit = Fit::Unconstrained;
   Fit verticalFit = Fit::PreferredSize;

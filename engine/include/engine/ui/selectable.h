@@ -11,9 +11,7 @@ namespace eng {
 /// An interactive widget. The look tints `targetGraphic` (by default the Image on the same
 /// node) and scales the node while pressed; the colour and scale the widget had before the
 /// tint are put back when it returns to normal, so set colours while it is not pressed.
-class Selectable : public Component,
-                   public PointerDownHandler,
-                   public PointerUpHandler {
+class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
  public:
   /// A widget that is not interactable ignores the pointer but still blocks the views below.
   bool interactable = true;
