@@ -10,6 +10,7 @@
 #include "engine/ui/events.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_center.h"
+#include "framework/gdk_scene_manager.h"
 #include "framework/gdk_ids.h"
 
 namespace content {
@@ -36,6 +37,7 @@ void registerAll() {
   eng::Tween::install();
   eng::Ui::install();
   gdk_center::registerScriptCommands();
+  gdk_scene_manager::registerScriptCommands();
   eng::App::onInit([] { eng::Audio::install(); });
 
   registerModules();

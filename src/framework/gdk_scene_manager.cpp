@@ -5,6 +5,8 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "engine/script.h"
+#include "engine/error.h"
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/tween.h"
@@ -110,7 +112,12 @@ void gdk_layerBase::show(Node* n) { baseShow(n); }
 void gdk_layerBase::hide(Node* n) { baseHide(n); }
 
 void gdk_layerBase::updateMask() {
-  if (Node* m = eng::lock(mask)) m->setActive(childCount > 0);
+  Node* m = eng::lock(mask);
+  if (!m) return;
+  bool on = childCount > 0;
+  if (m->activeSelf() == on) return;
+  m->setActive(on);
+  if (eng::Trace::enabled()) eng::Trace::write("mask", {{"layer", layerName}, {"active", on}});
 }
 
 template <class T>
@@ -301,6 +308,35 @@ GDK_LAYER_PAIR(addLoading, delLoading, gdk_loadingLayer)
 GDK_LAYER_PAIR(addDebug, delDebug, gdk_debugLayer)
 GDK_LAYER_PAIR(addSystemUI, delSystemUI, gdk_systemPopLayer)
 #undef GDK_LAYER_PAIR
+
+void gdk_scene_manager::registerScriptCommands() {
+  eng::ScriptCommand panel;
+  panel.minArgs = panel.maxArgs = 1;
+  panel.usage = "panel PATH";
+  panel.run = [](const std::vector<std::string>& a) {
+    gdk_panel_manager::show(a[0]);
+    return eng::ScriptStep{};
+  };
+  eng::Script::addCommand("panel", panel);
+  eng::ScriptCommand close;
+  close.minArgs = close.maxArgs = 1;
+  close.usage = "close PATH";
+  close.run = [](const std::vector<std::string>& a) {
+    for (auto* l : layers) {
+      Node* ln = l->getNode();
+      if (!ln) continue;
+      for (auto& ch : ln->children()) {
+        auto* p = ch->getComponent<gdk_viewPath>();
+        if (p && p->path == a[0] && !ch->destroyed()) {
+          l->hide(ch.get());
+          return eng::ScriptStep{};
+        }
+      }
+    }
+    throw eng::Error("no view made from \"" + a[0] + "\" is shown");
+  };
+  eng::Script::addCommand("close", close);
+}
 
 void gdk_scene_manager::addLog(const std::string& str, float time) { gdk_logLayer::Instance().log(str, time); }
 

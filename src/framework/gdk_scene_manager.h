@@ -47,6 +47,9 @@ class gdk_scene_manager {
 
   /// Tests only.
   static void resetForTests();
+  /// Adds the automation commands `panel PATH` (show a template on the panel layer) and
+  /// `close PATH` (hide the first view made from PATH, on whichever layer holds it).
+  static void registerScriptCommands();
 
  private:
   static void initLayer();
