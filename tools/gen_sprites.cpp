@@ -1,3 +1,7 @@
+#if defined(__GNUC__) && !defined(__clang__)
+// The generator runs in every build, Debug included; keep it quick there too.
+#pragma GCC optimize("O2")
+#endif
 // Draws every sprite of the game into the generated resources folder given as argv[1]
 // (<build>/generated-assets/Resources), one PNG per resource path, plus "<path>.9" border files
 // for nine-slice sprites. Next to that folder it leaves contact_sheet.png (all sprites at a
@@ -7,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "art/board.h"
 #include "art/canvas.h"
@@ -211,12 +216,17 @@ int main(int argc, char** argv) {
   if (!out.writeAll()) return 1;
   std::filesystem::path parent = std::filesystem::path(argv[1]).parent_path();
   out.writeList((parent / "sprites.md").string());
-  std::deque<Sprite> preview = out.sprites();
-  // Tinted neutral bricks, as the game shows them, for the contact sheet only.
-  for (int i = 0; i < 5; i++)
-    preview.push_back(
-        {"(tinted) " + preview[size_t(i)].path, "", tinted(preview[size_t(i)].img, kBrickColours[(i + 2) % 5])});
-  if (!writeContactSheet(preview, (parent / "contact_sheet.png").string()))
+  // Review pictures beside the Resources folder: the contact sheet with tinted previews of the
+  // neutral bricks as the game shows them, and a mock-up of the play screen.
+  std::deque<Sprite> extra;
+  for (int i = 0; i < 5; i++) {
+    const Sprite& s = out.sprites()[size_t(i)];
+    extra.push_back({"(tinted) " + s.path, "", tinted(s.img, kBrickColours[(i + 2) % 5])});
+  }
+  std::vector<const Sprite*> all;
+  for (const Sprite& s : out.sprites()) all.push_back(&s);
+  for (const Sprite& s : extra) all.push_back(&s);
+  if (!writeContactSheet(all, (parent / "contact_sheet.png").string()))
     std::fprintf(stderr, "gen_sprites: contact sheet not written\n");
   if (SDL_Surface* m = Output::toSurface(mockup(out))) {
     IMG_SavePNG(m, (parent / "mockup.png").string().c_str());
@@ -224,10 +234,10 @@ int main(int argc, char** argv) {
   }
   // Reviewing a few sprites up close: gen_sprites <folder> <parts of paths...> writes a zoomed sheet.
   if (argc > 2) {
-    std::deque<Sprite> some;
-    for (const Sprite& s : preview)
+    std::vector<const Sprite*> some;
+    for (const Sprite* s : all)
       for (int a = 2; a < argc; a++)
-        if (s.path.find(argv[a]) != std::string::npos) {
+        if (s->path.find(argv[a]) != std::string::npos) {
           some.push_back(s);
           break;
         }

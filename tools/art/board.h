@@ -352,18 +352,22 @@ struct Lcg {
 inline Canvas background(Col top, Col bottom, Col glowC, Col particle, uint32_t seed) {
   const int w = 720, h = 1280;
   Canvas c(w, h);
-  Shape all{[](float, float) { return -1e3f; }, {0, 0, float(w), float(h)}};
-  c.fill(all, vgrad(0, top, float(h), bottom));
-  c.fill(circle(360, 260, 200), withAlpha(glowC, 0.22f), 420);
-  c.fill(circle(120, 1050, 120), withAlpha(glowC, 0.1f), 300);
-  // Grid on the 64-unit board pitch, centred on the screen.
-  Shape grid{[](float x, float y) {
-               float gx = std::fabs(std::fmod(x - 360 + 3200, 64.f) - 32),
-                     gy = std::fabs(std::fmod(y + 3200, 64.f) - 32);
-               return 32 - std::max(gx, gy) - 0.5f;
-             },
-             {0, 0, float(w), float(h)}};
-  c.fill(grid, vgrad(0, Col{1, 1, 1, 0.055f}, float(h), Col{1, 1, 1, 0.02f}));
+  // Gradient, two soft glows and a faint grid on the 64-unit board pitch, centred on the screen;
+  // one pass over the pixels, since this is the bulk of the generator's work.
+  auto glowAt = [](float x, float y, float cx, float cy, float r, float soft) {
+    return smooth01(0.5f - (std::hypot(x - cx, y - cy) - r + soft * 0.25f) / soft);
+  };
+  c.each([&](float x, float y) {
+    float t = y / h;
+    Col col = mix(top, bottom, t);
+    col = mix(col, glowC, 0.22f * glowAt(x, y, 360, 260, 200, 420));
+    col = mix(col, glowC, 0.1f * glowAt(x, y, 120, 1050, 120, 300));
+    float gx = std::fabs(std::fmod(x - 360 + 3200, 64.f) - 32), gy = std::fabs(std::fmod(y + 3200, 64.f) - 32);
+    float line = clamp01(0.5f - (32 - std::max(gx, gy) - 0.5f));
+    col = mix(col, Col{1, 1, 1, 1}, line * (0.055f - 0.035f * t));
+    col.a = 1;
+    return col;
+  });
   Lcg rng{seed};
   for (int i = 0; i < 90; i++) {
     float x = rng.next() * w, y = rng.next() * h, r = 0.8f + rng.next() * 2.2f, a = 0.08f + rng.next() * 0.3f;
@@ -373,7 +377,7 @@ inline Canvas background(Col top, Col bottom, Col glowC, Col particle, uint32_t 
     float x = rng.next() * w, y = rng.next() * h, r = 20 + rng.next() * 40;
     c.fill(circle(x, y, r), withAlpha(particle, 0.05f), r);
   }
-  c.fill(all, [](float x, float y) {
+  c.each([](float x, float y) {  // vignette
     float dx = (x - 360) / 420, dy = (y - 640) / 760;
     return Col{0, 0, 0, 0.45f * smooth01(std::hypot(dx, dy) - 0.55f)};
   });

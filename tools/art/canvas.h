@@ -255,6 +255,13 @@ class Canvas {
       }
   }
   void fill(const Shape& s, Col c, float soft = 1) { fill(s, solid(c), soft); }
+  /// Blends fn(x, y) (a straight colour with alpha) over every pixel: whole-canvas passes that
+  /// would be slow as shapes.
+  template <class Fn>
+  void each(Fn fn) {
+    for (int y = 0; y < h_; y++)
+      for (int x = 0; x < w_; x++) blend(x, y, fn(x + 0.5f, y + 0.5f), 1);
+  }
   /// A soft shadow of s, moved by (dx, dy) and blurred over about blur pixels.
   void shadow(const Shape& s, float dx, float dy, float blur, Col c) {
     fill(translate(offset(s, blur * 0.25f), dx, dy), c, blur);

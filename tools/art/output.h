@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 
@@ -77,7 +78,7 @@ class Output {
   static SDL_Surface* toSurface(const Canvas& c) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.width(), c.height(), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    auto to8 = [](float v) { return Uint32(std::lround(clamp01(v) * 255)); };
+    auto to8 = [](float v) { return Uint32(clamp01(v) * 255 + 0.5f); };
     for (int y = 0; y < c.height(); y++) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
       for (int x = 0; x < c.width(); x++) {
@@ -113,17 +114,14 @@ inline std::string findFont() {
 /// Contact sheet: every sprite shrunk into a labelled cell on a checkered ground, plus extra
 /// previews (tinted bricks) given by the caller.
 /// `inner` is the picture area of a cell; sprites smaller than half of it are enlarged up to zoom.
-inline bool writeContactSheet(const std::deque<Sprite>& sprites, const std::string& file, int inner = 136,
+inline bool writeContactSheet(const std::vector<const Sprite*>& sprites, const std::string& file, int inner = 136,
                               float zoom = 2) {
   const int cols = std::max(4, 1500 / (inner + 14)), cw = inner + 14, ch = inner + 36;
   int rows = int(sprites.size() + cols - 1) / cols;
   Canvas sheet(cols * cw, rows * ch);
-  sheet.fill({[](float, float) { return -1.f; }, {0, 0, float(sheet.width()), float(sheet.height())}}, hex(0x2a2d3a));
-  sheet.fill({[](float x, float y) { return ((int(x) / 16 + int(y) / 16) % 2) ? -1.f : 1.f; },
-              {0, 0, float(sheet.width()), float(sheet.height())}},
-             hex(0x343848));
+  sheet.each([](float x, float y) { return ((int(x) / 16 + int(y) / 16) % 2) ? hex(0x343848) : hex(0x2a2d3a); });
   for (size_t i = 0; i < sprites.size(); i++) {
-    const Canvas& img = sprites[i].img;
+    const Canvas& img = sprites[i]->img;
     float k = std::min(1.f, std::min(float(inner) / img.width(), float(inner) / img.height()));
     if (k >= 1)
       k = std::max(1.f, std::min(zoom, std::floor(std::min(float(inner) / img.width(), float(inner) / img.height()))));
@@ -137,7 +135,7 @@ inline bool writeContactSheet(const std::deque<Sprite>& sprites, const std::stri
   if (!font.empty() && TTF_Init() == 0) {
     if (TTF_Font* f = TTF_OpenFont(font.c_str(), 11)) {
       for (size_t i = 0; i < sprites.size(); i++) {
-        std::string name = sprites[i].path;
+        std::string name = sprites[i]->path;
         if (name.size() > 24) name = name.substr(name.size() - 24);
         SDL_Surface* t = TTF_RenderUTF8_Blended(f, name.c_str(), SDL_Color{230, 230, 240, 255});
         if (!t) continue;
