@@ -84,6 +84,8 @@ class ImGuiSystem : public System {
       loadFont();
       buildAtlas();
     }
+    // Installed before the window was up: the platform side starts with the first frame.
+    if (!platform_ && appWindow()) platform_ = ImGui_ImplSDL2_InitForSDLRenderer(appWindow());
     if (platform_) ImGui_ImplSDL2_NewFrame();
     io.DisplaySize = ImVec2(kDesignWidth, kDesignHeight);
     io.DisplayFramebufferScale = ImVec2(1, 1);

@@ -178,3 +178,25 @@ TEST_F(ScrollTest, AFlickGlidesOnAndComesToRestInBounds) {
   EXPECT_GE(sv->verticalNormalizedPosition(), -1e-3);
   EXPECT_LE(sv->verticalNormalizedPosition(), 1 + 1e-3);
 }
+
+TEST_F(UiTest, AHorizontalStripScrollsSidewaysOnly) {
+  Node* view = box(scene(), "Strip", {0, 0}, {300, 100});
+  view->addComponent<RectMask>();
+  Node* content = box(*view, "Cards", {0, 0}, {900, 100});
+  content->rect().anchorMin = content->rect().anchorMax = {0, 0.5f};
+  content->rect().pivot = {0, 0.5f};
+  content->setLocalPosition(0, 0);
+  auto* sv = view->addComponent<ScrollView>();
+  sv->content = content;
+  sv->vertical = false;
+  sv->inertia = false;
+  sv->movementType = ScrollView::MovementType::Clamped;
+  frames(1);
+  EXPECT_NEAR(sv->horizontalNormalizedPosition(), 0, 1e-4);
+  drag({100, 0}, {-200, 80}, 5);  // 300 of the 600 hidden
+  EXPECT_NEAR(sv->horizontalNormalizedPosition(), 0.5f, 1e-4);
+  EXPECT_NEAR(content->worldPosition().y, 0, 1e-4);
+  sv->setNormalizedPosition({1, 0.3f});  // no height is hidden: nothing to scroll up or down
+  EXPECT_NEAR(content->worldRect().x + 900, 150, 0.01);
+  EXPECT_NEAR(content->worldPosition().y, 0, 1e-4);
+}

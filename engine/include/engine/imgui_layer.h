@@ -16,8 +16,9 @@ namespace eng {
 
 class ImGuiLayer {
  public:
-  /// Adds the ImGui system to the world unless it is there (creates the context, loads the
-  /// font). Call after World::reset() and after the App's backends are up (App::onInit).
+  /// Adds the ImGui system to the world unless it is there (creates the context, builds the
+  /// font atlas: about 50 ms). Call after World::reset(); in a window, keys and text reach
+  /// ImGui from the first frame after the window is up.
   static void install();
   /// Adds the characters of `utf8` to the font atlas. The atlas holds the 2500 common Chinese
   /// characters; for rarer ones call this before install(), or any time after: the atlas is

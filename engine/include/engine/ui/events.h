@@ -12,8 +12,9 @@
 // an enabled component implementing the handler interface takes it, and every such component
 // on that node is called (through the error barrier). Enter and exit go to every node that the
 // pointer entered or left. Up goes to the node that took the down; click follows only when the
-// pointer is released over the node that took the down; drag, drag end go to the node that
-// took the drag begin. When a drag begins on another node than the one that took the down (a
+// pointer is released over the node that took the down. The node that takes drags is the first
+// one from the hit node up with a DragHandler; it gets the drag begin, every drag and the drag
+// end, wherever the pointer goes. When a drag begins on another node than the one that took the down (a
 // scroll view around a button), the pressed node gets its up at once and no click.
 //
 // Handlers may destroy nodes or change the tree: nodes are looked up again by weak reference

@@ -15,6 +15,7 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
  public:
   /// A widget that is not interactable ignores the pointer but still blocks the views below.
   bool interactable = true;
+  /// On this node or a descendant (it must live as long as the widget).
   Image* targetGraphic = nullptr;
   /// Multiplies the graphic's colour while pressed / while not interactable.
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
