@@ -37,6 +37,7 @@ void boardSprites(Output& out) {
   out.add("UI/Brick/tq_brick_6", fixedBrick(), "fixed brick (code 6): bolted frame; neutral, tint by count");
   out.add("UI/Brick/tq_brick_7", plusMinusBrick(true), "plus/minus lock brick (code 7), open: minus badge");
   out.add("UI/Brick/tq_brick_7B", plusMinusBrick(false), "plus/minus lock brick (code 7), closed: barred, darker");
+  out.add("UI/Brick/tq_brick_8", brick(0, kNeutral), "code 8 (plays as a plain brick): the plain square; neutral");
   out.add("UI/Brick/tq_brick_9", bombBrick(), "bomb brick (code 9); neutral body, dark bomb");
   out.add("UI/Brick/tq_brick_10", doorwayBrick(true), "door brick (code 10) base; overlays tanqiu_men02_zhang/_he");
   for (int col = 0; col < 5; col++)

@@ -407,10 +407,11 @@ inline Canvas floorLine() {
 }
 
 inline Canvas muzzle() {
+  // A launch pad: a soft glow, a bright ring the ball sits in and a short tick on each side.
   Canvas c(48, 48);
-  c.glow(circle(24, 24, 10), 10, hex(0x8fd8ff, 0.5f));
-  c.fill(ring(circle(24, 24, 14), 2.5f), Col{1, 1, 1, 0.85f});
-  c.fill(polyline({{18, 10}, {24, 4}, {30, 10}}, 3), Col{1, 1, 1, 0.9f});
+  c.fill(circle(24, 24, 6), hex(0x8fd8ff, 0.45f), 22);
+  c.fill(ring(circle(24, 24, 13), 2.5f), hex(0xe8f6ff, 0.9f));
+  c.fill(segment({2, 24}, {7, 24}, 2.5f) | segment({41, 24}, {46, 24}, 2.5f), hex(0xe8f6ff, 0.7f));
   return c;
 }
 
