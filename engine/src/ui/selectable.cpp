@@ -42,10 +42,13 @@ void Selectable::setLook(Look l) {
     targetGraphic->setColor(l == Look::Pressed    ? baseColor_ * pressedTint
                             : l == Look::Disabled ? baseColor_ * disabledTint
                                                   : baseColor_);
-  if (l == Look::Pressed)
-    n->setLocalScale(Vec3{baseScale_.x * pressedScale, baseScale_.y * pressedScale, baseScale_.z});
-  else if (look_ == Look::Pressed)
-    n->setLocalScale(baseScale_);
+  // A press scale of 1 leaves the node's scale alone, so a tween may own it.
+  if (pressedScale != 1) {
+    if (l == Look::Pressed)
+      n->setLocalScale(Vec3{baseScale_.x * pressedScale, baseScale_.y * pressedScale, baseScale_.z});
+    else if (look_ == Look::Pressed)
+      n->setLocalScale(baseScale_);
+  }
   look_ = l;
 }
 

@@ -20,7 +20,8 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
   /// Multiplies the graphic's colour while pressed / while not interactable.
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
-  /// Multiplies the node's scale while pressed (1 = no feedback).
+  /// Multiplies the node's scale while pressed; 1 leaves the scale alone (for a widget whose
+  /// own tween scales it).
   float pressedScale = 0.95f;
 
   /// Interactable, active and enabled, and no CanvasGroup above it says otherwise.
