@@ -2,6 +2,7 @@
 #include "content.h"
 #include "data/logo_scene_module.h"
 #include "framework/gdk_module.h"
+#include "framework/music_box.h"
 
 namespace content {
 
@@ -9,6 +10,7 @@ void registerModules() {
   using M = gdk_module_manger;
   M::setModuleTable({
       M::factory<LogoSceneModule>(),
+      M::factory<MusicBoxModule>(),
   });
 }
 
