@@ -210,3 +210,27 @@ TEST_F(WidgetTest, AnInputFieldTakesTypedTextWhileFocused) {
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ended.size(), 2u);
 }
+
+TEST_F(WidgetTest, OnlyOneInputFieldIsFocusedAtATime) {
+  InputField* f[2];
+  std::vector<std::string> ended;
+  for (int i = 0; i < 2; ++i) {
+    f[i] = box(scene(), "Field" + std::to_string(i), {0, i * 200.f}, {300, 60})->addComponent<InputField>();
+    f[i]->onEndEdit.add([&ended, i](const std::string& s) { ended.push_back(std::to_string(i) + ":" + s); });
+  }
+  tap({0, 0});
+  Input::injectText("a");
+  frames(1);
+  tap({0, 200});
+  Input::injectText("b");
+  frames(1);
+  EXPECT_EQ(InputField::focused(), f[1]);
+  EXPECT_EQ(f[0]->text(), "a");
+  EXPECT_EQ(f[1]->text(), "b");
+  EXPECT_EQ(ended, std::vector<std::string>{"0:a"});
+  // A field that goes away while focused leaves no focus behind.
+  f[1]->node()->destroy();
+  frames(1);
+  EXPECT_EQ(InputField::focused(), nullptr);
+  EXPECT_EQ(ended.back(), "1:b");
+}
