@@ -14,6 +14,7 @@
 #include <imgui_internal.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -163,8 +164,8 @@ class ImGuiSystem : public System {
   void loadFont() {
     ImGuiIO& io = ImGui::GetIO();
     std::string path = Fonts::get().path();
-    if (path.empty()) {
-      Log::warning("ImGui: no CJK font was found; Chinese shows as \"?\"");
+    if (path.empty() || !std::ifstream(path, std::ios::binary).good()) {
+      Log::warning("ImGui: no readable CJK font was found; Chinese shows as \"?\"");
       io.Fonts->AddFontDefault();
       return;
     }
