@@ -10,16 +10,19 @@ void defaultDebugText(const std::string& text, float seconds) {
 int defaultSelectIndex() { return 0; }
 bool defaultCloseAD() { return eng::Prefs::get().getString("closeAD", "OFF") == "ON"; }
 int defaultStars() { return 0; }
+std::chrono::system_clock::time_point defaultNow() { return std::chrono::system_clock::now(); }
 }  // namespace
 
 std::function<void(const std::string&, float)> PlatformHooks::debugText = defaultDebugText;
 std::function<int()> PlatformHooks::selectIndex = defaultSelectIndex;
 std::function<bool()> PlatformHooks::closeAD = defaultCloseAD;
 std::function<int()> PlatformHooks::currentStars = defaultStars;
+std::function<std::chrono::system_clock::time_point()> PlatformHooks::now = defaultNow;
 
 void PlatformHooks::reset() {
   debugText = defaultDebugText;
   selectIndex = defaultSelectIndex;
   closeAD = defaultCloseAD;
   currentStars = defaultStars;
+  now = defaultNow;
 }

@@ -2,6 +2,7 @@
 // What the platform services read from the layers around them: the floating debug text, the
 // current level and the advert switch of the player's progress, the star level of the score.
 // Defaults read the preference store directly; the game installs the real sources at start-up.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,8 @@ struct PlatformHooks {
   static std::function<bool()> closeAD;
   /// The score's current star level. Default: 0.
   static std::function<int()> currentStars;
+  /// The local wall clock (the splash spacing, the advert gate's 10 seconds).
+  static std::function<std::chrono::system_clock::time_point()> now;
   /// Back to the defaults (tests).
   static void reset();
 };

@@ -1,0 +1,61 @@
+#include "platform/advans_box_moudle.h"
+
+#include "platform/game_manager_platform.h"
+#include "platform/platform_hooks.h"
+#include "platform/sdk_manager.h"
+
+void AdvansBoxMoudle::PlayAD(const std::string& ID, std::string type, Callback cbBack, Callback failBack) {
+  using GM = GameManagerPlatform;
+  if (!SDKManager::Instance().IsAdOpen) {
+    if (cbBack) cbBack();
+    return;
+  }
+  bool rewarded = ID == Advans::YULANADDBALL || ID == Advans::STOREPLAY || ID == Advans::SHOPPLAY ||
+                  ID == Advans::FUHUOGAME || ID == Advans::SIGNDOUBLE;
+  if (!rewarded) {
+    if (PlatformHooks::closeAD()) {
+      if (cbBack) cbBack();
+      return;
+    }
+    int level = PlatformHooks::selectIndex();
+    if (level < GM::getStartLevel()) {
+      if (cbBack) cbBack();
+      return;
+    }
+    int n = enterLevelTimes;
+    int k = level < GM::getAllStartLevel() ? GM::getJianGe1() : GM::getJianGe2();
+    if (n % k != 0 || n == 0) {
+      if (cbBack) cbBack();
+      return;
+    }
+    auto now = PlatformHooks::now();
+    if (lastXPplaytime && now - *lastXPplaytime <= std::chrono::seconds(GM::getJiangeTime())) {
+      PlatformHooks::debugText("10s内不播插屏", 2);
+      if (cbBack) cbBack();
+      return;
+    }
+    lastXPplaytime = now;
+    if (type == lastAdType) {
+      playAdTimes += 1;
+      if (playAdTimes >= 2) type = GM::getOtherAdType(type);
+    } else {
+      playAdTimes = 0;
+    }
+    lastAdType = type;
+  }
+  GM::PlayAdvert(
+      ID, type,
+      [cbBack] {
+        PlatformHooks::debugText("视频完成", 2);
+        if (cbBack) cbBack();
+      },
+      [failBack] {
+        PlatformHooks::debugText("广告遇到其它类型错误失败", 2);
+        if (failBack) failBack();
+      },
+      [failBack] {
+        PlatformHooks::debugText("视频取消", 2);
+        if (failBack) failBack();
+      },
+      "");
+}
