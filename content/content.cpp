@@ -12,6 +12,8 @@
 #include "framework/gdk_center.h"
 #include "framework/gdk_scene_manager.h"
 #include "framework/gdk_ids.h"
+#include "platform/host/desktop_host.h"
+#include "platform/platform_script.h"
 
 namespace content {
 
@@ -39,6 +41,8 @@ void registerAll() {
   gdk_center::registerScriptCommands();
   gdk_scene_manager::registerScriptCommands();
   eng::App::onInit([] { eng::Audio::install(); });
+  installDesktopHost();  // the store SDK layer of the desktop build
+  registerPlatformScriptCommands();
 
   registerModules();
   registerMessages();

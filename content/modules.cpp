@@ -3,6 +3,8 @@
 #include "data/logo_scene_module.h"
 #include "framework/gdk_module.h"
 #include "framework/music_box.h"
+#include "platform/advans_box_moudle.h"
+#include "platform/level_info_box_module.h"
 
 namespace content {
 
@@ -11,6 +13,8 @@ void registerModules() {
   M::setModuleTable({
       M::factory<LogoSceneModule>(),
       M::factory<MusicBoxModule>(),
+      M::factory<AdvansBoxMoudle>(),
+      M::factory<LevelInfoBoxModule>(),
   });
 }
 

@@ -10,8 +10,9 @@ struct PlatformHooks {
   /// Shows the floating debug text for `seconds` (only visible in the framework's debug mode).
   /// Default: writes a "debug-text" trace line.
   static std::function<void(const std::string& text, float seconds)> debugText;
-  /// The level chosen to play. Default: 0 until something sets it.
+  /// The level chosen to play, and choosing one. Default: a value of its own, 0 at start.
   static std::function<int()> selectIndex;
+  static std::function<void(int)> setSelectIndex;
   /// The persisted advert switch: true while "closeAD" is "ON".
   static std::function<bool()> closeAD;
   /// The score's current star level. Default: 0.

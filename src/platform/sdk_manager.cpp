@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
-#include "platform/client_event_seam.h"
 #include "platform/platform_hooks.h"
 #include "platform/velsk_callback.h"
 #include "platform/velsk_interface.h"
@@ -52,12 +51,13 @@ SDKManager& SDKManager::Instance() {
 void SDKManager::awake() {
   lastRealTime = static_cast<float>(eng::Time::unscaledTime());
   pauseListener_ = eng::addPauseListener([this](bool paused) { OnApplicationPause(paused); });
-  ClientEventSeam::registerReturnGame(this);
 }
+
+void SDKManager::start() { EventManager::Instance().RegisterClientEventListener(ClientEventType::ReturnGame, this); }
 
 void SDKManager::onDestroy() {
   eng::removePauseListener(pauseListener_);
-  ClientEventSeam::unregisterReturnGame(this);
+  if (auto* em = EventManager::existing()) em->UnRegisterClientEventListener(ClientEventType::ReturnGame, this);
   if (cor) gdk_coroutine::Instance().StopCoroutine(cor);
   if (_instance == this) _instance = nullptr;
 }
@@ -95,7 +95,7 @@ bool SDKManager::IsVideoFlag() { return VelskInterface::Instance().getVideoFlag(
 
 void SDKManager::ShowReward() {
   if (!VelskInterface::Instance().getVideoFlag()) return;
-  ClientEventSeam::dispatchReturnGame();
+  EventManager::Instance().DispatchClientEvent(ClientEventType::ReturnGame);
   VelskInterface::Instance().ShowReward();
 }
 
@@ -155,7 +155,8 @@ void SDKManager::OnApplicationPause(bool paused) {
   }
 }
 
-void SDKManager::onReturnGame() {
+void SDKManager::OnClientEventHandler(ClientEventType type, const std::vector<std::any>&) {
+  if (type != ClientEventType::ReturnGame) return;
   if (Version::IsLarch()) TimerTool::IsFirstShowInters = false;
   if (Version::IsFenn()) TimerTool::IsFirstShowSplash = false;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/node.h"
 #include "framework/gdk_coroutine.h"
+#include "platform/client_events.h"
 
 /// Build-flavour switches of this build (the shipped store flavour is Brisk).
 struct Version {
@@ -57,7 +58,7 @@ struct TimerTool {
   static void reset();
 };
 
-class SDKManager : public eng::Component {
+class SDKManager : public eng::Component, public IClientEventListener {
  public:
   /// The service; the first use creates the node "SDKManager" (kept across scene loads) and
   /// the bridge's receiver.
@@ -83,9 +84,11 @@ class SDKManager : public eng::Component {
   /// The application's pause notification; only the return to the foreground acts.
   void OnApplicationPause(bool paused);
   /// The ReturnGame client event: a rewarded video is about to start.
-  void onReturnGame();
+  void OnClientEventHandler(ClientEventType type, const std::vector<std::any>& param) override;
+  std::string toString() const override { return "SDKManager"; }
 
   void awake() override;
+  void start() override;
   void update() override;
   void onDestroy() override;
 

@@ -69,7 +69,21 @@ TEST_F(AdvertTest, PendingInterstitialsCountRealTimeNotTheGameSpeed) {
   eng::Time::setTimeScale(1);
 }
 
+namespace {
+// Hears ReturnGame and notes how many video requests had gone out by then.
+struct ReturnGameProbe : IClientEventListener {
+  explicit ReturnGameProbe(FakeActivity& h) : host(h) {}
+  void OnClientEventHandler(ClientEventType, const std::vector<std::any>&) override {
+    heardAfterRequests.push_back(static_cast<int>(host.codes().size()));
+  }
+  FakeActivity& host;
+  std::vector<int> heardAfterRequests;
+};
+}  // namespace
+
 TEST_F(AdvertTest, RewardedVideoOnlyStartsWhenReadyAndTheResultReachesTheHandler) {
+  ReturnGameProbe probe(*host);
+  EventManager::Instance().RegisterClientEventListener(ClientEventType::ReturnGame, &probe);
   std::vector<std::string> got;
   bridge().OnRewardVideo = [&](const std::string& c) { got.push_back(c); };
   host->flags["getVideoFlag"] = false;
@@ -78,6 +92,7 @@ TEST_F(AdvertTest, RewardedVideoOnlyStartsWhenReadyAndTheResultReachesTheHandler
   host->flags["getVideoFlag"] = true;
   sdk().ShowReward();
   EXPECT_EQ(count(5), 1);
+  EXPECT_EQ(probe.heardAfterRequests, (std::vector<int>{0}));  // raised once, just before the request
   eng::sendMessage("SolReceive", "recieveMessageFromAndroid", R"({"type":"7","msg":"1"})");
   frames(1);
   EXPECT_EQ(got, (std::vector<std::string>{"1"}));
