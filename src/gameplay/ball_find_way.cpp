@@ -1,0 +1,123 @@
+#include "gameplay/ball_find_way.h"
+
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "gameplay/balls.h"
+#include "gameplay/gp_modules.h"
+#include "gameplay/gp_sound.h"
+
+void BallFindWay::OnLoad() {
+  events_.on<eng::Vec2>(gp::ev::GAME_BALL_FORCE, [this](eng::Vec2) {
+    addNum = 0;
+    bFast = false;
+  });
+}
+
+void BallFindWay::UnLoad() { events_.clear(); }
+
+void BallFindWay::OnStart() {
+  addNum = 0;
+  gp::module<BallFindWayModule>().SetWordShootPos(node()->worldPosition().xy());
+}
+
+void BallFindWay::onTriggerEnter(eng::Collider* other) {
+  if (!other || !other->node() || other->node()->tag() != "Ball") return;
+  if (auto* b = other->node()->getComponent<BallMove>()) arrive(b, false);
+}
+
+void BallFindWay::onTriggerStay(eng::Collider* other) {
+  if (!other || !other->node() || other->node()->tag() != "Ball") return;
+  auto* b = other->node()->getComponent<BallMove>();
+  if (b && b->state == BallState::BACK) arrive(b, true);
+}
+
+void BallFindWay::arrive(BallMove* ball, bool stay) {
+  if (auto* c = ball->collider(); c && c->isTrigger()) c->setTrigger(false);
+  if (stay ? ball->state != BallState::BACK : ball->state == BallState::Ready) return;
+  // A ball already counted in this turn (gliding or asleep at the muzzle) can meet the floor
+  // again when its collider changes kind; it must not be counted twice.
+  if (ball->state == BallState::Bore || ball->state == BallState::SLEEP) return;
+  auto* rb = ball->body();
+  if (rb) rb->setVelocity({0, 0});
+  auto& way = gp::module<BallFindWayModule>();
+  if (way.IsShoot()) {
+    glide(ball);
+    return;
+  }
+  curShootpos = {ball->node()->worldPosition().x, node()->worldPosition().y};
+  if (rb)
+    rb->setPosition(curShootpos);
+  else
+    ball->node()->setWorldPosition(curShootpos.x, curShootpos.y);
+  way.SetWordShootPos(curShootpos);
+  way.SetShootPos(ball->node()->localPosition().xy());
+  way.SetShoot(true);
+  ball->state = BallState::SLEEP;
+  OnCount();
+  gp::send<eng::Vec2>(gp::ev::GAME_BALL_POS_CHANGE, curShootpos);
+}
+
+void BallFindWay::glide(BallMove* ball) {
+  ball->state = BallState::Bore;
+  auto* rb = ball->body();
+  const eng::Vec2 p = rb ? rb->position() : ball->node()->worldPosition().xy();
+  const eng::Vec2 m = curShootpos;
+  const float speed = static_cast<float>(gp::module<BallBoxModule>().ballbackSpeed);
+  const float seconds = (p - m).length() / speed;
+  eng::NodeRef ref = ball->node()->weak();
+  eng::Tween::value(p, m, seconds,
+                    [ref](eng::Vec2 v) {
+                      eng::Node* n = eng::lock(ref);
+                      if (!n) return;
+                      if (auto* body = n->getComponent<eng::RigidBody>())
+                        body->setPosition(v);
+                      else
+                        n->setWorldPosition(v.x, v.y);
+                    })
+      .bind(ball->node())
+      .onComplete([this, ref] {
+        eng::Node* n = eng::lock(ref);
+        if (!n) return;
+        auto* b = n->getComponent<BallMove>();
+        if (!b) return;
+        if (auto* c = b->collider(); c && c->isTrigger()) c->setTrigger(false);
+        b->state = BallState::SLEEP;
+        OnCount();
+      });
+}
+
+void BallFindWay::OnCount() {
+  ++addNum;
+  auto& balls = gp::module<BallBoxModule>();
+  const int n = balls.curBallNums + balls.curAddBallNums;
+  if (!bFast && n > 0 && static_cast<double>(addNum) / n >= 0.8) {
+    bFast = true;
+    eng::Time::setTimeScale(2);
+    gp::send<int>(gp::ev::GAME_QUICKBG, 1);
+  }
+  gp::send<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, {3, addNum});
+  if (addNum == n) {
+    eng::Time::setTimeScale(1);
+    gp::send(gp::ev::GAME_SHOOP_START);
+    gp::send(gp::ev::SHOW_PLAY_MENU);
+    gp::send<int>(gp::ev::GAME_QUICKBG, 2);
+  }
+}
+
+// ---- DownBox
+
+void DownBox::onShowEvent() {
+  node()->setActive(true);
+  btnEnabled = true;
+}
+
+void DownBox::onHideEvent() { node()->setActive(false); }
+
+void DownBox::OnDownClick() {
+  if (!btnEnabled) return;
+  gp::playSound("click");
+  btnEnabled = false;
+  gp::send(gp::ev::GAME_ALLBALL_BACK);
+}
+
+void DownBox::OnDiamonClick() { gp::playSound("click"); }

@@ -1,0 +1,272 @@
+#include "gameplay/balls.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/time.h"
+#include "framework/enemy_pool.h"
+#include "gameplay/ball_find_way.h"
+#include "gameplay/gp_modules.h"
+#include "gameplay/gp_progress.h"
+#include "gameplay/gp_shape.h"
+
+const char* ballStateName(BallState s) {
+  switch (s) {
+    case BallState::Ready: return "Ready";
+    case BallState::Battle: return "Battle";
+    case BallState::Bore: return "Bore";
+    case BallState::BACK: return "BACK";
+    case BallState::SLEEP: return "SLEEP";
+  }
+  return "?";
+}
+
+// ---- BallMove
+
+void BallMove::_OnAwake() {
+  if (!ballImg) ballImg = node()->getComponentInChildren<eng::Image>(true);
+}
+
+void BallMove::showBallBg() {
+  int i = gp::ballSkinIndex();
+  if (i < 0 || i >= kSkins) {
+    i = 0;
+    gp::setBallSkinIndex(0);
+  }
+  if (!ballImg) return;
+  if (i < static_cast<int>(ballSp.size())) ballImg->setSprite(gp::optionalSprite(ballSp[i]));
+  // Without a picture the skin still shows as the ball's colour.
+  static const eng::Color skins[kSkins] = {
+      eng::Color::rgb255(255, 255, 255), eng::Color::rgb255(255, 214, 10), eng::Color::rgb255(0, 245, 212),
+      eng::Color::rgb255(255, 84, 112),  eng::Color::rgb255(155, 93, 229), eng::Color::rgb255(120, 224, 143)};
+  ballImg->setColor(ballImg->sprite() ? eng::Color{1, 1, 1, 1} : skins[i]);
+}
+
+eng::RigidBody* BallMove::body() const { return node()->getComponent<eng::RigidBody>(); }
+eng::Collider* BallMove::collider() const { return node()->getComponent<eng::Collider>(); }
+
+void BallMove::onCollisionStay(const eng::Collision& c) {
+  eng::Node* other = c.otherNode();
+  if (!other || other->tag() != "Enemy") return;
+  timer += eng::Time::deltaTime();
+  if (timer <= 1) return;
+  static std::mt19937 rng(12345);
+  const float r = node()->worldRotation() * 0.0174532925f;
+  const eng::Vec2 up{-std::sin(r), std::cos(r)}, right{std::cos(r), std::sin(r)};
+  const eng::Vec2 dirs[4] = {up, up * -1, right, right * -1};
+  if (auto* rb = body()) rb->addForce(dirs[rng() % 4] * 0.01f);
+}
+
+void BallMove::onCollisionExit(const eng::Collision&) { timer = 0; }
+void BallMove::onTriggerExit(eng::Collider*) { timer = 0; }
+
+// ---- BallBox
+
+void BallBox::OnLoad() {
+  events_.on<int>(gp::ev::GAME_CREATE_BALL, [this](int n) { CreatBall(n); });
+  events_.on<int>(gp::ev::GAME_ADD_BALL, [this](int n) { AddBall(n); });
+  events_.on<int>(gp::ev::GAME_LIT_ADD_BALL, [this](int n) { onLitAddBall(n); });
+  events_.on<eng::Vec2>(gp::ev::GAME_BALL_FORCE, [this](eng::Vec2 d) { OnAddForce(d); });
+  events_.on(gp::ev::GAME_ALLBALL_BACK, [this] { OnAllBallBack(); });
+  events_.on(gp::ev::GAME_SHOOP_START, [this] { OnShoot(); });
+  events_.on(gp::ev::BALLCHANGE, [this] { refreshSkins(); });
+}
+
+void BallBox::UnLoad() { events_.clear(); }
+
+void BallBox::OnStart() {
+  muzzlePos = gp::module<BallFindWayModule>().getShootPos();
+  allBalls.clear();
+  EnemyPool::GetInstance().CreateObj(80, kBallKey, kBallPath, node());
+}
+
+BallMove* BallBox::ball(size_t i) const {
+  if (i >= allBalls.size()) return nullptr;
+  eng::Node* n = eng::lock(allBalls[i]);
+  return n ? n->getComponent<BallMove>() : nullptr;
+}
+
+void BallBox::copyToModule() {
+  auto& m = gp::module<BallBoxModule>();
+  m.curBallNums = curBallNums;
+  m.curAddBallNums = curAddBallNums;
+}
+
+void BallBox::CreatBall(int n) {
+  for (size_t i = allBalls.size(); i-- > 0;) {
+    if (eng::Node* b = eng::lock(allBalls[i])) {
+      if (auto* rb = b->getComponent<eng::RigidBody>()) rb->setVelocity({0, 0});
+      allBalls.erase(allBalls.begin() + static_cast<long>(i));
+      EnemyPool::GetInstance().RecycleObj(b);
+    } else {
+      allBalls.erase(allBalls.begin() + static_cast<long>(i));
+    }
+  }
+  allBalls.clear();
+  isShooting = false;
+  auto& way = gp::module<BallFindWayModule>();
+  muzzlePos = way.getShootPos();
+  curBallNums = n;
+  curAddBallNums = 0;
+  for (int i = 0; i < n; ++i) {
+    eng::NodePtr p = EnemyPool::GetInstance().GetObj(kBallKey, kBallPath);
+    eng::Node* b = node()->addChild(p);
+    b->setLocalScale(1);
+    b->setLocalPosition(0, muzzlePos.y);
+    b->setLayer(kBallLayer);
+    b->setActive(true);
+    if (auto* bm = b->getComponent<BallMove>()) {
+      bm->state = BallState::Ready;
+      bm->timer = 0;
+      bm->showBallBg();
+    }
+    allBalls.push_back(b->weak());
+  }
+  if (eng::Node* first = allBalls.empty() ? nullptr : eng::lock(allBalls.front())) {
+    const eng::Vec2 w = first->worldPosition().xy();
+    way.SetWordShootPos(w);
+    way.SetShootPos(first->localPosition().xy());
+    gp::send<eng::Vec2>(gp::ev::GAME_BALL_POS_CHANGE, w);
+  }
+  copyToModule();
+  gp::send<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, {1, curBallNums});
+}
+
+void BallBox::AddBall(int n) {
+  curAddBallNums += n;
+  eng::Node* first = allBalls.empty() ? nullptr : eng::lock(allBalls.front());
+  const eng::Vec3 at = first ? first->worldPosition() : node()->worldPosition();
+  eng::Node* parent = balls ? balls : node();
+  for (int i = 0; i < n; ++i) {
+    eng::Node* b = parent->addChild(EnemyPool::GetInstance().GetObj(kBallKey, kBallPath));
+    b->setLocalScale(1);
+    b->setActive(true);
+    b->setWorldPosition(at);
+    b->setLayer(kBallLayer);
+    if (auto* bm = b->getComponent<BallMove>()) {
+      bm->state = BallState::Ready;
+      bm->timer = 0;
+      bm->showBallBg();
+    }
+    allBalls.push_back(b->weak());
+  }
+  copyToModule();
+  gp::send<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, {1, total()});
+}
+
+void BallBox::refreshSkins() {
+  for (size_t i = 0; i < allBalls.size(); ++i)
+    if (auto* b = ball(i)) b->showBallBg();
+}
+
+void BallBox::OnShoot() {
+  for (size_t i = 0; i < allBalls.size(); ++i)
+    if (auto* b = ball(i)) {
+      b->showBallBg();
+      b->state = BallState::Ready;
+    }
+  if (curlimitBall > 0) {
+    AddBall(curlimitBall);
+    curlimitBall = 0;
+  }
+  gp::send<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, {1, total()});
+}
+
+void BallBox::OnAddForce(eng::Vec2 direction) {
+  eng::Time::setTimeScale(1);
+  dirPos = direction;
+  sendNum = 0;
+  isShooting = true;
+}
+
+void BallBox::OnUpdate() {
+  if (!isShooting) return;
+  countTime += eng::Time::deltaTime();
+  if (countTime > dirTime) {
+    fireOne();
+    countTime = 0;
+  }
+  if (sendNum >= total()) isShooting = false;
+}
+
+void BallBox::fireOne() {
+  BallMove* b = ball(static_cast<size_t>(sendNum));
+  ++sendNum;
+  if (!b || b->state != BallState::Ready) return;
+  b->state = BallState::Battle;
+  if (auto* c = b->collider()) c->setTrigger(false);
+  if (auto* rb = b->body())
+    rb->setVelocity(dirPos.normalized() * static_cast<float>(gp::module<BallBoxModule>().ballSpeed));
+  gp::send<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, {2, total() - sendNum});
+}
+
+void BallBox::OnAllBallBack() {
+  isShooting = false;
+  const eng::Vec2 target = gp::module<BallFindWayModule>().GetWordShootPos();
+  const float speed = static_cast<float>(gp::module<BallBoxModule>().ballSpeed);
+  for (size_t i = 0; i < allBalls.size(); ++i) {
+    BallMove* b = ball(i);
+    if (!b) continue;
+    auto* rb = b->body();
+    switch (b->state) {
+      case BallState::Ready:
+        b->state = BallState::BACK;
+        if (rb) rb->setVelocity({-1, 0});
+        break;
+      case BallState::Bore:
+      case BallState::SLEEP: break;
+      case BallState::Battle:
+      case BallState::BACK: {
+        b->state = BallState::BACK;
+        if (!rb) break;
+        if (rb->velocity().length() > 1e-3f) {
+          if (auto* c = b->collider()) c->setTrigger(true);
+          rb->setVelocity((target - rb->position()).normalized() * speed);
+        } else {
+          rb->setPosition(target);
+        }
+        break;
+      }
+    }
+  }
+}
+
+// ---- BallNumBox
+
+void BallNumBox::OnLoad() {
+  if (!label) label = node()->getComponent<eng::Text>();
+  events_.on<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, [this](std::vector<int> l) { showBallNum(l); });
+  events_.on<int>(gp::ev::CHOICE_GAME_BG, [this](int i) { changeBg(i); });
+  events_.on<eng::Vec2>(gp::ev::GAME_BALL_POS_CHANGE, [this](eng::Vec2 p) { changePos(p); });
+  changeBg(gp::lightIndex());
+}
+
+void BallNumBox::UnLoad() { events_.clear(); }
+
+void BallNumBox::showBallNum(const std::vector<int>& list) {
+  if (list.size() < 2) return;
+  const int kind = list[0], count = list[1];
+  if (kind == 2 && selectIndex == 3) return;
+  selectIndex = kind;
+  const int base = gp::module<BallBoxModule>().GetComBallsNum();
+  if (base < count)
+    showNum(base, count - base);
+  else
+    showNum(count, 0);
+}
+
+void BallNumBox::showNum(int num, int extra) {
+  if (!label) return;
+  if (extra > 0)
+    label->setText("x" + std::to_string(num) + "+" + std::to_string(extra));
+  else
+    label->setText(num > 0 ? "x" + std::to_string(num) : std::string());
+}
+
+void BallNumBox::changeBg(int index) {
+  if (label) label->setColor(index == 1 ? eng::Color{0, 0, 0, 1} : eng::Color{1, 1, 1, 1});
+}
+
+void BallNumBox::changePos(eng::Vec2 p) {
+  node()->setWorldPosition(std::clamp(p.x, -330.0f, 330.0f), p.y);
+}

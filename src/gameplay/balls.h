@@ -1,0 +1,111 @@
+#pragma once
+// The ball launcher: creates the level's balls at the muzzle, fires them one per frame along
+// the aimed line, sends them all back on request; each ball carries a BallMove with its
+// state and skin, and BallNumBox shows how many there are.
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+#include "engine/physics.h"
+#include "framework/gdk_behaviour.h"
+#include "framework/gdk_module.h"
+#include "gameplay/gp_events.h"
+
+enum class BallState { Ready = 0, Battle = 1, Bore = 2, BACK = 3, SLEEP = 4 };
+const char* ballStateName(BallState s);
+
+class BallBoxModule : public gdk_base_Imodule {
+ public:
+  int curBallNums = 50;
+  int curAddBallNums = 0;
+  /// Launch and recall speed, units per second.
+  int ballSpeed = 1200;
+  /// Glide speed along the floor, units per second.
+  int ballbackSpeed = 700;
+
+  int getBallSpeed() const { return ballSpeed; }
+  int getBallBackSpeed() const { return ballbackSpeed; }
+  int GetComBallsNum() const { return curBallNums; }
+  void setBallSpeed(int v) { ballSpeed = v; }
+  void setBallBackSpeed(int v) { ballbackSpeed = v; }
+};
+
+/// One ball: its state, its picture and the push that frees a ball stuck on bricks.
+class BallMove : public gdk_base_UI, public eng::ContactListener {
+ public:
+  static constexpr int kSkins = 6;
+  float timer = 0;
+  BallState state = BallState::Ready;
+  /// One picture per skin (resource paths).
+  std::vector<std::string> ballSp;
+  eng::Image* ballImg = nullptr;
+
+  void _OnAwake() override;
+  /// The picture of the stored skin; an index outside 0..5 is stored back as 0.
+  void showBallBg();
+
+  void onCollisionStay(const eng::Collision& c) override;
+  void onCollisionExit(const eng::Collision& c) override;
+  void onTriggerExit(eng::Collider* other) override;
+
+  eng::RigidBody* body() const;
+  eng::Collider* collider() const;
+};
+
+class BallBox : public gdk_base_UI {
+ public:
+  static constexpr const char* kBallKey = "ball 1";
+  static constexpr const char* kBallPath = "Prefabs/ball 1";
+  static constexpr int kBallLayer = 9;
+
+  eng::Node* balls = nullptr;
+  std::vector<eng::NodeRef> allBalls;
+  int curBallNums = 50;
+  int curAddBallNums = 0;
+  int curlimitBall = 0;
+  eng::Vec3 muzzlePos;
+  float countTime = 0;
+  float dirTime = 0.05f;
+  int sendNum = 0;
+  bool isShooting = false;
+  eng::Vec2 dirPos;
+
+  void OnLoad() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void UnLoad() override;
+
+  void CreatBall(int n);
+  void AddBall(int n);
+  void onLitAddBall(int n) { curlimitBall += n; }
+  void OnShoot();
+  void OnAddForce(eng::Vec2 direction);
+  void OnAllBallBack();
+  /// The skin changed: only the pictures are refreshed, so a flight in progress goes on.
+  void refreshSkins();
+
+  int total() const { return curBallNums + curAddBallNums; }
+  BallMove* ball(size_t i) const;
+
+ private:
+  void fireOne();
+  void copyToModule();
+  gp::Listeners events_;
+};
+
+/// The "x50+10" label next to the muzzle.
+class BallNumBox : public gdk_base_UI {
+ public:
+  int selectIndex = 0;
+  eng::Text* label = nullptr;
+
+  void OnLoad() override;
+  void UnLoad() override;
+  void showBallNum(const std::vector<int>& list);
+  void changeBg(int index);
+  void changePos(eng::Vec2 worldPos);
+  void showNum(int num, int extra);
+
+ private:
+  gp::Listeners events_;
+};

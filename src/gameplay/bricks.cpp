@@ -1,0 +1,285 @@
+#include "gameplay/bricks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/trace.h"
+#include "engine/tween.h"
+#include "framework/enemy_pool.h"
+#include "framework/gdk_coroutine.h"
+#include "framework/gdk_load.h"
+#include "gameplay/gp_events.h"
+#include "gameplay/gp_sound.h"
+#include "gameplay/level_data.h"
+
+namespace bricks {
+eng::Color colourFor(int n) {
+  // A ramp through teal, blue, violet, pink and orange: every ten hits one step warmer.
+  static const eng::Color ramp[] = {
+      eng::Color::rgb255(46, 196, 182), eng::Color::rgb255(58, 134, 255), eng::Color::rgb255(131, 56, 236),
+      eng::Color::rgb255(255, 0, 110),  eng::Color::rgb255(251, 86, 7),   eng::Color::rgb255(255, 190, 11)};
+  constexpr int steps = static_cast<int>(std::size(ramp));
+  float t = std::clamp((n - 1) / 10.0f, 0.0f, static_cast<float>(steps - 1));
+  int i = std::min(static_cast<int>(t), steps - 2);
+  float f = t - i;
+  const eng::Color &a = ramp[i], &b = ramp[i + 1];
+  return {eng::lerp(a.r, b.r, f), eng::lerp(a.g, b.g, f), eng::lerp(a.b, b.b, f), 1};
+}
+}  // namespace bricks
+
+namespace {
+eng::SpritePtr spriteOrNull(const std::string& path) { return eng::Resources::trySprite(path); }
+}  // namespace
+
+// ---- itemMake
+
+void itemMake::setNum(int n) {
+  if (n < 0) n = 0;
+  num = n;
+  if (text) {
+    text->setText(std::to_string(n));
+    text->setEnabled(n != 0);
+  }
+  // Plain and shaped bricks take their colour from the count; coloured bricks keep theirs.
+  if (image && type == 1 && typeID != 6 && typeID != 7 && typeID != 9) image->setColor(bricks::colourFor(n));
+}
+
+void itemMake::setImage(eng::SpritePtr sprite) {
+  if (image && sprite) image->setSprite(std::move(sprite));
+}
+
+void itemMake::initData(int t, int tid) {
+  type = t;
+  typeID = tid;
+}
+
+void itemMake::ResetImage() {
+  if (!image) return;
+  if (auto sp = spriteOrNull(level::colouredSprite(typeID))) {
+    image->setSprite(sp);
+    image->setColor({1, 1, 1, 1});
+  } else {
+    // Without the picture the colour code still shows: one flat colour per code.
+    static const eng::Color colours[] = {eng::Color::rgb255(239, 71, 111), eng::Color::rgb255(255, 209, 102),
+                                         eng::Color::rgb255(6, 214, 160), eng::Color::rgb255(17, 138, 178),
+                                         eng::Color::rgb255(155, 93, 229)};
+    image->setColor(colours[(typeID / 5) % 5]);
+  }
+}
+
+void itemMake::OpenState() {
+  if (!image) return;
+  if (auto sp = spriteOrNull("UI/Brick/tq_brick_7")) image->setSprite(sp);
+  image->setColor(eng::Color::rgb255(82, 183, 136));
+}
+
+void itemMake::CloseState() {
+  if (!image) return;
+  if (auto sp = spriteOrNull("UI/Brick/tq_brick_7B")) image->setSprite(sp);
+  image->setColor(eng::Color::rgb255(230, 57, 70));
+}
+
+void itemMake::setID(int id) {
+  ID = id;
+  if (textID) textID->setText(std::to_string(id));
+}
+
+// ---- LockLock
+
+void LockLock::SetOpen(bool b) {
+  if (!canChange) return;
+  isOpen = b;
+  if (isJiaJian) isZheng = b;
+}
+
+void LockLock::OnChangeState() {
+  if (!canChange) return;
+  isOpen = !isOpen;
+  if (isJiaJian) isZheng = !isZheng;
+}
+
+// ---- Bomb
+
+void Bomb::OnBomb() {
+  if (haveBomb) return;
+  haveBomb = true;
+  EnemyData d{3, 0, 0};
+  if (auto* a = node()->getComponent<EnemyArray>()) {
+    d.row = a->row;
+    d.col = a->col;
+  }
+  gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, d);
+}
+
+// ---- KaiheAnim
+
+void KaiheAnim::setWidth(int w) {
+  for (eng::Node* leaf : {leftItem, rightItem})
+    if (leaf) leaf->setSize({static_cast<float>(w), 61});
+}
+
+void KaiheAnim::OpenAnim() {
+  eng::Tween::integer(99, 1, 1.0f, [this](int x) { setWidth(widthFor(x)); }).bind(node()).onComplete([this] {
+    OpenState();
+  });
+}
+
+void KaiheAnim::CloseAnim() {
+  eng::Tween::integer(10, 99, 1.0f, [this](int x) { setWidth(widthFor(x)); }).bind(node()).onComplete([this] {
+    CloseState();
+  });
+}
+
+void KaiheAnim::OpenState() { setWidth(minSize); }
+void KaiheAnim::CloseState() { setWidth(maxSize); }
+
+// ---- ZhangAiWu
+
+void ZhangAiWu::lookUp() {
+  itemMakeObj = node()->getComponent<itemMake>();
+  myBomb = node()->getComponent<Bomb>();
+  curLock = node()->getComponent<LockLock>();
+}
+
+void ZhangAiWu::OnStart() {
+  lookUp();
+  isRecive = false;
+}
+
+void ZhangAiWu::setNum(int n) {
+  if (!itemMakeObj) lookUp();
+  if (itemMakeObj) itemMakeObj->setNum(n);
+}
+
+void ZhangAiWu::OnHitCount(int n) {
+  gp::playHitSound();
+  if (!itemMakeObj) lookUp();
+  int m = effectHitNum;
+  if (curLock) {
+    if (!curLock->GetOpen()) return;
+    if (!curLock->GetZheng()) m = -m;
+  }
+  int left = std::max(0, (itemMakeObj ? itemMakeObj->num : 0) - n * m);
+  if (itemMakeObj) itemMakeObj->setNum(left);
+  if (eng::Trace::enabled()) {
+    auto* a = node()->getComponent<EnemyArray>();
+    eng::Vec2 p = a ? a->aimPos : node()->localPosition().xy();
+    eng::Trace::write("hit", {{"row", static_cast<int>(std::lround(p.y / level::kCell)) + 5},
+                              {"col", static_cast<int>(std::lround((p.x + 320) / level::kCell))},
+                              {"num", left}});
+  }
+  if (left <= 0) {
+    if (myBomb) myBomb->OnBomb();
+    cleanItem();
+    // The score box listens during play; the editor and bare boards have none.
+    gp::sendIfHeard(gp::ev::GAME_SCORE_ADD);
+  }
+}
+
+void ZhangAiWu::OnBomb() { OnHitCount(itemMakeObj ? itemMakeObj->num : 0); }
+
+std::string ZhangAiWu::breakEffect() const {
+  if (!itemMakeObj || itemMakeObj->type != 1) return "fangkuai";
+  switch (itemMakeObj->typeID) {
+    case 1: return "sanjiao_suikuai01";
+    case 2: return "sanjiao_suikuai04";
+    case 3: return "sanjiao_suikuai02";
+    case 4: return "sanjiao_suikuai03";
+    case 9: return "zhadanbaozha";
+    default: return "fangkuai";
+  }
+}
+
+void ZhangAiWu::cleanItem() {
+  if (!isRecive) {
+    isRecive = true;
+    AddSui(breakEffect());
+  }
+  node()->destroy();
+}
+
+void ZhangAiWu::AddSui(const std::string& name) {
+  eng::Node* board = node()->parent();
+  if (!board) return;
+  eng::NodePtr fx = EnemyPool::GetInstance().GetObj(name, "Prefabs/effect/" + name);
+  if (!fx) return;
+  fx->setActive(true);
+  eng::Node* raw = board->addChild(fx);
+  raw->setLocalScale(1);
+  raw->setLocalPosition(node()->localPosition());
+  eng::NodeRef ref = raw->weak();
+  gdk_runTime::setTimeOut(
+      [ref] {
+        eng::Log::info("回收资源!");
+        if (eng::Node* n = eng::lock(ref)) EnemyPool::GetInstance().RecycleObj(n);
+      },
+      2, raw);
+}
+
+void ZhangAiWu::AddOpenClose(const std::string& name, eng::NodeRef& slot) {
+  if (eng::lock(slot)) return;
+  eng::NodePtr fx = gdk_load::loadPrefab("Prefabs/effect/" + name);
+  eng::Node* raw = node()->addChild(fx);
+  raw->setLocalScale(1);
+  raw->setLocalPosition(0, 0);
+  slot = raw->weak();
+}
+
+void ZhangAiWu::OpenState() {
+  if (!itemMakeObj) lookUp();
+  if (!itemMakeObj || itemMakeObj->type != 1) return;
+  switch (itemMakeObj->typeID) {
+    case 5:
+      AddOpenClose("KaiheAnimator", openObject);
+      if (auto* n = eng::lock(openObject))
+        if (auto* k = n->getComponent<KaiheAnim>()) k->OpenAnim();
+      break;
+    case 7: itemMakeObj->OpenState(); break;
+    case 10: AddOpenClose("tanqiu_men02_zhang", openObject); break;
+    default: break;
+  }
+}
+
+void ZhangAiWu::CloseState() {
+  if (!itemMakeObj) lookUp();
+  if (!itemMakeObj || itemMakeObj->type != 1) return;
+  switch (itemMakeObj->typeID) {
+    case 5:
+      AddOpenClose("KaiheAnimator", openObject);
+      if (auto* n = eng::lock(openObject))
+        if (auto* k = n->getComponent<KaiheAnim>()) k->CloseAnim();
+      break;
+    case 7: itemMakeObj->CloseState(); break;
+    case 10: AddOpenClose("tanqiu_men02_he", closeObject); break;
+    default: break;
+  }
+}
+
+void ZhangAiWu::onCollisionEnter(const eng::Collision& c) {
+  if (eng::Node* other = c.otherNode(); other && other->tag() == "Ball") OnHitCount(1);
+}
+
+void ZhangAiWu::onTriggerEnter(eng::Collider* other) {
+  if (other && other->node() && other->node()->tag() == "Ball") OnHitCount(1);
+}
+
+// ---- BreakBurst
+
+void BreakBurst::onEnable() {
+  static std::mt19937 rng(7);
+  std::uniform_real_distribution<float> angle(0, 6.2831853f), dist(40, 110), spin(-360, 360);
+  for (const auto& child : node()->children()) {
+    eng::Node* s = child.get();
+    eng::Tween::killAll(s);
+    s->setLocalPosition(0, 0);
+    s->setLocalScale(1);
+    s->setLocalRotation(0);
+    float a = angle(rng), d = dist(rng);
+    eng::Tween::moveXY(s, {std::cos(a) * d, std::sin(a) * d - 20}, 0.45f).ease(eng::EaseKind::OutCubic);
+    eng::Tween::rotate(s, spin(rng), 0.45f);
+    eng::Tween::scale(s, 0.0f, 0.5f).ease(eng::EaseKind::InQuad);
+  }
+}

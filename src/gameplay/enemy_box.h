@@ -1,0 +1,69 @@
+#pragma once
+// The brick board: lays a level out on a grid of 25 rows of 11 cells from the pool, reveals
+// rows from above, sinks the cells one row at every turn start, raises the danger warning and
+// the loss, and decides the win.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/node.h"
+#include "framework/gdk_behaviour.h"
+#include "framework/gdk_module.h"
+#include "gameplay/bricks.h"
+#include "gameplay/gp_events.h"
+#include "gameplay/level_data.h"
+
+class EnemyBoxModule : public gdk_base_Imodule {
+ public:
+  /// The last level record loaded (for the stars and the level start panel).
+  std::optional<LevelData> curGameCfg;
+
+  /// Loads level `level` and keeps it in curGameCfg. A missing or broken file is reported
+  /// once as an engine error and gives none (curGameCfg is then none too).
+  std::optional<LevelData> loadGameConfigJson(int level);
+  /// Star[starIndex - 1] of the current level (0 when there is none).
+  int getStarLevel(int starIndex) const;
+  /// The number of stars a score earns: the largest k with score >= Star[k - 1], or 0.
+  int getStar(int score) const;
+};
+
+class EnemyBox : public gdk_base_UI {
+ public:
+  static constexpr int maxLine = 25;
+  /// y at or below which a cell raises the danger warning, and the loss.
+  static constexpr float kDangerY = -384;
+  static constexpr float kLossY = -448;
+
+  int curLevel = 1;
+  int curShotTimes = 0;
+  int endL = 11;
+  std::optional<LevelData> _GameConfigData;
+  std::array<std::array<eng::NodeRef, level::kColumns>, maxLine> enemys{};
+  bool isGameEnd = false;
+  bool hasGrid = false;
+
+  void OnLoad() override;
+  void UnLoad() override;
+
+  void onShowEvent(int level);
+  void onHideEvent();
+  void initData(int level);
+  void showEnemy();
+  void setCanShoting();
+  void downOneLine();
+  bool isEmpty(int row, int col) const;
+  bool checkOver() const;
+  bool checkMore() const;
+  void OnSkillEnd();
+  void RemoveAllChild();
+  /// An area effect raised by a laser or a bomb brick.
+  void onElimate(const EnemyData& data);
+
+  /// The node in a cell, or nullptr (destroyed nodes read as empty).
+  eng::Node* cell(int row, int col) const;
+  static bool isBrick(const eng::Node* n);
+  static bool isFixed(const eng::Node* n);
+
+ private:
+  gp::Listeners events_;
+};

@@ -1,0 +1,14 @@
+#include "gameplay/gp_modules.h"
+
+#include "gameplay/ball_find_way.h"
+#include "gameplay/balls.h"
+#include "gameplay/enemy_box.h"
+#include "gameplay/muzzle.h"
+
+namespace gp {
+std::vector<gdk_module_manger::Factory> gameplayModules() {
+  using M = gdk_module_manger;
+  return {M::factory<EnemyBoxModule>(), M::factory<MuzzuleBoxModule>(), M::factory<BallBoxModule>(),
+          M::factory<BallFindWayModule>()};
+}
+}  // namespace gp

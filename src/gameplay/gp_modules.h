@@ -1,0 +1,24 @@
+#pragma once
+// The gameplay's modules and the lookup that every gameplay view uses.
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/error.h"
+#include "framework/gdk_module.h"
+
+namespace gp {
+
+/// The module of class T; raises an Error naming the class when the game's module table
+/// does not list it.
+template <class T>
+T& module() {
+  if (T* m = GDK::ModuleManger.Module<T>()) return *m;
+  throw eng::Error(std::string("module ") + typeid(T).name() +
+                   " is not in the module table (add it to gameplayModules())");
+}
+
+/// Factories of every gameplay module, for the game's module table.
+std::vector<gdk_module_manger::Factory> gameplayModules();
+
+}  // namespace gp

@@ -1,0 +1,16 @@
+#pragma once
+// What the gameplay reads of the player's progress and settings: the level chosen to play,
+// the ball skin in use and the background look.
+namespace gp {
+
+/// The level chosen to play (0 until one is chosen). Choosing a level never lowers the
+/// highest unlocked level "index".
+int selectedLevel();
+void setSelectedLevel(int level);
+/// The stored "useBallIndex".
+int ballSkinIndex();
+void setBallSkinIndex(int index);
+/// The stored "curLight" (0 or 1 in normal play).
+int lightIndex();
+
+}  // namespace gp

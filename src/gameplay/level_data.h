@@ -1,0 +1,62 @@
+#pragma once
+// The level file "Level/Level_<n>_cfg.json" and the geometry of the board grid.
+//
+// The grid has 24 rows of 11 cells in the file, numbered 1 to 264 row by row from the top
+// left. On the board row 0 is the bottom row; IDs 254 to 264 land there and IDs 1 to 33 in
+// rows 21 to 23, which are never shown. A cell is 64 units wide and high.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "framework/json_record.h"
+
+/// One occupied cell of a level file.
+struct DataItem {
+  int ID = 0;       ///< 1 to 264
+  int type = 0;     ///< 1 numbered brick, 2 item, 3 coloured brick
+  int typeID = 0;   ///< the variant within the family
+  int num = 0;      ///< hit count (types 1 and 3)
+  bool bOpen = true;  ///< starting state of a lock cell (type 1 variants 5, 7 and 10)
+};
+JSON_RECORD(DataItem, ID, type, typeID, num, bOpen)
+
+/// A whole level file.
+struct LevelData {
+  std::string Level;           ///< the level's number as text (written by the editor)
+  std::vector<int> Star;       ///< scores for one, two and three stars, ascending
+  std::vector<DataItem> Stage;  ///< the occupied cells
+};
+JSON_RECORD(LevelData, Level, Star, Stage)
+
+namespace level {
+
+inline constexpr int kColumns = 11;
+inline constexpr int kFileRows = 24;
+inline constexpr int kMaxId = kColumns * kFileRows;  // 264
+inline constexpr float kCell = 64;
+
+/// The streaming-assets path of level n: "Level/Level_7_cfg.json".
+std::string filePath(int level);
+/// Column 0..10 from the left.
+inline int column(int id) { return (id - 1) % kColumns; }
+/// Board row: 23 for IDs 1..11, 0 for IDs 254..264.
+inline int row(int id) { return 23 - (id - 1) / kColumns; }
+/// The row label kept by the cell (starting row minus 6); tools select by it.
+inline int labelRow(int id) { return 17 - (id - 1) / kColumns; }
+/// Position in the board node's local units.
+inline eng::Vec2 position(int row, int col) { return {kCell * col - 320, kCell * (row - 5)}; }
+/// The template path, also the pool key, of a cell kind.
+std::string templatePath(int type, int typeID);
+/// The coloured-brick sprite of a type 3 variant: "UI/Brick/tq_brick_3_<colour>_<shape>".
+std::string colouredSprite(int typeID);
+
+/// Checks a level record: three ascending star scores and every ID in 1..264. Raises
+/// eng::Error naming the first fault.
+void validate(const LevelData& data, const std::string& where);
+/// Reads and checks a level file from the streaming-assets folders. Raises eng::Error naming
+/// the file for a missing file, broken JSON, a wrong member kind or a failed check.
+LevelData load(int level);
+
+}  // namespace level
