@@ -1,5 +1,7 @@
 #include "content.h"
 
+#include "content_gameplay.h"
+
 #include <map>
 
 #include "engine/image.h"
@@ -48,6 +50,7 @@ void registerAll() {
   registerMessages();
   registerLogoScene();
   registerStartScene();
+  registerGameplay();
 
   // Every template the start-up pool needs exists even before its family draws it.
   for (const char* path : {"Prefabs/effect/sanjiao_suikuai01", "Prefabs/effect/sanjiao_suikuai02",

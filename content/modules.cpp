@@ -3,8 +3,14 @@
 #include "data/logo_scene_module.h"
 #include "framework/gdk_module.h"
 #include "framework/music_box.h"
+#include "gameplay/ball_find_way.h"
+#include "gameplay/balls.h"
+#include "gameplay/enemy_box.h"
+#include "gameplay/muzzle.h"
 #include "platform/advans_box_moudle.h"
 #include "platform/level_info_box_module.h"
+#include "screens/game_scene.h"
+#include "screens/yulan_panel.h"
 
 namespace content {
 
@@ -15,6 +21,13 @@ void registerModules() {
       M::factory<MusicBoxModule>(),
       M::factory<AdvansBoxMoudle>(),
       M::factory<LevelInfoBoxModule>(),
+      M::factory<EnemyBoxModule>(),
+      M::factory<MuzzuleBoxModule>(),
+      M::factory<BallBoxModule>(),
+      M::factory<BallFindWayModule>(),
+      M::factory<GameSceneModule>(),
+      M::factory<GameCtolBoxModule>(),
+      M::factory<YuLanPanelModule>(),
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "engine/ui/selectable.h"
 #include "gameplay/balls.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_sound.h"
@@ -106,9 +107,15 @@ void BallFindWay::OnCount() {
 
 // ---- DownBox
 
+void DownBox::setButton(bool on) {
+  btnEnabled = on;
+  if (downBtn)
+    if (auto* b = downBtn->getComponent<eng::Button>()) b->interactable = on;
+}
+
 void DownBox::onShowEvent() {
   node()->setActive(true);
-  btnEnabled = true;
+  setButton(true);
 }
 
 void DownBox::onHideEvent() { node()->setActive(false); }
@@ -116,7 +123,7 @@ void DownBox::onHideEvent() { node()->setActive(false); }
 void DownBox::OnDownClick() {
   if (!btnEnabled) return;
   gp::playSound("click");
-  btnEnabled = false;
+  setButton(false);
   gp::send(gp::ev::GAME_ALLBALL_BACK);
 }
 

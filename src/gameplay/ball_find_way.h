@@ -56,4 +56,7 @@ class DownBox : public gdk_base_UI {
   void onHideEvent();
   void OnDownClick();
   void OnDiamonClick();
+
+ private:
+  void setButton(bool on);
 };

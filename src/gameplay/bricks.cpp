@@ -43,8 +43,9 @@ void itemMake::setNum(int n) {
     text->setText(std::to_string(n));
     text->setEnabled(n != 0);
   }
-  // Plain and shaped bricks take their colour from the count; coloured bricks keep theirs.
-  if (image && type == 1 && typeID != 6 && typeID != 7 && typeID != 9) image->setColor(bricks::colourFor(n));
+  // Numbered bricks take their colour from the count; coloured and plus/minus bricks keep
+  // the colours of their pictures.
+  if (image && type == 1 && typeID != 7) image->setColor(bricks::colourFor(n));
 }
 
 void itemMake::setImage(eng::SpritePtr sprite) {
@@ -72,14 +73,16 @@ void itemMake::ResetImage() {
 
 void itemMake::OpenState() {
   if (!image) return;
-  if (auto sp = spriteOrNull("UI/Brick/tq_brick_7")) image->setSprite(sp);
-  image->setColor(eng::Color::rgb255(82, 183, 136));
+  auto sp = spriteOrNull("UI/Brick/tq_brick_7");
+  image->setSprite(sp);
+  image->setColor(sp ? eng::Color{1, 1, 1, 1} : eng::Color::rgb255(82, 183, 136));
 }
 
 void itemMake::CloseState() {
   if (!image) return;
-  if (auto sp = spriteOrNull("UI/Brick/tq_brick_7B")) image->setSprite(sp);
-  image->setColor(eng::Color::rgb255(230, 57, 70));
+  auto sp = spriteOrNull("UI/Brick/tq_brick_7B");
+  image->setSprite(sp);
+  image->setColor(sp ? eng::Color{1, 1, 1, 1} : eng::Color::rgb255(230, 57, 70));
 }
 
 void itemMake::setID(int id) {
@@ -210,6 +213,12 @@ void ZhangAiWu::AddSui(const std::string& name) {
   eng::Node* raw = board->addChild(fx);
   raw->setLocalScale(1);
   raw->setLocalPosition(node()->localPosition());
+  // The shards take the brick's colour.
+  if (itemMakeObj && itemMakeObj->image && name != "zhadanbaozha") {
+    std::vector<eng::Image*> shards;
+    raw->getComponentsInChildren<eng::Image>(shards, true);
+    for (auto* s : shards) s->setColor(itemMakeObj->image->color());
+  }
   eng::NodeRef ref = raw->weak();
   gdk_runTime::setTimeOut(
       [ref] {
@@ -269,6 +278,19 @@ void ZhangAiWu::onTriggerEnter(eng::Collider* other) {
 // ---- BreakBurst
 
 void BreakBurst::onEnable() {
+  if (flash) {
+    for (const auto& child : node()->children()) {
+      eng::Node* s = child.get();
+      eng::Tween::killAll(s);
+      s->setLocalScale(0.3f);
+      eng::Tween::scale(s, 1.3f, 0.35f).ease(eng::EaseKind::OutCubic);
+      if (auto* img = s->getComponent<eng::Image>()) {
+        img->setAlpha(1);
+        eng::Tween::fade(img, 0.0f, 0.45f);
+      }
+    }
+    return;
+  }
   static std::mt19937 rng(7);
   std::uniform_real_distribution<float> angle(0, 6.2831853f), dist(40, 110), spin(-360, 360);
   for (const auto& child : node()->children()) {

@@ -24,12 +24,11 @@ class EnemyArray : public eng::Component {
   eng::Vec2 aimPos;
 };
 
-/// Marks an item cell; isTrigger is set when the item was used during the last flight, so
-/// the next reveal takes it off the board.
-class TiggerBox : public eng::Component {
+/// Marks an item cell; isTrigger is set when a ball entered the item during the current
+/// flight, so the next reveal takes it off the board.
+class TiggerBox : public gdk_base_UI {
  public:
   bool isTrigger = false;
-  bool isUsed = false;
 };
 
 /// The brick's data and picture.
@@ -141,6 +140,8 @@ class ZhangAiWu : public gdk_base_UI, public eng::ContactListener {
 /// node is shown again.
 class BreakBurst : public eng::Component {
  public:
+  /// A flash that grows and fades instead of flying shards (the bomb's blast).
+  bool flash = false;
   void onEnable() override;
 };
 

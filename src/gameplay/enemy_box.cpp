@@ -105,10 +105,8 @@ void EnemyBox::initData(int lvl) {
         if (item.type == 3)
           if (auto* im = raw->getComponent<itemMake>()) im->ResetImage();
       } else if (item.type == 2) {
-        if (auto* t = raw->getComponent<TiggerBox>()) {
-          t->isTrigger = false;
-          t->isUsed = false;
-        }
+        // The items' own restart (lasers, launcher) hooks in here; the flag is the board's.
+        if (auto* t = raw->getComponent<TiggerBox>()) t->isTrigger = false;
       }
       auto* arr = raw->getComponent<EnemyArray>();
       if (!arr) arr = raw->addComponent<EnemyArray>();

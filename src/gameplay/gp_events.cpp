@@ -10,9 +10,20 @@ std::map<std::string, std::vector<detail::Handler>>& table() {
   static std::map<std::string, std::vector<detail::Handler>> t;
   return t;
 }
+
+std::function<void(const std::string&)>& observer() {
+  static std::function<void(const std::string&)> fn;
+  return fn;
+}
 }  // namespace
 
+void setSendObserver(std::function<void(const std::string&)> fn) { observer() = std::move(fn); }
+
 namespace detail {
+void observe(const std::string& name) {
+  if (auto& fn = observer()) fn(name);
+}
+
 void add(const std::string& name, Handler h) {
   auto& chain = table()[name];
   if (!chain.empty() && chain.front().sig != h.sig)

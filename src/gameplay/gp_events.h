@@ -64,13 +64,19 @@ struct Handler {
 void add(const std::string& name, Handler h);
 void removeOwner(const void* owner);
 std::vector<Handler> chain(const std::string& name, bool& known);
+void observe(const std::string& name);
 [[noreturn]] void noListener(const std::string& name);
 [[noreturn]] void badSignature(const std::string& name);
 }  // namespace detail
 
+/// Called with the name of every event sent, before its handlers run (automation, trace).
+/// One observer at a time; an empty function removes it.
+void setSendObserver(std::function<void(const std::string&)> fn);
+
 /// Sends `name` with the given arguments to every handler of that event.
 template <class... A>
 void send(const std::string& name, const A&... args) {
+  detail::observe(name);
   bool known = false;
   auto handlers = detail::chain(name, known);
   if (!known || handlers.empty()) {

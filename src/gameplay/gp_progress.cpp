@@ -21,3 +21,10 @@ void setBallSkinIndex(int index) { writeInt("useBallIndex", index); }
 int lightIndex() { return readInt("curLight", 0); }
 
 }  // namespace gp
+
+namespace gp {
+std::function<int()>& scoreProvider() {
+  static std::function<int()> fn;
+  return fn;
+}
+}  // namespace gp

@@ -14,3 +14,12 @@ void setBallSkinIndex(int index);
 int lightIndex();
 
 }  // namespace gp
+
+#include <functional>
+#include <optional>
+
+namespace gp {
+/// The score box reports the level's score here once it exists; until then the board trace
+/// writes no score.
+std::function<int()>& scoreProvider();
+}  // namespace gp

@@ -40,30 +40,9 @@ void MuzzuleBoxModule::touchEnd(eng::Node*) {
 
 // ---- SelectPoint and SelectPointBox
 
-void SelectPoint::OnUpdate() {
-  auto& m = gp::module<MuzzuleBoxModule>();
-  for (const eng::PointerEvent& e : eng::Input::pointerEvents()) {
-    const bool in = node()->worldRect().contains(e.pos);
-    switch (e.type) {
-      case eng::PointerEvent::Down:
-        if (in) {
-          pressed_ = true;
-          m.touchStart(node());
-        }
-        break;
-      case eng::PointerEvent::Move:
-        if (in && !inside_) m.touchMove(node());
-        break;
-      case eng::PointerEvent::Up:
-        if (pressed_) {
-          pressed_ = false;
-          m.touchCancel(node());
-        }
-        break;
-    }
-    inside_ = in;
-  }
-}
+void SelectPoint::onPointerDown(eng::PointerEventData&) { gp::module<MuzzuleBoxModule>().touchStart(node()); }
+void SelectPoint::onPointerEnter(eng::PointerEventData&) { gp::module<MuzzuleBoxModule>().touchMove(node()); }
+void SelectPoint::onPointerUp(eng::PointerEventData&) { gp::module<MuzzuleBoxModule>().touchCancel(node()); }
 
 void SelectPointBox::onGui() {
   eng::guardCall("SelectPointBox.onGui", [] { gp::module<MuzzuleBoxModule>().touchMove(eng::Input::pointer()); });

@@ -10,6 +10,7 @@
 
 #include "engine/image.h"
 #include "engine/node.h"
+#include "engine/ui/events.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
 #include "gameplay/gp_events.h"
@@ -29,15 +30,17 @@ class MuzzuleBoxModule : public gdk_base_Imodule {
   void SetCanShoot(bool b) { isCanShoot = b; }
 };
 
-/// The touch area: pointer down on its rectangle starts a touch, entering it reports a move,
-/// lifting the pointer (anywhere) after a press on it ends the touch.
-class SelectPoint : public gdk_base_UI {
+/// The touch area (a node with a pointer-taking image): pointer down on it starts a touch,
+/// entering it reports a move, lifting the pointer (anywhere) after a press on it ends the
+/// touch.
+class SelectPoint : public gdk_base_UI,
+                    public eng::PointerDownHandler,
+                    public eng::PointerEnterHandler,
+                    public eng::PointerUpHandler {
  public:
-  void OnUpdate() override;
-
- private:
-  bool pressed_ = false;
-  bool inside_ = false;
+  void onPointerDown(eng::PointerEventData&) override;
+  void onPointerEnter(eng::PointerEventData&) override;
+  void onPointerUp(eng::PointerEventData&) override;
 };
 
 /// Reports the pointer position to the aiming state on every GUI pass.

@@ -1,0 +1,44 @@
+// The ball and the two pictures of the aiming preview.
+#include "content_gameplay.h"
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "gameplay/balls.h"
+#include "gameplay/gp_shape.h"
+
+namespace content {
+
+void registerBalls() {
+  auto& w = eng::World::get();
+  w.registerTemplate("Prefabs/ball 1", [](eng::Node& root) {
+    root.setTag("Ball");
+    root.setLayer(BallBox::kBallLayer);
+    root.setSize({18, 18});
+    auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
+    img->raycastTarget = false;
+    auto* bm = root.addComponent<BallMove>();
+    for (int i = 0; i < BallMove::kSkins; ++i) bm->ballSp.push_back("UI/Ball/ball_" + std::to_string(i));
+    bm->ballImg = img;
+    auto* rb = root.addComponent<eng::RigidBody>(eng::BodyType::Dynamic);
+    rb->setGravityScale(0);
+    rb->setBullet(true);
+    rb->setFixedRotation(true);
+    rb->setKeepSpeed(true);
+    auto* c = root.addComponent<eng::CircleCollider>(9.0f);
+    c->setMaterial(eng::PhysicsMaterial::bouncy());
+  });
+  w.registerTemplate("Prefabs/Game/aimDot", [](eng::Node& root) {
+    root.setSize({10, 10});
+    auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
+    img->setSprite(gp::optionalSprite("UI/Ball/dot"));
+    img->setColor({1, 1, 1, 0.85f});
+    img->raycastTarget = false;
+  });
+  w.registerTemplate("Prefabs/Game/aimGhost", [](eng::Node& root) {
+    root.setSize({18, 18});
+    auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
+    img->setColor({1, 1, 1, 0.55f});
+    img->raycastTarget = false;
+  });
+}
+
+}  // namespace content

@@ -1,0 +1,94 @@
+// Board cells: numbered bricks (type 1 codes 0 to 10, coloured bricks share their shapes)
+// and the item cells (type 2), which balls pass through.
+#include "content_gameplay.h"
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "gameplay/bricks.h"
+#include "gameplay/gp_shape.h"
+
+namespace content {
+namespace {
+
+gp::Shape shapeOf(int code) {
+  switch (code) {
+    case 1: return gp::Shape::TriangleBL;
+    case 2: return gp::Shape::TriangleBR;
+    case 3: return gp::Shape::TriangleTR;
+    case 4: return gp::Shape::TriangleTL;
+    default: return gp::Shape::RoundRect;
+  }
+}
+
+/// Where the count sits inside a triangle: towards its right angle, where the body is widest.
+eng::Vec2 labelOffset(int code) {
+  switch (code) {
+    case 1: return {-10, -10};
+    case 2: return {10, -10};
+    case 3: return {10, 10};
+    case 4: return {-10, 10};
+    default: return {0, 0};
+  }
+}
+
+void buildBrick(eng::Node& root, int code) {
+  root.setTag("Enemy");
+  root.setSize({64, 64});
+  auto* img = root.addComponent<gp::ShapeImage>(shapeOf(code), 12);
+  img->setSprite(gp::optionalSprite("UI/Brick/tq_brick_" + std::to_string(code)));
+  img->raycastTarget = false;
+  if (!img->sprite()) root.setSize({60, 60});
+  auto* im = root.addComponent<itemMake>();
+  im->image = img;
+  im->type = 1;
+  im->typeID = code;
+  if (code == 9 && !img->sprite()) {
+    eng::Node* core = root.createChild("BombCore");
+    core->setSize({30, 30});
+    core->setLocalPosition(0, 12);
+    core->addComponent<gp::ShapeImage>(gp::Shape::Circle)->setColor(eng::Color::rgb255(255, 80, 60));
+  }
+  eng::Node* label = root.createChild("Num");
+  label->setSize({60, 40});
+  const eng::Vec2 off = labelOffset(code);
+  label->setLocalPosition(off.x, off.y);
+  auto* text = label->addComponent<eng::Text>("1", code >= 1 && code <= 4 ? 20 : 26);
+  text->style().bold = true;
+  text->style().outline = 2;
+  text->style().outlineColor = eng::Color{0, 0, 0, 0.55f};
+  text->style().wrap = false;
+  im->text = text;
+  root.addComponent<EnemyArray>();
+  if (code == 5 || code == 7 || code == 10) root.addComponent<LockLock>();
+  if (code == 9) root.addComponent<Bomb>();
+  root.addComponent<ZhangAiWu>();
+  root.addComponent<eng::BoxCollider>(eng::Vec2{62, 62});
+}
+
+void buildItem(eng::Node& root, int code) {
+  root.setSize({64, 64});
+  auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
+  img->setSprite(gp::optionalSprite("UI/Item/item_" + std::to_string(code)));
+  img->raycastTarget = false;
+  if (!img->sprite()) {
+    root.setSize({40, 40});
+    static const eng::Color colours[] = {eng::Color::rgb255(120, 224, 143), eng::Color::rgb255(255, 190, 11),
+                                         eng::Color::rgb255(0, 200, 255),   eng::Color::rgb255(0, 200, 255),
+                                         eng::Color::rgb255(140, 150, 165), eng::Color::rgb255(255, 0, 110)};
+    img->setColor(colours[code % 6]);
+  }
+  root.addComponent<TiggerBox>();
+  root.addComponent<EnemyArray>();
+  root.addComponent<eng::BoxCollider>(eng::Vec2{44, 44})->setTrigger(true);
+}
+
+}  // namespace
+
+void registerBricks() {
+  auto& w = eng::World::get();
+  for (int code = 0; code <= 10; ++code)
+    w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(code), [code](eng::Node& root) { buildBrick(root, code); });
+  for (int code = 0; code <= 5; ++code)
+    w.registerTemplate("Prefabs/Type2/type_2_" + std::to_string(code), [code](eng::Node& root) { buildItem(root, code); });
+}
+
+}  // namespace content

@@ -1,0 +1,187 @@
+// "GameScene": background, walls, the board, the launcher with its floor and preview, the
+// touch area and the HUD switchboard; and the level start panel "Prefabs/Panels/YuLan".
+//
+// Layout (world units, y up): the board node stands at y = 120, so its row 0 is at -200 and
+// row 10 at 440; the top edge is the top of row 10 (472); the floor line, where the balls
+// come back and the muzzle sits, is at y = -420.
+#include "content.h"
+#include "content_gameplay.h"
+#include "engine/app.h"
+#include "engine/image.h"
+#include "engine/physics.h"
+#include "engine/tween.h"
+#include "engine/ui/selectable.h"
+#include "engine/world.h"
+#include "framework/gdk_ids.h"
+#include "gameplay/ball_find_way.h"
+#include "gameplay/balls.h"
+#include "gameplay/enemy_box.h"
+#include "gameplay/gp_shape.h"
+#include "gameplay/muzzle.h"
+#include "screens/game_scene.h"
+#include "screens/yulan_panel.h"
+
+namespace content {
+namespace {
+
+constexpr float kBoardY = 120;
+constexpr float kTopEdge = kBoardY + 352;
+constexpr float kFloorY = -420;
+
+eng::Node* child(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 size) {
+  eng::Node* n = parent.createChild(name);
+  n->setLocalPosition(at.x, at.y);
+  n->setSize(size);
+  return n;
+}
+
+eng::Image* picture(eng::Node* n, const std::string& sprite, eng::Color fallback) {
+  auto* img = n->addComponent<eng::Image>(gp::optionalSprite(sprite));
+  if (!img->sprite()) img->setColor(fallback);
+  img->raycastTarget = false;
+  return img;
+}
+
+void wall(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 size) {
+  eng::Node* n = child(parent, name, at, size);
+  n->setTag("Wall");
+  auto* c = n->addComponent<eng::BoxCollider>(size);
+  c->setMaterial(eng::PhysicsMaterial::bouncy());
+}
+
+void buildGameScene(eng::Node& top) {
+  // The scene's one top-level node carries the scene root component.
+  eng::Node& root = *top.createChild("GameScene");
+  root.stretchToParent();
+  root.addComponent<GameScene>();
+  eng::Node* bg = root.createChild("GameBgBox");
+  bg->stretchToParent();
+  auto* bgImg = bg->addComponent<eng::Image>();
+  bgImg->raycastTarget = false;
+  bg->addComponent<GameBgBox>()->bg = bgImg;
+
+  eng::Node* game = root.createChild("Game");
+  wall(*game, "WallLeft", {-410, 0}, {100, 2400});
+  wall(*game, "WallRight", {410, 0}, {100, 2400});
+  wall(*game, "WallTop", {0, kTopEdge + 50}, {1000, 100});
+
+  // A faint frame for the play area and the danger band just above the floor.
+  eng::Node* area = child(*game, "PlayArea", {0, (kTopEdge + kFloorY) / 2}, {716, kTopEdge - kFloorY});
+  picture(area, "", {1, 1, 1, 0.04f});
+  eng::Node* dangerLine = child(*game, "DangerLine", {0, kBoardY - 384 + 32}, {720, 24});
+  picture(dangerLine, "UI/Game/danger_line", {1, 0.3f, 0.3f, 0.25f})->setAlpha(0.5f);
+
+  eng::Node* board = child(*game, "EnemyBox", {0, kBoardY}, {704, 704});
+  board->addComponent<EnemyBox>();
+
+  eng::Node* floorLine = child(*game, "FloorLine", {0, kFloorY - 5}, {720, 10});
+  picture(floorLine, "UI/Game/floor_line", {1, 1, 1, 0.35f});
+  eng::Node* floor = child(*game, "BallFindWay", {0, kFloorY}, {720, 10});
+  auto* floorCol = floor->addComponent<eng::BoxCollider>(eng::Vec2{720, 60});
+  floorCol->setOffset({0, -30});
+  floorCol->setTrigger(true);
+  floor->addComponent<BallFindWay>();
+
+  eng::Node* launcher = child(*game, "BallBox", {0, kFloorY}, {720, 10});
+  eng::Node* lines = child(*launcher, "LineManager", {0, 0}, {720, 10});
+  auto* lm = lines->addComponent<LineManager>();
+  lm->toppos = child(*lines, "toppos", {0, kTopEdge - kFloorY - 9}, {1, 1});
+  lm->bottompos = child(*lines, "bottompos", {0, 18}, {1, 1});
+  for (int i = 0; i < BallMove::kSkins; ++i) lm->ballsSp.push_back("UI/Ball/ball_" + std::to_string(i));
+  auto* bb = launcher->addComponent<BallBox>();
+  bb->balls = child(*launcher, "balls", {0, 0}, {720, 10});
+  eng::Node* temp = child(*launcher, "tempGO", {0, 0}, {1, 1});
+
+  eng::Node* numBox = child(*game, "BallNumBox", {0, kFloorY}, {120, 30});
+  eng::Node* numText = child(*numBox, "Text", {0, -24}, {120, 30});
+  auto* label = numText->addComponent<eng::Text>("", 22);
+  label->style().bold = true;
+  label->style().outline = 2;
+  label->style().outlineColor = {0, 0, 0, 0.5f};
+  numBox->addComponent<BallNumBox>()->label = label;
+
+  eng::Node* touch = child(root, "SelectPoint", {0, (kTopEdge + kFloorY) / 2 + 40}, {720, kTopEdge - kFloorY + 80});
+  touch->addComponent<eng::Image>()->setColor({0, 0, 0, 0});
+  touch->addComponent<SelectPoint>();
+  touch->addComponent<SelectPointBox>();
+  eng::Node* muzzle = root.createChild("MuzzuleBox");
+  auto* mb = muzzle->addComponent<MuzzuleBox>();
+  mb->lineMgr = lm;
+  mb->tempGO = temp;
+
+  eng::Node* hud = root.createChild("GameCtolBox");
+  hud->stretchToParent();
+  auto* ctl = hud->addComponent<GameCtolBox>();
+  ctl->enmeyBox = board;
+  ctl->menuBox = child(*hud, "MenuBox", {0, -560}, {720, 140});
+  ctl->sliderBox = child(*hud, "SliderBox", {0, -560}, {720, 140});
+  eng::Node* down = child(*hud, "DownBox", {280, -540}, {96, 96});
+  auto* downImg = picture(down, "UI/Common/btn_round_blue", eng::Color::rgb255(58, 134, 255));
+  downImg->raycastTarget = true;
+  auto* btn = down->addComponent<eng::Button>();
+  btn->targetGraphic = downImg;
+  eng::Node* icon = child(*down, "Icon", {0, 0}, {64, 64});
+  picture(icon, "UI/Common/icon_recall", {1, 1, 1, 1});
+  auto* db = down->addComponent<DownBox>();
+  db->downBtn = down;
+  btn->onClick.add([db] { db->OnDownClick(); });
+  ctl->downBox = down;
+  eng::Node* danger = hud->createChild("DangerBox");
+  danger->stretchToParent();
+  picture(danger, "UI/Game/danger_frame", {1, 0, 0, 0.12f});
+  ctl->dangerBgBox = danger;
+  eng::Node* quick = child(*hud, "QuickPanel", {-280, -540}, {96, 64});
+  picture(quick, "UI/Game/quick", {1, 0.8f, 0.2f, 1});
+  ctl->qucikBox = quick;
+
+  eng::Node* canvas = root.createChild("Canvas");
+  canvas->stretchToParent();
+}
+
+void buildYuLan(eng::Node& root) {
+  root.stretchToParent();
+  auto* p = root.addComponent<YuLanPanel>();
+  eng::Node* content = child(root, "content", {0, 0}, {440, 880});
+  p->content = content;
+  eng::Node* title = child(root, "Title", {0, 520}, {400, 60});
+  p->text = title->addComponent<eng::Text>("", 36);
+  p->btnAd = child(root, "btnAd", {0, -520}, {160, 88});
+  for (int i = 0; i <= 10; ++i) p->type1.push_back("UI/Brick/tq_brick_" + std::to_string(i));
+  for (int i = 0; i <= 5; ++i) p->type2.push_back("UI/Item/item_" + std::to_string(i));
+}
+
+}  // namespace
+
+void installGameSystems() {
+  eng::Tween::install();
+  eng::Ui::install();
+  auto& physics = eng::Physics::install();
+  // Balls pass through each other; the preview dots touch nothing.
+  physics.setLayerCollision(BallBox::kBallLayer, BallBox::kBallLayer, false);
+  for (int i = 0; i < 32; ++i) physics.setLayerCollision(8, i, false);
+}
+
+void registerGameScene() {
+  auto& w = eng::World::get();
+  setSceneBuilder(SceneID::PLAY, buildGameScene);
+  w.registerTemplate(PanelID::YULAN, buildYuLan);
+  w.registerTemplate(YuLanPanel::kItemPath, [](eng::Node& root) {
+    root.setSize({61, 61});
+    auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::RoundRect, 8);
+    img->raycastTarget = false;
+    root.addComponent<YuLanItem>()->img = img;
+  });
+  eng::App::onInit(installGameSystems);
+}
+
+}  // namespace content
+
+namespace content {
+void registerGameplay() {
+  registerBricks();
+  registerEffects();
+  registerBalls();
+  registerGameScene();
+  registerGameplayCommands();
+}
+}  // namespace content

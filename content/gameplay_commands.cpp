@@ -1,0 +1,155 @@
+// Script commands of the play screen: level, aim, fire, until, state.
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "content_gameplay.h"
+#include "engine/error.h"
+#include "engine/input.h"
+#include "engine/script.h"
+#include "engine/trace.h"
+#include "engine/world.h"
+#include "framework/gdk_game_manager.h"
+#include "framework/gdk_ids.h"
+#include "gameplay/ball_find_way.h"
+#include "gameplay/balls.h"
+#include "gameplay/enemy_box.h"
+#include "gameplay/gp_events.h"
+#include "gameplay/gp_modules.h"
+#include "gameplay/gp_progress.h"
+#include "gameplay/muzzle.h"
+
+namespace content {
+namespace {
+
+/// Events seen since each `until` began, by name.
+struct Seen {
+  std::string name;
+  bool hit = false;
+};
+std::shared_ptr<Seen>& waiting() {
+  static std::shared_ptr<Seen> w;
+  return w;
+}
+
+nlohmann::json boardState() {
+  nlohmann::json out = nlohmann::json::object();
+  nlohmann::json cells = nlohmann::json::array();
+  nlohmann::json balls = nlohmann::json::array();
+  eng::Node* boardNode = eng::World::get().findAny("EnemyBox");
+  EnemyBox* board = boardNode ? boardNode->getComponent<EnemyBox>() : nullptr;
+  if (board) {
+    for (int r = 0; r < EnemyBox::maxLine; ++r)
+      for (int c = 0; c < level::kColumns; ++c)
+        if (eng::Node* n = board->cell(r, c)) {
+          nlohmann::json cell = {{"row", r}, {"col", c}, {"template", n->name()}, {"shown", n->activeSelf()}};
+          if (auto* im = n->getComponent<itemMake>()) cell["num"] = im->num;
+          cells.push_back(cell);
+        }
+    out["endL"] = board->endL;
+    out["level"] = board->curLevel;
+  } else {
+    out["endL"] = nullptr;
+  }
+  if (eng::Node* launcher = eng::World::get().findAny("BallBox"))
+    if (auto* bb = launcher->getComponent<BallBox>())
+      for (size_t i = 0; i < bb->allBalls.size(); ++i)
+        if (auto* b = bb->ball(i)) balls.push_back(ballStateName(b->state));
+  out["cells"] = cells;
+  out["balls"] = balls;
+  auto& score = gp::scoreProvider();
+  out["score"] = score ? nlohmann::json(score()) : nlohmann::json(nullptr);
+  out["canShoot"] = gp::module<MuzzuleBoxModule>().isCanShoot;
+  return out;
+}
+
+eng::Vec2 aimPoint(float degrees) {
+  const eng::Vec2 m = gp::module<BallFindWayModule>().GetWordShootPos();
+  const float a = degrees * 3.14159265f / 180;
+  return {m.x + 400 * std::cos(a), m.y + 400 * std::sin(a)};
+}
+
+/// A step that lets the injected input be handled in the next frame before the script goes on.
+eng::ScriptStep afterOneFrame() {
+  auto frames = std::make_shared<int>(0);
+  eng::ScriptStep step;
+  step.until = [frames] { return ++*frames > 1; };
+  return step;
+}
+
+}  // namespace
+
+void registerGameplayCommands() {
+  gp::setSendObserver([](const std::string& name) {
+    if (auto& w = waiting(); w && w->name == name) w->hit = true;
+  });
+
+  eng::Script::addCommand(
+      "level", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseInt(a[0]); },
+                [](const std::vector<std::string>& a) {
+                  gp::setSelectedLevel(eng::Script::parseInt(a[0]));
+                  gdk_game_manager::loadScene(SceneID::PLAY);
+                  return eng::ScriptStep{};
+                },
+                "level N: play level N (loads GameScene)"});
+
+  eng::Script::addCommand(
+      "aim", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseFloat(a[0]); },
+              [](const std::vector<std::string>& a) {
+                const eng::Vec2 target = aimPoint(eng::Script::parseFloat(a[0]));
+                if (!eng::Input::pointerHeld()) {
+                  // Press inside the touch area, as near the target as it allows.
+                  eng::Vec2 press = target;
+                  if (eng::Node* touch = eng::World::get().find("SelectPoint")) {
+                    const eng::Rect r = touch->worldRect();
+                    press = {std::clamp(press.x, r.x + 1, r.x + r.w - 1), std::clamp(press.y, r.y + 1, r.y + r.h - 1)};
+                  }
+                  eng::Input::injectPointer(eng::PointerEvent::Down, press);
+                }
+                eng::Input::injectPointer(eng::PointerEvent::Move, target);
+                return afterOneFrame();
+              },
+              "aim DEGREES: drag the aim to 400 units from the muzzle at that angle (90 = up)"});
+
+  eng::Script::addCommand("fire", {0, 0, nullptr,
+                                   [](const std::vector<std::string>&) {
+                                     eng::Input::injectPointer(eng::PointerEvent::Up, eng::Input::pointer());
+                                     return afterOneFrame();
+                                   },
+                                   "fire: release the pointer"});
+
+  eng::Script::addCommand(
+      "until", {1, 2,
+                [](const std::vector<std::string>& a) {
+                  if (a.size() > 1 && eng::Script::parseFloat(a[1]) <= 0)
+                    throw eng::Error("the time limit must be positive");
+                },
+                [](const std::vector<std::string>& a) {
+                  auto seen = std::make_shared<Seen>(Seen{a[0], false});
+                  waiting() = seen;
+                  const float limit = a.size() > 1 ? eng::Script::parseFloat(a[1]) : 60;
+                  eng::ScriptStep step;
+                  step.until = [seen] {
+                    if (!seen->hit) return false;
+                    if (waiting() == seen) waiting().reset();
+                    return true;
+                  };
+                  step.timeoutSeconds = limit;
+                  step.timeoutMessage = "until " + a[0] + ": not sent within " + a[a.size() > 1 ? 1 : 0] +
+                                        (a.size() > 1 ? " seconds" : " (60 seconds)");
+                  step.timeoutExitCode = 3;
+                  return step;
+                },
+                "until EVENT [SECONDS]: run until that event is sent (exit 3 after SECONDS, default 60)"});
+
+  eng::Script::addCommand("state", {0, 0, nullptr,
+                                    [](const std::vector<std::string>&) {
+                                      nlohmann::json s = boardState();
+                                      eng::Trace::write("board", s);
+                                      std::cout << "board " << s.dump() << std::endl;
+                                      return eng::ScriptStep{};
+                                    },
+                                    "state: trace the board, the balls, score, endL and shooting allowed"});
+}
+
+}  // namespace content

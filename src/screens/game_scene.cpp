@@ -1,0 +1,90 @@
+#include "screens/game_scene.h"
+
+#include "engine/log.h"
+#include "framework/gdk_game_manager.h"
+#include "framework/gdk_ids.h"
+#include "gameplay/ball_find_way.h"
+#include "gameplay/enemy_box.h"
+#include "gameplay/gp_progress.h"
+#include "gameplay/gp_shape.h"
+
+void GameScene::OnStart() { gdk_game_manager::showPanel(PanelID::YULAN); }
+
+// ---- GameCtolBox
+
+void GameCtolBox::show(eng::Node* n, bool on) {
+  if (n) n->setActive(on);
+}
+
+void GameCtolBox::showDown(bool on) {
+  if (!downBox) return;
+  if (auto* d = downBox->getComponent<DownBox>())
+    on ? d->onShowEvent() : d->onHideEvent();
+  else
+    downBox->setActive(on);
+}
+
+void GameCtolBox::showMenu() {
+  show(menuBox, true);
+  show(sliderBox, false);
+  showDown(false);
+}
+
+void GameCtolBox::showSlider() {
+  show(sliderBox, true);
+  show(menuBox, false);
+  showDown(false);
+}
+
+void GameCtolBox::showRecord() {
+  showDown(true);
+  show(sliderBox, false);
+  show(menuBox, false);
+}
+
+void GameCtolBox::OnLoad() {
+  events_.on(gp::ev::SHOW_PLAY_MENU, [this] { showMenu(); });
+  events_.on(gp::ev::SHOW_PLAY_SLIDER, [this] { showSlider(); });
+  events_.on(gp::ev::SHOW_PLAY_RECORD, [this] { showRecord(); });
+  events_.on(gp::ev::HIDE_PLAY_MENU, [this] { show(menuBox, false); });
+  events_.on(gp::ev::SHOW_PLAY_DANGER, [this] { show(dangerBgBox, true); });
+  events_.on(gp::ev::HIDE_PLAY_DANGER, [this] { show(dangerBgBox, false); });
+  events_.on<int>(gp::ev::GAME_PLAY_START, [this](int level) {
+    if (auto* board = enmeyBox ? enmeyBox->getComponent<EnemyBox>() : nullptr) board->onShowEvent(level);
+  });
+  events_.on<int>(gp::ev::GAME_QUICKBG, [this](int v) {
+    if (v == 1) show(qucikBox, true);
+    if (v == 2) show(qucikBox, false);
+  });
+  events_.on(gp::ev::GAME_OVER_DAOJU, [] { gdk_game_manager::showPanel(PanelID::USEDAOJU); });
+  events_.on(gp::ev::GAME_OVER_END, [] { gdk_game_manager::showPanel(PanelID::GAMEEND); });
+  events_.on(gp::ev::GAME_WIN, [] { gdk_game_manager::showPanel(PanelID::GAMEPASS); });
+}
+
+void GameCtolBox::OnStart() {
+  showDown(false);
+  show(menuBox, false);
+  show(sliderBox, false);
+  show(dangerBgBox, false);
+  show(qucikBox, false);
+}
+
+void GameCtolBox::UnLoad() { events_.clear(); }
+
+// ---- GameBgBox
+
+void GameBgBox::OnLoad() {
+  if (!bg) bg = node()->getComponent<eng::Image>();
+  events_.on<int>(gp::ev::CHOICE_GAME_BG, [this](int i) { setBg(i); });
+}
+
+void GameBgBox::OnStart() { setBg(gp::lightIndex()); }
+void GameBgBox::UnLoad() { events_.clear(); }
+
+void GameBgBox::setBg(int index) {
+  if (!bg) return;
+  bg->setSprite(gp::optionalSprite(bgs[index == 1 ? 1 : 0]));
+  // Without the picture the two looks are a deep navy and a dusk violet.
+  bg->setColor(bg->sprite() ? eng::Color{1, 1, 1, 1}
+                            : (index == 1 ? eng::Color::rgb255(58, 36, 94) : eng::Color::rgb255(18, 24, 48)));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The play scene's root and its switchboard: which HUD box shows in which phase of a turn,
+// and the hand-over of a level start to the board.
+#include "engine/image.h"
+#include "framework/gdk_behaviour.h"
+#include "framework/gdk_module.h"
+#include "gameplay/gp_events.h"
+
+class EnemyBox;
+class DownBox;
+
+class GameSceneModule : public gdk_base_Imodule {};
+class GameCtolBoxModule : public gdk_base_Imodule {};
+
+/// The root of "GameScene": shows the level start panel before the first frame.
+class GameScene : public gdk_base_scene {
+ public:
+  void OnStart() override;
+};
+
+/// The HUD switchboard. The menu, the slider box and the recall box are mutually exclusive;
+/// the danger overlay and the speed-up indicator come and go on their own.
+class GameCtolBox : public gdk_base_UI {
+ public:
+  eng::Node* menuBox = nullptr;
+  eng::Node* sliderBox = nullptr;
+  eng::Node* downBox = nullptr;
+  eng::Node* dangerBgBox = nullptr;
+  eng::Node* enmeyBox = nullptr;
+  eng::Node* qucikBox = nullptr;
+
+  void OnLoad() override;
+  void OnStart() override;
+  void UnLoad() override;
+
+  void showMenu();
+  void showSlider();
+  void showRecord();
+
+ private:
+  static void show(eng::Node* n, bool on);
+  void showDown(bool on);
+  gp::Listeners events_;
+};
+
+/// The play background: "UI/d2" for the light look 1, else "UI/d1".
+class GameBgBox : public gdk_base_UI {
+ public:
+  eng::Image* bg = nullptr;
+  const char* bgs[2] = {"UI/d1", "UI/d2"};
+
+  void OnLoad() override;
+  void OnStart() override;
+  void UnLoad() override;
+  void setBg(int index);
+
+ private:
+  gp::Listeners events_;
+};

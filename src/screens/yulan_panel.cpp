@@ -1,0 +1,66 @@
+#include "screens/yulan_panel.h"
+
+#include "framework/enemy_pool.h"
+#include "gameplay/enemy_box.h"
+#include "gameplay/gp_events.h"
+#include "gameplay/gp_modules.h"
+#include "gameplay/gp_progress.h"
+#include "gameplay/gp_shape.h"
+#include "gameplay/gp_sound.h"
+#include "gameplay/muzzle.h"
+
+int YuLanPanelModule::getCurSelect() const { return gp::selectedLevel(); }
+
+eng::Vec3 YuLanPanel::itemPosition(int id) {
+  const int c = (id - 1) % 11, r = (id - 1) / 11;
+  return {(c + 1) * 61 * 0.6f - 230, (20 - r) * 61 * 0.6f - 200, 0};
+}
+
+void YuLanPanel::OnStart() {
+  gp::module<MuzzuleBoxModule>().SetCanShoot(false);
+  selectIndex = gp::selectedLevel();
+  if (selectIndex >= 100) iHaveBallNum = 60;
+  if (text) text->setText("关卡: " + std::to_string(selectIndex));
+  layOut();
+  // The video offer for three more balls stays hidden: its feature switch is off.
+  if (btnAd) btnAd->setActive(false);
+  startLevel(iHaveBallNum);
+}
+
+void YuLanPanel::layOut() {
+  auto& pool = EnemyPool::GetInstance();
+  if (pool.GetObjCount(kItemPath) == 0) pool.CreateObj(150, kItemPath, kItemPath, nullptr);
+  auto data = gp::module<EnemyBoxModule>().loadGameConfigJson(selectIndex);
+  if (!data) return;
+  eng::Node* parent = content ? content : node();
+  for (const DataItem& item : data->Stage) {
+    eng::NodePtr n = pool.GetObj(kItemPath, kItemPath);
+    eng::Node* raw = parent->addChild(n);
+    raw->setLocalScale(0.6f);
+    raw->setLocalPosition(itemPosition(item.ID));
+    auto* yi = raw->getComponent<YuLanItem>();
+    if (yi && yi->img) {
+      std::string path;
+      if (item.type == 1 && item.typeID >= 0 && item.typeID < static_cast<int>(type1.size())) path = type1[item.typeID];
+      if (item.type == 2 && item.typeID >= 0 && item.typeID < static_cast<int>(type2.size())) path = type2[item.typeID];
+      if (item.type == 3) path = level::colouredSprite(item.typeID);
+      yi->img->setSprite(path.empty() ? nullptr : gp::optionalSprite(path));
+    }
+    enemyitems.push_back(raw->weak());
+  }
+}
+
+void YuLanPanel::recycleItems() {
+  for (auto& r : enemyitems)
+    if (eng::Node* n = eng::lock(r)) EnemyPool::GetInstance().RecycleObj(n);
+  enemyitems.clear();
+}
+
+void YuLanPanel::startLevel(int balls) {
+  gp::playSound("click");
+  gp::send<int>(gp::ev::GAME_PLAY_START, selectIndex);
+  gp::send(gp::ev::SHOW_PLAY_MENU);
+  gp::send<int>(gp::ev::GAME_CREATE_BALL, balls);
+  recycleItems();
+  close();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The level start panel: lays out a miniature of the level and at once starts it with 50
+// balls (60 from level 100 on), then closes, all before its first frame is drawn.
+#include <vector>
+
+#include "engine/image.h"
+#include "framework/gdk_behaviour.h"
+#include "framework/gdk_module.h"
+
+class YuLanPanelModule : public gdk_base_Imodule {
+ public:
+  int getCurSelect() const;
+};
+
+/// A cell of the miniature.
+class YuLanItem : public eng::Component {
+ public:
+  eng::Image* img = nullptr;
+};
+
+class YuLanPanel : public gdk_base_panel {
+ public:
+  static constexpr const char* kItemPath = "Prefabs/Items/Yulan/yulanitem";
+  std::vector<eng::NodeRef> enemyitems;
+  eng::Node* content = nullptr;
+  int selectIndex = 0;
+  eng::Text* text = nullptr;
+  /// Pictures of type 1 and type 2 cells by sub-id.
+  std::vector<std::string> type1, type2;
+  eng::Node* btnAd = nullptr;
+  int iHaveBallNum = 50;
+
+  void OnStart() override;
+  /// The ball count of a level: 60 from level 100 on, else 50.
+  static int ballsFor(int level) { return level >= 100 ? 60 : 50; }
+  /// Where a cell sits in the miniature.
+  static eng::Vec3 itemPosition(int id);
+
+ private:
+  void layOut();
+  void startLevel(int balls);
+  void recycleItems();
+};
