@@ -2,6 +2,7 @@
 // The components of a board cell: its labels (EnemyArray), the brick's data and picture
 // (itemMake), its hit logic (ZhangAiWu), the lock (LockLock), the door leaves (KaiheAnim) and
 // the bomb (Bomb). Item cells carry a TiggerBox instead of the brick parts.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/image.h"
@@ -15,6 +16,7 @@ struct EnemyData {
   int row = 0;
   int col = 0;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(EnemyData, type, row, col)
 
 /// The labels a cell keeps for the whole level, and its current board position.
 class EnemyArray : public eng::Component {

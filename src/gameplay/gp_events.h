@@ -1,24 +1,19 @@
 #pragma once
 // The gameplay's door to the event center. Views hold a gp::Listeners: every handler they
-// add through it goes away with it (UnLoad clears it, and so does its destructor), so a
-// destroyed view never leaves a handler behind.
-//
-// Dispatch rules are those of the event center: handlers run in the order they were added,
-// on a copy of the chain taken when the dispatch starts; a no-argument event sent while
-// nobody listens raises an error at the send; a typed event with no listener is dropped.
-#include <any>
+// add through it is removed again by clear() (their UnLoad) or by its destructor, so a
+// destroyed view never leaves a handler behind. Dispatch follows the event center's rules:
+// a no-argument event nobody listens to raises at the send, a typed one is dropped.
 #include <functional>
-#include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "engine/math.h"
+#include "framework/gdk_center.h"
 
 namespace gp {
 
-/// Event names used by the gameplay; each value equals its name.
+/// Event names used by the gameplay; each value equals its name (as in EventID).
 namespace ev {
 #define GP_EVENT(n) inline const std::string n = #n;
 GP_EVENT(SHOW_PLAY_MENU)
@@ -56,43 +51,24 @@ GP_EVENT(GAME_BALL_POS_CHANGE)
 }  // namespace ev
 
 namespace detail {
-struct Handler {
-  std::type_index sig;
-  std::shared_ptr<std::any> fn;  // holds std::function<void(A...)>
-  const void* owner;
-};
-void add(const std::string& name, Handler h);
-void removeOwner(const void* owner);
-std::vector<Handler> chain(const std::string& name, bool& known);
 void observe(const std::string& name);
-[[noreturn]] void noListener(const std::string& name);
-[[noreturn]] void badSignature(const std::string& name);
-}  // namespace detail
+}
 
-/// Called with the name of every event sent, before its handlers run (automation, trace).
-/// One observer at a time; an empty function removes it.
+/// Called with the name of every event the gameplay sends, before its handlers run (the
+/// automation's `until`). One observer at a time; an empty function removes it.
 void setSendObserver(std::function<void(const std::string&)> fn);
 
-/// Sends `name` with the given arguments to every handler of that event.
+/// Sends `name` with the given arguments through the event center.
 template <class... A>
 void send(const std::string& name, const A&... args) {
   detail::observe(name);
-  bool known = false;
-  auto handlers = detail::chain(name, known);
-  if (!known || handlers.empty()) {
-    if constexpr (sizeof...(A) == 0) detail::noListener(name);
-    return;
-  }
-  using Fn = std::function<void(A...)>;
-  if (handlers.front().sig != std::type_index(typeid(Fn))) detail::badSignature(name);
-  for (auto& h : handlers) std::any_cast<Fn&>(*h.fn)(args...);
+  gdk_center::Instance().DispachEvent(name, args...);
 }
 
 /// Sends a no-argument event only when someone listens (for events whose receiver is
 /// optional in some scenes, such as the score box).
 inline void sendIfHeard(const std::string& name) {
-  bool known = false;
-  if (!detail::chain(name, known).empty()) send(name);
+  if (gdk_center::Instance().listenerCount(name) > 0) send(name);
 }
 
 /// The handlers one view added; they are removed together by clear() or the destructor.
@@ -105,14 +81,19 @@ class Listeners {
 
   template <class... A>
   void on(const std::string& name, std::type_identity_t<std::function<void(A...)>> fn) {
-    using Fn = std::function<void(A...)>;
-    detail::add(name, {std::type_index(typeid(Fn)), std::make_shared<std::any>(Fn(std::move(fn))), this});
+    Callback<A...> cb(this, name + "#" + std::to_string(next_++), [fn](const A&... a) { fn(a...); });
+    gdk_center::Instance().AddEventListener(name, cb);
+    removers_.push_back([name, cb] { gdk_center::Instance().RemoveEventListener(name, cb); });
   }
   void on(const std::string& name, std::function<void()> fn) { on<>(name, std::move(fn)); }
-  void clear() { detail::removeOwner(this); }
+  void clear();
+
+ private:
+  std::vector<std::function<void()>> removers_;
+  int next_ = 0;
 };
 
-/// Drops every handler (tests).
+/// Drops every handler of the event center (tests).
 void resetEventsForTests();
 
 }  // namespace gp
