@@ -1,5 +1,5 @@
 #pragma once
-// What the gameplay reads of the player's progress and settings: the level chosen to play,
+// What the gameplay reads of the player's progress (GameData): the level chosen to play,
 // the ball skin in use and the background look.
 namespace gp {
 
