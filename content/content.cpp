@@ -7,6 +7,7 @@
 #include "engine/image.h"
 #include "engine/app.h"
 #include "engine/audio.h"
+#include "engine/imgui_layer.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "engine/ui/events.h"
@@ -40,6 +41,7 @@ void registerAll() {
   eng::Physics::install();
   eng::Tween::install();
   eng::Ui::install();
+  eng::ImGuiLayer::install();
   gdk_center::registerScriptCommands();
   gdk_scene_manager::registerScriptCommands();
   eng::App::onInit([] { eng::Audio::install(); });

@@ -20,3 +20,10 @@ int main(int argc, char** argv) {
   eng::App app(opts);
   return app.run();
 }
+
+// Sanitizer builds: the system libraries keep caches until the process ends (fonts, text
+// shaping, SDL's own state); those are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libharfbuzz.so\nleak:libfreetype.so\nleak:libSDL2-2.0.so\nleak:libSDL2_ttf\n"
+         "leak:libdbus\nleak:libX11\n";
+}
