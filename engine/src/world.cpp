@@ -139,9 +139,7 @@ void World::startUp(const std::string& firstScene) {
 
 void World::dontDestroyOnLoad(Node* node) {
   if (!node) return;
-  Node* top = node->root() == sceneRoot_.get() || node->root() == persistentRoot_.get() ? node : node;
-  // Unity moves the top-level object; we move the node itself to the persistent container.
-  persistentRoot_->addChild(top->shared_from_this(), true);
+  persistentRoot_->addChild(node->shared_from_this(), true);
 }
 
 Node* World::find(std::string_view name) const {
@@ -250,10 +248,7 @@ void World::flushDestroyed() {
   for (int round = 0; round < 64 && (!destroyQueue_.empty() || !destroyComponents_.empty()); ++round) {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
-    for (Component* c : comps) {
-      c->destroyed_ = false;  // let runHooks see it as live once
-      NodeInternal::removeComponent(c);
-    }
+    for (Component* c : comps) NodeInternal::removeComponent(c);
     auto nodes = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (auto& n : nodes) {
