@@ -1,0 +1,180 @@
+// A volley in a real physics world: pacing, the return to the floor, the speed-up, the recall
+// and the end of the turn.
+#include <cmath>
+
+#include "engine/physics.h"
+#include "gameplay/ball_find_way.h"
+#include "gameplay/balls.h"
+#include "gameplay_fixture.h"
+
+namespace {
+
+class FlightTest : public GameplayTest {
+ protected:
+  static constexpr float kFloorY = -420;
+
+  void SetUp() override {
+    GameplayTest::SetUp();
+    auto& physics = *eng::Physics::get();
+    physics.setLayerCollision(9, 9, false);
+    eng::World::get().registerTemplate("Prefabs/ball 1", [](eng::Node& root) {
+      root.setTag("Ball");
+      root.setSize({18, 18});
+      auto* bm = root.addComponent<BallMove>();
+      bm->ballImg = root.addComponent<eng::Image>();
+      auto* rb = root.addComponent<eng::RigidBody>(eng::BodyType::Dynamic);
+      rb->setGravityScale(0);
+      rb->setBullet(true);
+      rb->setFixedRotation(true);
+      rb->setKeepSpeed(true);
+      root.addComponent<eng::CircleCollider>(9.0f)->setMaterial(eng::PhysicsMaterial::bouncy());
+    });
+    wall({-410, 0}, {100, 2400});
+    wall({410, 0}, {100, 2400});
+    wall({0, 522}, {1000, 100});
+    eng::Node* floor = scene().createChild("BallFindWay");
+    floor->setLocalPosition(0, kFloorY);
+    auto* fc = floor->addComponent<eng::BoxCollider>(eng::Vec2{720, 60});
+    fc->setOffset({0, -30});
+    fc->setTrigger(true);
+    way = floor->addComponent<BallFindWay>();
+    eng::Node* launcher = scene().createChild("BallBox");
+    launcher->setLocalPosition(0, kFloorY);
+    box = launcher->addComponent<BallBox>();
+    box->balls = launcher->createChild("balls");
+    for (auto* e : {&gp::ev::GAME_SHOOP_START, &gp::ev::SHOW_PLAY_MENU}) log.listen(*e);
+    log.listenInt(gp::ev::GAME_QUICKBG);
+    counts.on<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, [this](std::vector<int> l) { kinds.push_back(l); });
+    frames(1);
+  }
+  void wall(eng::Vec2 at, eng::Vec2 size) {
+    eng::Node* n = scene().createChild("Wall");
+    n->setLocalPosition(at.x, at.y);
+    n->addComponent<eng::BoxCollider>(size)->setMaterial(eng::PhysicsMaterial::bouncy());
+  }
+  int inState(BallState s) const {
+    int n = 0;
+    for (size_t i = 0; i < box->allBalls.size(); ++i) n += box->ball(i) && box->ball(i)->state == s;
+    return n;
+  }
+  /// Runs frames until the turn ends (at most `limit`); returns the frames it took, or -1.
+  int untilTurnEnd(int limit) {
+    const int before = log.count(gp::ev::GAME_SHOOP_START);
+    for (int f = 1; f <= limit; ++f) {
+      frames(1);
+      if (log.count(gp::ev::GAME_SHOOP_START) > before) return f;
+    }
+    return -1;
+  }
+  void fire(float deg) {
+    const float a = deg * 3.14159265f / 180;
+    gp::send<eng::Vec2>(gp::ev::GAME_BALL_FORCE, {std::cos(a) * 10, std::sin(a) * 10});
+  }
+
+  BallFindWay* way = nullptr;
+  BallBox* box = nullptr;
+  EventLog log;
+  gp::Listeners counts;
+  std::vector<std::vector<int>> kinds;
+};
+
+TEST_F(FlightTest, OneBallPerFrameAndTheTurnEndsWhenAllAreBack) {
+  gp::send<int>(gp::ev::GAME_CREATE_BALL, 50);
+  ASSERT_EQ(box->allBalls.size(), 50u);
+  EXPECT_EQ(kinds.back(), (std::vector<int>{1, 50}));
+  fire(60);
+  int prev = 0, framesToFire = 0;
+  while (inState(BallState::Ready) > 0 && framesToFire < 400) {
+    frames(1);
+    ++framesToFire;
+    const int out = 50 - inState(BallState::Ready);
+    EXPECT_LE(out - prev, 1) << "at most one ball leaves per frame";
+    prev = out;
+  }
+  // More than 0.05 s of game time between two balls: every third or fourth frame at 60 fps.
+  EXPECT_GE(framesToFire, 150);
+  EXPECT_LE(framesToFire, 200);
+  ASSERT_GT(untilTurnEnd(3000), 0);
+  EXPECT_EQ(inState(BallState::Ready), 50) << "the next turn readies every ball";
+  EXPECT_EQ(way->addNum, 50);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  // Every ball waits at the muzzle the first one fixed, on the floor line.
+  auto& m = gp::module<BallFindWayModule>();
+  EXPECT_TRUE(m.IsShoot());
+  for (size_t i = 0; i < box->allBalls.size(); ++i) {
+    const eng::Vec2 p = box->ball(i)->node()->worldPosition().xy();
+    EXPECT_NEAR(p.x, m.GetWordShootPos().x, 0.5f) << "ball " << i;
+    EXPECT_NEAR(p.y, kFloorY, 0.5f) << "ball " << i;
+  }
+  EXPECT_NEAR(m.getShootPos().x, m.GetWordShootPos().x, 0.5f) << "launcher space is world space shifted in y";
+  EXPECT_EQ(log.names, (std::vector<std::string>{"GAME_QUICKBG:1", gp::ev::GAME_SHOOP_START, gp::ev::SHOW_PLAY_MENU,
+                                                 "GAME_QUICKBG:2"}));
+}
+
+TEST_F(FlightTest, DoubleSpeedFromTheFortiethOfFiftyAndTheFortyEighthOfSixty) {
+  for (int total : {50, 60}) {
+    auto& m = gp::module<BallBoxModule>();
+    m.curBallNums = total;
+    m.curAddBallNums = 0;
+    gp::send<eng::Vec2>(gp::ev::GAME_BALL_FORCE, {0, 1});
+    log.names.clear();
+    const int fast = total * 4 / 5;
+    for (int i = 1; i <= total; ++i) {
+      way->OnCount();
+      if (i == fast - 1) {
+        EXPECT_EQ(eng::Time::timeScale(), 1) << total << ": not at " << i;
+      }
+      if (i == fast) {
+        EXPECT_EQ(eng::Time::timeScale(), 2) << total << ": at " << i;
+      }
+      if (i == total - 1) {
+        EXPECT_EQ(log.count(gp::ev::GAME_SHOOP_START), 0) << "not before the last ball";
+      }
+    }
+    EXPECT_EQ(eng::Time::timeScale(), 1);
+    EXPECT_EQ(log.count(gp::ev::GAME_SHOOP_START), 1);
+    EXPECT_EQ(log.count("GAME_QUICKBG:1"), 1);
+  }
+}
+
+TEST_F(FlightTest, RecallDuringTheVolleyEndsTheTurn) {
+  gp::send<int>(gp::ev::GAME_CREATE_BALL, 50);
+  fire(75);
+  frames(30);
+  const int fired = 50 - inState(BallState::Ready);
+  ASSERT_GT(fired, 3);
+  ASSERT_LT(fired, 50);
+  gp::send(gp::ev::GAME_ALLBALL_BACK);
+  EXPECT_FALSE(box->isShooting);
+  frames(5);
+  EXPECT_EQ(50 - inState(BallState::Ready) - inState(BallState::BACK) - inState(BallState::SLEEP) -
+                inState(BallState::Bore),
+            0);
+  ASSERT_GT(untilTurnEnd(600), 0) << "unfired balls are collected too";
+  EXPECT_EQ(way->addNum, 50);
+}
+
+TEST_F(FlightTest, SkinChangeInFlightOnlyRefreshesThePictures) {
+  gp::send<int>(gp::ev::GAME_CREATE_BALL, 20);
+  fire(50);
+  frames(40);
+  const int battle = inState(BallState::Battle);
+  ASSERT_GT(battle, 0);
+  gp::send(gp::ev::BALLCHANGE);
+  EXPECT_EQ(inState(BallState::Battle), battle);
+  EXPECT_GT(untilTurnEnd(3000), 0);
+}
+
+TEST_F(FlightTest, ExtraBallsJoinAtOnceOrAtTheNextTurn) {
+  gp::send<int>(gp::ev::GAME_CREATE_BALL, 50);
+  gp::send<int>(gp::ev::GAME_ADD_BALL, 10);
+  EXPECT_EQ(box->total(), 60);
+  EXPECT_EQ(kinds.back(), (std::vector<int>{1, 60}));
+  gp::send<int>(gp::ev::GAME_LIT_ADD_BALL, 1);
+  EXPECT_EQ(box->total(), 60) << "an earned ball waits for the next turn";
+  box->OnShoot();
+  EXPECT_EQ(box->total(), 61);
+  EXPECT_EQ(box->allBalls.size(), 61u);
+}
+
+}  // namespace
