@@ -235,6 +235,8 @@ void ZhangAiWu::AddOpenClose(const std::string& name, eng::NodeRef& slot) {
   raw->setLocalScale(1);
   raw->setLocalPosition(0, 0);
   slot = raw->weak();
+  // The count stays readable above the lock's picture.
+  if (itemMakeObj && itemMakeObj->text) itemMakeObj->text->node()->setAsLastSibling();
 }
 
 void ZhangAiWu::OpenState() {
