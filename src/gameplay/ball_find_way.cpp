@@ -122,9 +122,9 @@ void DownBox::onHideEvent() { node()->setActive(false); }
 
 void DownBox::OnDownClick() {
   if (!btnEnabled) return;
-  gp::playSound("click");
+  gp::playSound(AudioID::click);
   setButton(false);
   gp::send(gp::ev::GAME_ALLBALL_BACK);
 }
 
-void DownBox::OnDiamonClick() { gp::playSound("click"); }
+void DownBox::OnDiamonClick() { gp::playSound(AudioID::click); }

@@ -190,12 +190,12 @@ void EnemyBox::downOneLine() {
     }
   }
   if (loss) {
-    gp::playSound("openfuhuo");
+    gp::playSound(AudioID::fuhuo);
     gp::send(gp::ev::GAME_OVER_DAOJU);
     return;
   }
   if (danger) {
-    gp::playSound("danger");
+    gp::playSound(AudioID::danger);
     gp::send(gp::ev::SHOW_PLAY_DANGER);
   } else {
     gp::send(gp::ev::HIDE_PLAY_DANGER);
@@ -267,7 +267,7 @@ void EnemyBox::onElimate(const EnemyData& d) {
             auto* a = labels(r, c);
             if (a && (a->col == d.col || (d.type == 2 && a->row == d.row))) z->OnHitOnce();
           }
-      gp::playSound("shexian");
+      gp::playSheXianSound();
       break;
     case 1:
       for (int r = 0; r < shown; ++r) {
@@ -279,7 +279,7 @@ void EnemyBox::onElimate(const EnemyData& d) {
           if (auto* z = brickAt(r, c); z && labels(r, c)->row == d.row) z->OnHitOnce();
         break;
       }
-      gp::playSound("shexian");
+      gp::playSheXianSound();
       break;
     case 3:
       for (int r = 0; r < shown; ++r)
@@ -289,7 +289,7 @@ void EnemyBox::onElimate(const EnemyData& d) {
             if (!a || (a->row == d.row && a->col == d.col)) continue;
             if (std::abs(a->row - d.row) <= 1 && std::abs(a->col - d.col) <= 1) z->OnBomb();
           }
-      gp::playSound("bomb");
+      gp::playSound(AudioID::bomb);
       break;
     default: break;
   }

@@ -1,7 +1,9 @@
 #include "gameplay/gp_sound.h"
 
+#include "framework/gdk_music.h"
+
 namespace gp {
-// The game's sound player plugs in here; until then the gameplay is silent.
-void playSound(const std::string&) {}
-void playHitSound() {}
+void playSound(const std::string& id) { gdk_music::Instance().PlaySound(id); }
+void playHitSound() { gdk_music::Instance().PlayHitSound(); }
+void playSheXianSound() { gdk_music::Instance().PlaySheXianSound(); }
 }  // namespace gp

@@ -57,7 +57,7 @@ void YuLanPanel::recycleItems() {
 }
 
 void YuLanPanel::startLevel(int balls) {
-  gp::playSound("click");
+  gp::playSound(AudioID::click);
   gp::send<int>(gp::ev::GAME_PLAY_START, selectIndex);
   gp::send(gp::ev::SHOW_PLAY_MENU);
   gp::send<int>(gp::ev::GAME_CREATE_BALL, balls);
