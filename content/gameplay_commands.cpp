@@ -69,6 +69,34 @@ eng::Vec2 aimPoint(float degrees) {
   return {m.x + 400 * std::cos(a), m.y + 400 * std::sin(a)};
 }
 
+/// Listens on the event center for `name` while an `until` waits, with the argument types of
+/// the handlers already there (events the gameplay itself sends are seen by the observer).
+std::function<void()> watchCenter(const std::string& name, const std::shared_ptr<Seen>& seen) {
+  auto& center = gdk_center::Instance();
+  const gdk_event_signature* sig = center.signatureOf(name);
+  if (!sig) return [] {};
+  const void* key = seen.get();
+  auto mark = [seen] { seen->hit = true; };
+  auto watch = [&]<class... A>() -> std::function<void()> {
+    Callback<A...> cb(key, "until", [mark](const A&...) { mark(); });
+    center.AddEventListener(name, cb);
+    return [name, cb] {
+      try {
+        gdk_center::Instance().RemoveEventListener(name, cb);
+      } catch (const gdk_center::ListenerException&) {
+      }
+    };
+  };
+  if (*sig == gdk_signature_of<>()) return watch.template operator()<>();
+  if (*sig == gdk_signature_of<int>()) return watch.template operator()<int>();
+  if (*sig == gdk_signature_of<bool>()) return watch.template operator()<bool>();
+  if (*sig == gdk_signature_of<eng::Vec2>()) return watch.template operator()<eng::Vec2>();
+  if (*sig == gdk_signature_of<std::vector<int>>()) return watch.template operator()<std::vector<int>>();
+  if (*sig == gdk_signature_of<EnemyData>()) return watch.template operator()<EnemyData>();
+  if (*sig == gdk_signature_of<std::string>()) return watch.template operator()<std::string>();
+  return [] {};
+}
+
 /// A step that lets the injected input be handled in the next frame before the script goes on.
 eng::ScriptStep afterOneFrame() {
   auto frames = std::make_shared<int>(0);
@@ -127,11 +155,14 @@ void registerGameplayCommands() {
                 [](const std::vector<std::string>& a) {
                   auto seen = std::make_shared<Seen>(Seen{a[0], false});
                   waiting() = seen;
+                  auto unwatch = std::make_shared<std::function<void()>>(watchCenter(a[0], seen));
                   const float limit = a.size() > 1 ? eng::Script::parseFloat(a[1]) : 60;
                   eng::ScriptStep step;
-                  step.until = [seen] {
+                  step.until = [seen, unwatch] {
                     if (!seen->hit) return false;
                     if (waiting() == seen) waiting().reset();
+                    (*unwatch)();
+                    *unwatch = [] {};
                     return true;
                   };
                   step.timeoutSeconds = limit;
