@@ -82,6 +82,17 @@ void buildGameScene(eng::Node& top) {
   floorCol->setTrigger(true);
   floor->addComponent<BallFindWay>();
 
+  eng::Node* numBox = child(*game, "BallNumBox", {0, kFloorY}, {120, 30});
+  // The launch pad under the muzzle ball; the label and the pad follow the muzzle.
+  eng::Node* pad = child(*numBox, "Pad", {0, 0}, {48, 48});
+  picture(pad, "UI/Game/muzzle", {1, 1, 1, 0});
+  eng::Node* numText = child(*numBox, "Text", {0, -34}, {120, 30});
+  auto* label = numText->addComponent<eng::Text>("", 22);
+  label->style().bold = true;
+  label->style().outline = 2;
+  label->style().outlineColor = {0, 0, 0, 0.5f};
+  numBox->addComponent<BallNumBox>()->label = label;
+
   eng::Node* launcher = child(*game, "BallBox", {0, kFloorY}, {720, 10});
   eng::Node* lines = child(*launcher, "LineManager", {0, 0}, {720, 10});
   auto* lm = lines->addComponent<LineManager>();
@@ -92,13 +103,6 @@ void buildGameScene(eng::Node& top) {
   bb->balls = child(*launcher, "balls", {0, 0}, {720, 10});
   eng::Node* temp = child(*launcher, "tempGO", {0, 0}, {1, 1});
 
-  eng::Node* numBox = child(*game, "BallNumBox", {0, kFloorY}, {120, 30});
-  eng::Node* numText = child(*numBox, "Text", {0, -24}, {120, 30});
-  auto* label = numText->addComponent<eng::Text>("", 22);
-  label->style().bold = true;
-  label->style().outline = 2;
-  label->style().outlineColor = {0, 0, 0, 0.5f};
-  numBox->addComponent<BallNumBox>()->label = label;
 
   eng::Node* touch = child(root, "SelectPoint", {0, (kTopEdge + kFloorY) / 2 + 40}, {720, kTopEdge - kFloorY + 80});
   touch->addComponent<eng::Image>()->setColor({0, 0, 0, 0});

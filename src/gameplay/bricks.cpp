@@ -17,12 +17,14 @@
 
 namespace bricks {
 eng::Color colourFor(int n) {
-  // A ramp through teal, blue, violet, pink and orange: every ten hits one step warmer.
+  // Green for the weakest bricks, then teal, blue, violet, pink, orange and amber, one step
+  // each time the count doubles.
   static const eng::Color ramp[] = {
-      eng::Color::rgb255(46, 196, 182), eng::Color::rgb255(58, 134, 255), eng::Color::rgb255(131, 56, 236),
-      eng::Color::rgb255(255, 0, 110),  eng::Color::rgb255(251, 86, 7),   eng::Color::rgb255(255, 190, 11)};
+      eng::Color::rgb255(72, 199, 116), eng::Color::rgb255(46, 196, 182), eng::Color::rgb255(58, 134, 255),
+      eng::Color::rgb255(131, 56, 236), eng::Color::rgb255(230, 30, 120), eng::Color::rgb255(251, 100, 20),
+      eng::Color::rgb255(255, 190, 11)};
   constexpr int steps = static_cast<int>(std::size(ramp));
-  float t = std::clamp((n - 1) / 10.0f, 0.0f, static_cast<float>(steps - 1));
+  float t = std::clamp(std::log2(static_cast<float>(std::max(n, 1))), 0.0f, static_cast<float>(steps - 1));
   int i = std::min(static_cast<int>(t), steps - 2);
   float f = t - i;
   const eng::Color &a = ramp[i], &b = ramp[i + 1];

@@ -1,6 +1,8 @@
 #include "screens/game_scene.h"
 
+#include "data/game_data.h"
 #include "engine/log.h"
+#include "engine/ui/selectable.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "gameplay/ball_find_way.h"
@@ -8,7 +10,23 @@
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
 
-void GameScene::OnStart() { gdk_game_manager::showPanel(PanelID::YULAN); }
+void GameScene::OnStart() {
+  if (GameData::gameConfig.isDebug) {
+    eng::Node* btn = node()->createChild("BtnDebug");
+    btn->setSize({110, 48});
+    btn->setLocalPosition(-290, 600);
+    auto* img = btn->addComponent<eng::Image>(gp::optionalSprite("UI/Common/btn_grey"));
+    if (!img->sprite()) img->setColor(eng::Color::rgb255(90, 96, 120));
+    auto* b = btn->addComponent<eng::Button>();
+    b->targetGraphic = img;
+    b->onClick.add([] { gdk_game_manager::showDebug(DebugID::GAME_DEBUG); });
+    eng::Node* label = btn->createChild("Text");
+    label->setSize({110, 48});
+    auto* t = label->addComponent<eng::Text>("DEBUG", 20);
+    t->style().bold = true;
+  }
+  gdk_game_manager::showPanel(PanelID::YULAN);
+}
 
 // ---- GameCtolBox
 
