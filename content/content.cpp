@@ -52,7 +52,11 @@ void registerAll() {
   registerMessages();
   registerLogoScene();
   registerStartScene();
-  registerGameplay();
+  registerBricks();
+  registerEffects();
+  registerBalls();
+  registerGameScene();
+  registerGameplayCommands();
 
   // Every template the start-up pool needs exists even before its family draws it.
   for (const char* path : {"Prefabs/effect/sanjiao_suikuai01", "Prefabs/effect/sanjiao_suikuai02",

@@ -11,8 +11,6 @@ void registerBalls();
 void registerGameScene();
 /// Script commands level, aim, fire, until and state (content/gameplay_commands.cpp).
 void registerGameplayCommands();
-/// Every family above, the systems hook and the commands.
-void registerGameplay();
 /// Physics, tweens and pointer events, with the physics layer matrix (content/game_scene.cpp).
 void installGameSystems();
 }  // namespace content

@@ -180,12 +180,3 @@ void registerGameScene() {
 
 }  // namespace content
 
-namespace content {
-void registerGameplay() {
-  registerBricks();
-  registerEffects();
-  registerBalls();
-  registerGameScene();
-  registerGameplayCommands();
-}
-}  // namespace content
