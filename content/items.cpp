@@ -1,0 +1,123 @@
+// Item cells (type 2), the laser lines, the weakening tool's effect, the score box and the
+// iron-block box of the play screen.
+#include "content_gameplay.h"
+#include "engine/image.h"
+#include "engine/physics.h"
+#include "engine/ui/slider.h"
+#include "engine/world.h"
+#include "gameplay/gp_shape.h"
+#include "gameplay/items.h"
+#include "gameplay/score_box.h"
+#include "gameplay/tools.h"
+
+namespace content {
+namespace {
+
+eng::Image* flat(eng::Node* n, const std::string& sprite, eng::Color fallback, eng::Color tint = {1, 1, 1, 1}) {
+  auto* img = n->addComponent<eng::Image>(gp::optionalSprite(sprite));
+  img->setColor(img->sprite() ? tint : fallback);
+  img->raycastTarget = false;
+  return img;
+}
+
+eng::Node* child(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 size) {
+  eng::Node* n = parent.createChild(name);
+  n->setLocalPosition(at.x, at.y);
+  n->setSize(size);
+  return n;
+}
+
+void buildItem(eng::Node& root, int code) {
+  root.setSize({64, 64});
+  auto* img = root.addComponent<gp::ShapeImage>(code == 4 ? gp::Shape::RoundRect : gp::Shape::Circle, 10);
+  img->setSprite(gp::optionalSprite("UI/Item/item_" + std::to_string(code)));
+  img->raycastTarget = false;
+  if (!img->sprite()) {
+    root.setSize(code == 4 ? eng::Vec2{60, 60} : eng::Vec2{40, 40});
+    static const eng::Color colours[] = {eng::Color::rgb255(120, 224, 143), eng::Color::rgb255(255, 190, 11),
+                                         eng::Color::rgb255(0, 200, 255),   eng::Color::rgb255(0, 200, 255),
+                                         eng::Color::rgb255(140, 150, 165), eng::Color::rgb255(255, 0, 110)};
+    img->setColor(colours[code % 6]);
+  }
+  items::addComponents(root, code);
+  if (code == 4) {
+    // The iron block stands like a wall: balls bounce off it.
+    root.setTag("Wall");
+    root.addComponent<eng::BoxCollider>(eng::Vec2{62, 62})->setMaterial(eng::PhysicsMaterial::bouncy());
+  } else {
+    root.addComponent<eng::BoxCollider>(eng::Vec2{44, 44})->setTrigger(true);
+  }
+}
+
+/// A laser line: a glowing strip across the board with a white core, flaring and fading.
+void buildLine(eng::Node& root, bool vertical) {
+  const eng::Vec2 size = vertical ? eng::Vec2{48, 960} : eng::Vec2{720, 48};
+  root.setSize(size);
+  auto* glow = flat(&root, vertical ? "UI/Effect/zhixian_shu" : "UI/Effect/zhixian_heng",
+                    eng::Color::rgb255(90, 230, 255, 200), eng::Color::rgb255(150, 240, 255));
+  eng::Node* core = root.createChild("Core");
+  core->stretchToParent();
+  // The core is a third of the glow's thickness, along the whole length.
+  core->rect().size = vertical ? eng::Vec2{-32, 0} : eng::Vec2{0, -32};
+  flat(core, "", {1, 1, 1, 0.9f});
+  auto* fx = root.addComponent<LineEffect>();
+  fx->beam = glow;
+  fx->vertical = vertical;
+}
+
+void buildQuake(eng::Node& root) {
+  root.setSize({80, 80});
+  eng::Node* ring = child(root, "Ring", {0, 0}, {80, 80});
+  flat(ring, "UI/Effect/dizhendaoju", eng::Color::rgb255(255, 214, 102, 200));
+  for (int i = 0; i < 5; ++i) {
+    eng::Node* s = child(root, "Spark", {0, 0}, {14, 14});
+    flat(s, "UI/Effect/spark", eng::Color::rgb255(255, 236, 170), eng::Color::rgb255(255, 220, 130));
+  }
+  root.addComponent<QuakeBurst>();
+}
+
+}  // namespace
+
+void registerItems() {
+  auto& w = eng::World::get();
+  for (int code = 0; code <= 5; ++code)
+    w.registerTemplate("Prefabs/Type2/type_2_" + std::to_string(code), [code](eng::Node& root) { buildItem(root, code); });
+  w.registerTemplate("Prefabs/effect/zhixian_shu", [](eng::Node& root) { buildLine(root, true); });
+  w.registerTemplate("Prefabs/effect/zhixian_heng", [](eng::Node& root) { buildLine(root, false); });
+  w.registerTemplate("Prefabs/effect/dizhendaoju", buildQuake);
+}
+
+void buildScoreHud(eng::Node& hud, eng::Node& game, float floorY) {
+  // Score, bar and stars above the board.
+  eng::Node* box = child(hud, "ScoreBox", {0, 560}, {420, 100});
+  auto* score = box->addComponent<ScoreBox>();
+  eng::Node* label = child(*box, "Text", {0, 18}, {300, 50});
+  score->text = label->addComponent<eng::Text>("0", 40);
+  score->text->style().bold = true;
+  score->text->style().outline = 2;
+  score->text->style().outlineColor = {0, 0, 0, 0.5f};
+  eng::Node* bar = child(*box, "Bar", {0, -24}, {360, 14});
+  flat(bar, "UI/Common/bar_track", {1, 1, 1, 0.18f});
+  eng::Node* handle = bar->createChild("Handle");
+  handle->stretchToParent();
+  flat(handle, "UI/Common/bar_fill", eng::Color::rgb255(255, 209, 102));
+  auto* sb = bar->addComponent<eng::ScrollBar>();
+  sb->direction = eng::SlideDirection::LeftToRight;
+  sb->handleRect = handle;
+  sb->setSize(0);
+  score->sbar = sb;
+  const float marks[3] = {0.23f, 0.85f, 1.0f};
+  for (int k = 0; k < 3; ++k) {
+    const float x = -180 + 360 * marks[k];
+    eng::Node* empty = child(*box, "StarSlot", {x, -24}, {34, 34});
+    flat(empty, "UI/Common/star_empty_s", {1, 1, 1, 0.3f});
+    eng::Node* lit = child(*box, "Star", {x, -24}, {34, 34});
+    flat(lit, "UI/Common/star_full_s", eng::Color::rgb255(255, 209, 102));
+    score->stars[k] = lit;
+  }
+  // The iron tool's blocks stand on the floor line.
+  eng::Node* iron = child(game, "BottomIronBox", {0, floorY}, {720, 64});
+  iron->addComponent<BottomIronBox>();
+}
+
+}  // namespace content

@@ -1,0 +1,145 @@
+#include "gameplay/tools.h"
+
+#include <cmath>
+#include <random>
+
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/tween.h"
+#include "framework/gdk_load.h"
+#include "gameplay/ball_find_way.h"
+#include "gameplay/bricks.h"
+#include "gameplay/enemy_box.h"
+#include "gameplay/gp_modules.h"
+#include "gameplay/gp_sound.h"
+
+// ---- the bricks' side of the weakening tool
+
+void ZhangAiWu::OnHitTweenty() {
+  if (!itemMakeObj) lookUp();
+  OnHitCount(tools::weakenHits(itemMakeObj ? itemMakeObj->num : 0));
+  if (node()->destroyed()) return;  // cleared: the effect would go with it
+  if (eng::Node* fx = eng::lock(dizhenGO)) {
+    if (auto* q = fx->getComponent<QuakeBurst>()) q->Play();
+    return;
+  }
+  eng::NodePtr made = gdk_load::loadPrefab("Prefabs/effect/dizhendaoju");
+  eng::Node* raw = node()->addChild(made);
+  raw->setLocalScale(1);
+  raw->setLocalPosition(0, 0);
+  dizhenGO = raw->weak();
+}
+
+// ---- the board's tools
+
+namespace {
+/// The shown bricks of one grid row, skipping those already cleared in this frame.
+std::vector<ZhangAiWu*> bricksOfRow(const EnemyBox& board, int r) {
+  std::vector<ZhangAiWu*> out;
+  for (int c = 0; c < level::kColumns; ++c)
+    if (eng::Node* n = board.cell(r, c); n && EnemyBox::isBrick(n))
+      if (auto* z = n->getComponent<ZhangAiWu>()) out.push_back(z);
+  return out;
+}
+bool rowHoldsCell(const EnemyBox& board, int r) {
+  for (int c = 0; c < level::kColumns; ++c)
+    if (board.cell(r, c)) return true;
+  return false;
+}
+/// Rows below endL (never the waiting rows, never the hidden rows 21 to 24).
+int shownRows(const EnemyBox& board) { return std::min(board.endL, 21); }
+}  // namespace
+
+void EnemyBox::onElimateTweenty() {
+  gp::playSound("dizhen");
+  for (int r = 0; r < shownRows(*this); ++r)
+    for (ZhangAiWu* z : bricksOfRow(*this, r))
+      if (!z->node()->destroyed()) z->OnHitTweenty();
+  OnSkillEnd();
+}
+
+void EnemyBox::onElimateBottom() {
+  for (int r = 0; r < shownRows(*this); ++r) {
+    if (!rowHoldsCell(*this, r)) continue;
+    for (ZhangAiWu* z : bricksOfRow(*this, r))
+      if (!z->node()->destroyed()) z->OnBomb();
+    break;
+  }
+  gp::send(gp::ev::HIDE_PLAY_DANGER);
+  OnSkillEnd();
+}
+
+void EnemyBox::onElimateBottomWith3() {
+  // The lowest occupied row and the three above it; empty rows below it are passed over.
+  int since = 0;
+  bool found = false;
+  for (int r = 0; r < shownRows(*this) && since <= 3; ++r) {
+    if (!found && rowHoldsCell(*this, r)) found = true;
+    eng::Log::info("Num:" + std::to_string(since));
+    if (!found) continue;
+    for (ZhangAiWu* z : bricksOfRow(*this, r))
+      if (!z->node()->destroyed()) z->OnBomb();
+    ++since;
+  }
+  gp::send(gp::ev::HIDE_PLAY_DANGER);
+  OnSkillEnd();
+}
+
+void EnemyBox::onEffectTwo() {
+  for (int r = 0; r < maxLine; ++r)
+    for (int c = 0; c < level::kColumns; ++c)
+      if (eng::Node* n = cell(r, c); n && isBrick(n))
+        if (auto* z = n->getComponent<ZhangAiWu>()) z->SetEffectTwo();
+}
+
+// ---- QuakeBurst
+
+void QuakeBurst::Play() {
+  static std::mt19937 rng(11);
+  std::uniform_real_distribution<float> angle(0, 6.2831853f), dist(26, 46);
+  for (const auto& child : node()->children()) {
+    eng::Node* s = child.get();
+    eng::Tween::killAll(s);
+    auto* img = s->getComponent<eng::Image>();
+    if (s->name() == "Ring") {
+      s->setLocalScale(0.4f);
+      eng::Tween::scale(s, 1.2f, 0.45f).ease(eng::EaseKind::OutCubic);
+      if (img) {
+        img->setAlpha(1);
+        eng::Tween::fade(img, 0.0f, 0.5f);
+      }
+      continue;
+    }
+    s->setLocalPosition(0, 0);
+    s->setLocalScale(1);
+    const float a = angle(rng), d = dist(rng);
+    eng::Tween::moveXY(s, {std::cos(a) * d, std::sin(a) * d}, 0.4f).ease(eng::EaseKind::OutCubic);
+    if (img) {
+      img->setAlpha(1);
+      eng::Tween::fade(img, 0.0f, 0.45f);
+    }
+  }
+}
+
+// ---- BottomIronBox
+
+void BottomIronBox::OnLoad() {
+  events_.on(gp::ev::DOWNMENUE_ADDIRON5, [this] { onAddIron(); });
+  events_.on(gp::ev::GAME_SHOOP_START, [this] { setCanShoting(); });
+}
+
+void BottomIronBox::UnLoad() { events_.clear(); }
+
+void BottomIronBox::onAddIron() {
+  const float muzzleX = gp::module<BallFindWayModule>().getShootPos().x;
+  // The blocks stand on the half away from the muzzle.
+  const float side = muzzleX < 0 ? 1.0f : -1.0f;
+  for (int k = 0; k < kBlocks; ++k) {
+    eng::NodePtr made = gdk_load::loadPrefab(kIronPath);
+    eng::Node* raw = node()->addChild(made);
+    raw->setLocalScale(1);
+    raw->setLocalPosition(side * (kOuterX - kStep * static_cast<float>(k)), kY);
+  }
+}
+
+void BottomIronBox::setCanShoting() { node()->destroyChildren(); }

@@ -1,0 +1,40 @@
+#pragma once
+// Board tools the player spends between turns, and the iron-block box. The board's own tool
+// handlers (weakening, bottom row, revive clearing, double damage) are EnemyBox members,
+// defined in tools.cpp; every tool hit goes through the bricks' own hit logic, so closed
+// locks, the damage multiplier and bomb chains apply and every cleared brick scores.
+#include "engine/node.h"
+#include "framework/gdk_behaviour.h"
+#include "gameplay/gp_events.h"
+
+/// The weakening tool's effect on a brick: a shock ring and a few sparks. Plays when shown,
+/// and again on Play().
+class QuakeBurst : public eng::Component {
+ public:
+  void onEnable() override { Play(); }
+  void Play();
+};
+
+/// Five iron blocks along the floor on the side away from the muzzle, for one turn.
+class BottomIronBox : public gdk_base_UI {
+ public:
+  static constexpr const char* kIronPath = "Prefabs/Type2/type_2_4";
+  static constexpr int kBlocks = 5;
+  /// x of the block nearest the wall; each next one stands 61 units nearer the middle.
+  static constexpr float kOuterX = 329;
+  static constexpr float kStep = 61;
+  static constexpr float kY = 31;
+
+  void OnLoad() override;
+  void UnLoad() override;
+  void onAddIron();
+  void setCanShoting();
+
+ private:
+  gp::Listeners events_;
+};
+
+namespace tools {
+/// The weakening tool's hits on a brick of count n: n div 3 + 1.
+inline int weakenHits(int n) { return n / 3 + 1; }
+}  // namespace tools
