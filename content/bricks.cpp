@@ -1,5 +1,5 @@
-// Board cells: numbered bricks (type 1 codes 0 to 10, coloured bricks share their shapes)
-// and the item cells (type 2), which balls pass through.
+// Board cells: numbered bricks (type 1 codes 0 to 10, coloured bricks share their shapes);
+// the item cells are in content/items.cpp.
 #include "content_gameplay.h"
 #include "engine/physics.h"
 #include "engine/world.h"
@@ -64,31 +64,12 @@ void buildBrick(eng::Node& root, int code) {
   root.addComponent<eng::BoxCollider>(eng::Vec2{62, 62});
 }
 
-void buildItem(eng::Node& root, int code) {
-  root.setSize({64, 64});
-  auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
-  img->setSprite(gp::optionalSprite("UI/Item/item_" + std::to_string(code)));
-  img->raycastTarget = false;
-  if (!img->sprite()) {
-    root.setSize({40, 40});
-    static const eng::Color colours[] = {eng::Color::rgb255(120, 224, 143), eng::Color::rgb255(255, 190, 11),
-                                         eng::Color::rgb255(0, 200, 255),   eng::Color::rgb255(0, 200, 255),
-                                         eng::Color::rgb255(140, 150, 165), eng::Color::rgb255(255, 0, 110)};
-    img->setColor(colours[code % 6]);
-  }
-  root.addComponent<TiggerBox>();
-  root.addComponent<EnemyArray>();
-  root.addComponent<eng::BoxCollider>(eng::Vec2{44, 44})->setTrigger(true);
-}
-
 }  // namespace
 
 void registerBricks() {
   auto& w = eng::World::get();
   for (int code = 0; code <= 10; ++code)
     w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(code), [code](eng::Node& root) { buildBrick(root, code); });
-  for (int code = 0; code <= 5; ++code)
-    w.registerTemplate("Prefabs/Type2/type_2_" + std::to_string(code), [code](eng::Node& root) { buildItem(root, code); });
 }
 
 }  // namespace content

@@ -53,6 +53,7 @@ void registerAll() {
   registerLogoScene();
   registerStartScene();
   registerBricks();
+  registerItems();
   registerEffects();
   registerBalls();
   registerGameScene();

@@ -138,6 +138,8 @@ void buildGameScene(eng::Node& top) {
   picture(quick, "UI/Game/quick", {1, 0.8f, 0.2f, 1});
   ctl->qucikBox = quick;
 
+  buildScoreHud(*hud, *game, kFloorY);
+
   eng::Node* canvas = root.createChild("Canvas");
   canvas->stretchToParent();
 }
@@ -179,4 +181,3 @@ void registerGameScene() {
 }
 
 }  // namespace content
-

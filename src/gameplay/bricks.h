@@ -122,6 +122,8 @@ class ZhangAiWu : public gdk_base_UI, public eng::ContactListener {
   void OnHitOnce() { OnHitCount(1); }
   /// As many hits as the count.
   void OnBomb();
+  /// The weakening tool: count div 3 + 1 hits at once, then its effect on the brick.
+  void OnHitTweenty();
   void SetEffectTwo() { effectHitNum = 2; }
   void ResetEffect() { effectHitNum = 1; }
   void OpenState();

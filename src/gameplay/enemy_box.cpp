@@ -8,6 +8,7 @@
 #include "framework/enemy_pool.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_sound.h"
+#include "gameplay/items.h"
 
 // ---- EnemyBoxModule
 
@@ -48,6 +49,10 @@ bool EnemyBox::isFixed(const eng::Node* n) {
 void EnemyBox::OnLoad() {
   events_.on(gp::ev::GAME_SHOOP_START, [this] { setCanShoting(); });
   events_.on<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, [this](EnemyData d) { onElimate(d); });
+  events_.on(gp::ev::DOWNMENUE_LIMATE20, [this] { onElimateTweenty(); });
+  events_.on(gp::ev::DOWNMENUE_LIMATELINE, [this] { onElimateBottom(); });
+  events_.on(gp::ev::FUHUO_BOMB3, [this] { onElimateBottomWith3(); });
+  events_.on(gp::ev::DOWNMENUE_ELIMATEEFF2, [this] { onEffectTwo(); });
 }
 
 void EnemyBox::UnLoad() { events_.clear(); }
@@ -105,8 +110,8 @@ void EnemyBox::initData(int lvl) {
         if (item.type == 3)
           if (auto* im = raw->getComponent<itemMake>()) im->ResetImage();
       } else if (item.type == 2) {
-        // The items' own restart (lasers, launcher) hooks in here; the flag is the board's.
         if (auto* t = raw->getComponent<TiggerBox>()) t->isTrigger = false;
+        items::restart(*raw);  // the launcher and the lasers
       }
       auto* arr = raw->getComponent<EnemyArray>();
       if (!arr) arr = raw->addComponent<EnemyArray>();

@@ -58,6 +58,12 @@ class EnemyBox : public gdk_base_UI {
   void RemoveAllChild();
   /// An area effect raised by a laser or a bomb brick.
   void onElimate(const EnemyData& data);
+  /// The tools (tools.cpp): weaken every shown brick, clear the lowest occupied row, the
+  /// revive clearing of four rows, double damage until the next reveal.
+  void onElimateTweenty();
+  void onElimateBottom();
+  void onElimateBottomWith3();
+  void onEffectTwo();
 
   /// The node in a cell, or nullptr (destroyed nodes read as empty).
   eng::Node* cell(int row, int col) const;
