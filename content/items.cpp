@@ -57,9 +57,9 @@ void buildLine(eng::Node& root, bool vertical) {
                     eng::Color::rgb255(90, 230, 255, 200), eng::Color::rgb255(150, 240, 255));
   eng::Node* core = root.createChild("Core");
   core->stretchToParent();
-  // The core is a third of the glow's thickness, along the whole length.
-  core->rect().size = vertical ? eng::Vec2{-32, 0} : eng::Vec2{0, -32};
-  flat(core, "", {1, 1, 1, 0.9f});
+  // A thin white core along the whole length; the counts under it stay readable.
+  core->rect().size = vertical ? eng::Vec2{-40, 0} : eng::Vec2{0, -40};
+  flat(core, "", {1, 1, 1, 0.7f});
   auto* fx = root.addComponent<LineEffect>();
   fx->beam = glow;
   fx->vertical = vertical;
