@@ -7,6 +7,7 @@
 #include "gameplay/balls.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/muzzle.h"
+#include "gameplay/score_box.h"
 #include "platform/advans_box_moudle.h"
 #include "platform/level_info_box_module.h"
 #include "screens/game_scene.h"
@@ -25,6 +26,7 @@ void registerModules() {
       M::factory<MuzzuleBoxModule>(),
       M::factory<BallBoxModule>(),
       M::factory<BallFindWayModule>(),
+      M::factory<ScoreBoxModule>(),
       M::factory<GameSceneModule>(),
       M::factory<GameCtolBoxModule>(),
       M::factory<YuLanPanelModule>(),

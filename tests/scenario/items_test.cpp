@@ -42,6 +42,8 @@ TEST(ItemsScenario, DoubleDamageThroughAColumnLaserHitsTheWholeColumnTwiceOver) 
   EXPECT_EQ(b["score"], 10) << "one brick cleared in the turn";
   for (auto& cell : b["cells"]) {
     EXPECT_EQ(cell["template"].get<std::string>().find("type_2"), std::string::npos) << "the used laser is gone";
-    if (cell["col"] == 0) EXPECT_EQ(cell["num"], 3);
+    if (cell["col"] == 0) {
+      EXPECT_EQ(cell["num"], 3);
+    }
   }
 }
