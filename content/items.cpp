@@ -1,12 +1,13 @@
 // Item cells (type 2), the laser lines, the weakening tool's effect, the score box and the
 // iron-block box of the play screen.
+#include "gameplay/items.h"
+
 #include "content_gameplay.h"
 #include "engine/image.h"
 #include "engine/physics.h"
 #include "engine/ui/slider.h"
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
-#include "gameplay/items.h"
 #include "gameplay/score_box.h"
 #include "gameplay/tools.h"
 
@@ -81,7 +82,8 @@ void buildQuake(eng::Node& root) {
 void registerItems() {
   auto& w = eng::World::get();
   for (int code = 0; code <= 5; ++code)
-    w.registerTemplate("Prefabs/Type2/type_2_" + std::to_string(code), [code](eng::Node& root) { buildItem(root, code); });
+    w.registerTemplate("Prefabs/Type2/type_2_" + std::to_string(code),
+                       [code](eng::Node& root) { buildItem(root, code); });
   w.registerTemplate("Prefabs/effect/zhixian_shu", [](eng::Node& root) { buildLine(root, true); });
   w.registerTemplate("Prefabs/effect/zhixian_heng", [](eng::Node& root) { buildLine(root, false); });
   w.registerTemplate("Prefabs/effect/dizhendaoju", buildQuake);

@@ -175,9 +175,12 @@ void Fangshe::OnShoot() {
 
 eng::Vec2 Fangshe::throwVelocity(int k) {
   switch (k) {
-    case 1: return {1000, 1000};
-    case 2: return {-1000, 1000};
-    default: return {0, 1000};
+    case 1:
+      return {1000, 1000};
+    case 2:
+      return {-1000, 1000};
+    default:
+      return {0, 1000};
   }
 }
 
@@ -235,12 +238,23 @@ void addComponents(eng::Node& root, int code) {
   if (!t) t = root.addComponent<TiggerBox>();
   if (!root.getComponent<EnemyArray>()) root.addComponent<EnemyArray>();
   switch (code) {
-    case 0: root.addComponent<CopyBall>()->trigger = t; break;
-    case 1: root.addComponent<Fangshe>()->trigger = t; break;
-    case 2: root.addComponent<SheXianV>()->trigger = t; break;
-    case 3: root.addComponent<SheXianH>()->trigger = t; break;
-    case 5: root.addComponent<SheXianX>()->trigger = t; break;
-    default: break;
+    case 0:
+      root.addComponent<CopyBall>()->trigger = t;
+      break;
+    case 1:
+      root.addComponent<Fangshe>()->trigger = t;
+      break;
+    case 2:
+      root.addComponent<SheXianV>()->trigger = t;
+      break;
+    case 3:
+      root.addComponent<SheXianH>()->trigger = t;
+      break;
+    case 5:
+      root.addComponent<SheXianX>()->trigger = t;
+      break;
+    default:
+      break;
   }
 }
 

@@ -66,10 +66,18 @@ float ScoreBox::barSize(int p, int stars, int s1, int s2, int s3) {
   };
   float size;
   switch (stars) {
-    case 0: size = s1 == 0 ? 0.23f : segment(0, s1, 0, 0.23f); break;
-    case 1: size = segment(s1, s2, 0.23f, 0.62f); break;
-    case 2: size = segment(s2, s3, 0.85f, 0.15f); break;
-    default: size = 1; break;
+    case 0:
+      size = s1 == 0 ? 0.23f : segment(0, s1, 0, 0.23f);
+      break;
+    case 1:
+      size = segment(s1, s2, 0.23f, 0.62f);
+      break;
+    case 2:
+      size = segment(s2, s3, 0.85f, 0.15f);
+      break;
+    default:
+      size = 1;
+      break;
   }
   return std::clamp(size, 0.0f, 1.0f);
 }
@@ -84,7 +92,8 @@ void ScoreBox::showStars() {
   for (int k = 0; k < s && k < 3; ++k)
     if (stars[k]) stars[k]->setActive(true);
   if (sbar)
-    sbar->setSize(barSize(curScores, curStarLevel, board.getStarLevel(1), board.getStarLevel(2), board.getStarLevel(3)));
+    sbar->setSize(
+        barSize(curScores, curStarLevel, board.getStarLevel(1), board.getStarLevel(2), board.getStarLevel(3)));
   gp::module<ScoreBoxModule>().setStarLevel(curStarLevel);
 }
 

@@ -72,9 +72,9 @@ TEST(ScoreBar, SegmentsAndEqualThresholds) {
     int p, stars, s1, s2, s3;
     float size;
   } cases[] = {
-      {60, 0, 100, 300, 600, 0.138f},  {150, 1, 100, 300, 600, 0.385f}, {450, 2, 100, 300, 600, 0.925f},
-      {900, 3, 100, 300, 600, 1},      {0, 0, 0, 300, 600, 0.23f},       // no first threshold
-      {100, 1, 100, 100, 600, 0.85f},  // equal thresholds: the segment shows full
+      {60, 0, 100, 300, 600, 0.138f}, {150, 1, 100, 300, 600, 0.385f}, {450, 2, 100, 300, 600, 0.925f},
+      {900, 3, 100, 300, 600, 1},     {0, 0, 0, 300, 600, 0.23f},  // no first threshold
+      {100, 1, 100, 100, 600, 0.85f},                              // equal thresholds: the segment shows full
       {300, 2, 100, 300, 300, 1},
   };
   for (const Case& c : cases)

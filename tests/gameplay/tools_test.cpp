@@ -140,10 +140,22 @@ TEST_F(ToolsTest, ClosedLocksKeepTheirCountUnderEveryTool) {
       {"weakening", [] { gp::send(gp::ev::DOWNMENUE_LIMATE20); }},
       {"bottom row", [] { gp::send(gp::ev::DOWNMENUE_LIMATELINE); }},
       {"revive", [] { gp::send(gp::ev::FUHUO_BOMB3); }},
-      {"column laser", [] { gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, EnemyData{0, 11, 5}); }},
-      {"row laser", [] { gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, EnemyData{1, 11, 5}); }},
-      {"cross laser", [] { gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, EnemyData{2, 11, 5}); }},
-      {"bomb next to it", [] { gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, EnemyData{3, 11, 6}); }},
+      {"column laser",
+       [] {
+         gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, EnemyData{0, 11, 5});
+       }},
+      {"row laser",
+       [] {
+         gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, EnemyData{1, 11, 5});
+       }},
+      {"cross laser",
+       [] {
+         gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, EnemyData{2, 11, 5});
+       }},
+      {"bomb next to it",
+       [] {
+         gp::send<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, EnemyData{3, 11, 6});
+       }},
   };
   for (const Case& c : cases) {
     start(cells);
@@ -162,9 +174,8 @@ TEST_F(ToolsTest, IronBlocksStandOnTheHalfAwayFromTheMuzzleForOneTurn) {
   struct Case {
     float muzzleX;
     std::vector<float> xs;
-  } cases[] = {{0, {-329, -268, -207, -146, -85}},
-               {120, {-329, -268, -207, -146, -85}},
-               {-0.5f, {329, 268, 207, 146, 85}}};
+  } cases[] = {
+      {0, {-329, -268, -207, -146, -85}}, {120, {-329, -268, -207, -146, -85}}, {-0.5f, {329, 268, 207, 146, 85}}};
   for (const Case& c : cases) {
     gp::module<BallFindWayModule>().shootPos = {c.muzzleX, 0};
     gp::send(gp::ev::DOWNMENUE_ADDIRON5);
