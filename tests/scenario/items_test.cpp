@@ -47,3 +47,21 @@ TEST(ItemsScenario, DoubleDamageThroughAColumnLaserHitsTheWholeColumnTwiceOver) 
     }
   }
 }
+
+// An extra-ball item right above the muzzle: the whole volley passes it, one ball is earned,
+// and it flies from the next turn on.
+TEST(ItemsScenario, ExtraBallItemEarnsOneBallForTheNextTurn) {
+  auto r = runGame("--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/extra_ball",
+                   "level 1\nframes 30\naim 90\nfire\nuntil GAME_SHOOP_START 60\nstate\n"
+                   "aim 90\nfire\nuntil GAME_SHOOP_START 60\nstate\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto boards = r.of("board");
+  ASSERT_EQ(boards.size(), 2u) << r.output;
+  EXPECT_EQ(boards[0]["balls"].size(), 51u) << "credited at the turn start after the flight";
+  EXPECT_EQ(boards[1]["balls"].size(), 51u) << "and only once";
+  for (auto& cell : boards[0]["cells"])
+    EXPECT_EQ(cell["template"].get<std::string>().find("type_2"), std::string::npos) << "the item left the board";
+  int adds = 0;
+  for (auto& e : r.of("event")) adds += e["name"] == "GAME_LIT_ADD_BALL";
+  EXPECT_EQ(adds, 1);
+}
