@@ -30,6 +30,18 @@ eng::Vec2 labelOffset(int code) {
   }
 }
 
+/// The corners of a triangle brick's collider (empty for the other codes).
+std::vector<eng::Vec2> triangleCorners(int code) {
+  constexpr float h = 31;
+  switch (code) {
+    case 1: return {{-h, -h}, {h, -h}, {-h, h}};
+    case 2: return {{-h, -h}, {h, -h}, {h, h}};
+    case 3: return {{h, -h}, {h, h}, {-h, h}};
+    case 4: return {{-h, -h}, {h, h}, {-h, h}};
+    default: return {};
+  }
+}
+
 void buildBrick(eng::Node& root, int code) {
   root.setTag("Enemy");
   root.setSize({64, 64});
@@ -61,7 +73,12 @@ void buildBrick(eng::Node& root, int code) {
   if (code == 5 || code == 7 || code == 10) root.addComponent<LockLock>();
   if (code == 9) root.addComponent<Bomb>();
   root.addComponent<ZhangAiWu>();
-  root.addComponent<eng::BoxCollider>(eng::Vec2{62, 62});
+  // Triangles bounce balls off their long side; everything else is a square.
+  const std::vector<eng::Vec2> triangle = triangleCorners(code);
+  if (triangle.empty())
+    root.addComponent<eng::BoxCollider>(eng::Vec2{62, 62});
+  else
+    root.addComponent<eng::PolygonCollider>(triangle);
 }
 
 }  // namespace

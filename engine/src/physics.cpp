@@ -597,4 +597,29 @@ void BoxCollider::addShape(RigidBody& rb) {
   fixture_ = makeFixture(*this, rb, s);
 }
 
+namespace {
+void checkPolygon(const std::vector<Vec2>& p) {
+  if (p.size() < 3 || p.size() > b2_maxPolygonVertices)
+    throw Error("a polygon collider takes 3 to " + std::to_string(b2_maxPolygonVertices) + " points, not " +
+                std::to_string(p.size()));
+}
+}  // namespace
+
+PolygonCollider::PolygonCollider(std::vector<Vec2> points) : points_(std::move(points)) { checkPolygon(points_); }
+
+void PolygonCollider::setPoints(std::vector<Vec2> points) {
+  checkPolygon(points);
+  points_ = std::move(points);
+  rebuild();
+}
+
+void PolygonCollider::addShape(RigidBody& rb) {
+  b2Vec2 v[b2_maxPolygonVertices];
+  const int n = static_cast<int>(points_.size());
+  for (int i = 0; i < n; ++i) v[i] = toB2(points_[i] + offset());
+  b2PolygonShape s;
+  s.Set(v, n);
+  fixture_ = makeFixture(*this, rb, s);
+}
+
 }  // namespace eng

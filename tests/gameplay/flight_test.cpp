@@ -178,3 +178,30 @@ TEST_F(FlightTest, ExtraBallsJoinAtOnceOrAtTheNextTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlightTest, TriangleBrickDeflectsAlongItsLongSide) {
+  // A ball falling straight onto a triangle whose right angle is at the bottom-left meets
+  // the slope and leaves to the right; it still costs the brick one hit.
+  eng::World::get().registerTemplate("Prefabs/Type1/type_1_1", [](eng::Node& root) {
+    root.setTag("Enemy");
+    root.addComponent<itemMake>();
+    root.addComponent<EnemyArray>();
+    root.addComponent<ZhangAiWu>();
+    root.addComponent<eng::PolygonCollider>(std::vector<eng::Vec2>{{-31, -31}, {31, -31}, {-31, 31}});
+  });
+  eng::Node* brick = scene().addChild(eng::World::get().instantiate("Prefabs/Type1/type_1_1"));
+  brick->setLocalPosition(0, 0);
+  brick->getComponent<ZhangAiWu>()->setNum(5);
+  eng::Node* ball = scene().addChild(eng::World::get().instantiate("Prefabs/ball 1"));
+  ball->setLocalPosition(10, 150);
+  auto* rb = ball->getComponent<eng::RigidBody>();
+  rb->setVelocity({0, -600});
+  frames(30);
+  EXPECT_GT(rb->velocity().x, 300) << "off the slope to the right";
+  EXPECT_EQ(brick->getComponent<itemMake>()->num, 4);
+  EXPECT_THROW(eng::PolygonCollider({{0, 0}, {1, 1}}), eng::Error) << "two points are not a polygon";
+}
+
+}  // namespace

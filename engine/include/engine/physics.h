@@ -238,6 +238,19 @@ class BoxCollider : public Collider {
   Vec2 size_;
 };
 
+/// A convex polygon of 3 to 8 points in the node's frame, in units (any winding; the hull of
+/// the points is used). Fewer or more points raise an Error naming the count.
+class PolygonCollider : public Collider {
+ public:
+  explicit PolygonCollider(std::vector<Vec2> points);
+  const std::vector<Vec2>& points() const { return points_; }
+  void setPoints(std::vector<Vec2> points);
+
+ private:
+  void addShape(RigidBody& rb) override;
+  std::vector<Vec2> points_;
+};
+
 /// The physics system: one Box2D world stepped once per engine fixed step.
 class Physics : public System {
  public:
