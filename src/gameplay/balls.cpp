@@ -1,6 +1,7 @@
 #include "gameplay/balls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "engine/time.h"
@@ -55,6 +56,18 @@ void BallMove::onCollisionStay(const eng::Collision& c) {
   const eng::Vec2 up{-std::sin(r), std::cos(r)}, right{std::cos(r), std::sin(r)};
   const eng::Vec2 dirs[4] = {up, up * -1, right, right * -1};
   if (auto* rb = body()) rb->addForce(dirs[rng() % 4] * 0.01f);
+}
+
+void BallMove::fixedUpdate() {
+  if (state != BallState::Battle) return;
+  auto* rb = body();
+  if (!rb) return;
+  const eng::Vec2 v = rb->velocity();
+  const float speed = v.length();
+  if (speed < 1 || std::fabs(v.y) >= kMinSlope * speed) return;
+  const float vy = (v.y > 0 ? 1.f : -1.f) * kMinSlope * speed;
+  const float vx = (v.x >= 0 ? 1.f : -1.f) * std::sqrt(speed * speed - vy * vy);
+  rb->setVelocity({vx, vy});
 }
 
 void BallMove::onCollisionExit(const eng::Collision&) { timer = 0; }

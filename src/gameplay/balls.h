@@ -44,6 +44,11 @@ class BallMove : public gdk_base_UI, public eng::ContactListener {
   /// The picture of the stored skin; an index outside 0..5 is stored back as 0.
   void showBallBg();
 
+  /// A flying ball never travels flatter than kMinSlope (vertical part of its speed), so it
+  /// cannot bounce between the side walls for ever.
+  static constexpr float kMinSlope = 0.05f;
+  void fixedUpdate() override;
+
   void onCollisionStay(const eng::Collision& c) override;
   void onCollisionExit(const eng::Collision& c) override;
   void onTriggerExit(eng::Collider* other) override;

@@ -205,3 +205,25 @@ TEST_F(FlightTest, TriangleBrickDeflectsAlongItsLongSide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlightTest, AFlatBallTiltsEnoughToComeBack) {
+  eng::Node* ball = scene().addChild(eng::World::get().instantiate("Prefabs/ball 1"));
+  ball->setLocalPosition(0, 0);
+  ball->getComponent<BallMove>()->state = BallState::Battle;
+  auto* rb = ball->getComponent<eng::RigidBody>();
+  rb->setVelocity({1200, 0});
+  frames(2);
+  const eng::Vec2 v = rb->velocity();
+  EXPECT_NEAR(v.length(), 1200, 1) << "the speed stays";
+  EXPECT_NEAR(std::fabs(v.y), 1200 * BallMove::kMinSlope, 1);
+  int frameCount = 0;
+  while (ball->getComponent<BallMove>()->state == BallState::Battle && frameCount < 600) {
+    frames(1);
+    ++frameCount;
+  }
+  EXPECT_LT(frameCount, 600) << "it reaches the floor";
+}
+
+}  // namespace
