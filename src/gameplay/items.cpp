@@ -8,6 +8,7 @@
 #include "engine/tween.h"
 #include "framework/enemy_pool.h"
 #include "framework/gdk_load.h"
+#include "framework/audio_id.h"
 #include "gameplay/gp_sound.h"
 
 namespace {
@@ -215,7 +216,7 @@ void CopyBall::onTriggerEnter(eng::Collider*) {
   if (!trigger) trigger = node()->getComponent<TiggerBox>();
   if (GetTrigger() || isRecive) return;
   isRecive = true;
-  gp::playSound("balladdone");
+  gp::playSound(AudioID::balladdone);
   if (trigger) trigger->isTrigger = true;
   node()->setLocalPosition(node()->localPosition().x, kDropY);
   // Runs to its end even when the next turn has begun and the board has hidden the item;

@@ -8,6 +8,7 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_progress.h"
+#include "framework/audio_id.h"
 #include "gameplay/gp_sound.h"
 
 // ---- ScoreBox
@@ -87,7 +88,7 @@ void ScoreBox::showStars() {
     if (s) s->setActive(false);
   auto& board = gp::module<EnemyBoxModule>();
   const int s = board.getStar(curScores);
-  if (s > curStarLevel) gp::playSound("starup");
+  if (s > curStarLevel) gp::playSound(AudioID::starup);
   curStarLevel = s;
   for (int k = 0; k < s && k < 3; ++k)
     if (stars[k]) stars[k]->setActive(true);

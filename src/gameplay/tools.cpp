@@ -11,6 +11,7 @@
 #include "gameplay/bricks.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_modules.h"
+#include "framework/audio_id.h"
 #include "gameplay/gp_sound.h"
 
 // ---- the bricks' side of the weakening tool
@@ -51,7 +52,7 @@ int shownRows(const EnemyBox& board) { return std::min(board.endL, 21); }
 }  // namespace
 
 void EnemyBox::onElimateTweenty() {
-  gp::playSound("dizhen");
+  gp::playSound(AudioID::dizhen);
   for (int r = 0; r < shownRows(*this); ++r)
     for (ZhangAiWu* z : bricksOfRow(*this, r))
       if (!z->node()->destroyed()) z->OnHitTweenty();
