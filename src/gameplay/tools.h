@@ -7,11 +7,12 @@
 #include "framework/gdk_behaviour.h"
 #include "gameplay/gp_events.h"
 
-/// The weakening tool's effect on a brick: a shock ring and a few sparks. Plays when shown,
-/// and again on Play().
+/// The weakening tool's effect on a brick: a shock ring and a few sparks. Plays once when
+/// made, and again on Play(); it stays on the brick, faded out, in between (showing the brick
+/// again does not replay it).
 class QuakeBurst : public eng::Component {
  public:
-  void onEnable() override { Play(); }
+  void start() override { Play(); }
   void Play();
 };
 

@@ -24,7 +24,10 @@ class ItemsTest : public GameplayTest {
     for (bool vertical : {true, false})
       w.registerTemplate(std::string("Prefabs/effect/") + (vertical ? "zhixian_shu" : "zhixian_heng"),
                          [vertical](eng::Node& root) { root.addComponent<LineEffect>()->vertical = vertical; });
-    w.registerTemplate("Prefabs/effect/dizhendaoju", [](eng::Node& root) { root.addComponent<QuakeBurst>(); });
+    w.registerTemplate("Prefabs/effect/dizhendaoju", [](eng::Node& root) {
+      root.createChild("Ring")->addComponent<eng::Image>();
+      root.addComponent<QuakeBurst>();
+    });
   }
 
   /// Lays out level 1 from `cells` on a fresh board.

@@ -50,12 +50,22 @@ TEST_F(ToolsTest, WeakeningTakesAThirdPlusOne) {
 TEST_F(ToolsTest, WeakeningShowsItsEffectOncePerBrickAndReplaysIt) {
   start({{id(0, 0), 1, 0, 30}});
   gp::send(gp::ev::DOWNMENUE_LIMATE20);
-  gp::send(gp::ev::DOWNMENUE_LIMATE20);
   ZhangAiWu* z = item<ZhangAiWu>(0, 0);
   eng::Node* fx = eng::lock(z->dizhenGO);
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->parent(), z->node());
   EXPECT_EQ(fx->localPosition(), (eng::Vec3{0, 0, 0}));
+  auto* ring = fx->findChildDirect("Ring")->getComponent<eng::Image>();
+  frames(60);
+  EXPECT_FLOAT_EQ(ring->color().a, 0) << "played out";
+  // Hiding and showing the brick (a reveal, the pool) does not replay it.
+  z->node()->setActive(false);
+  z->node()->setActive(true);
+  frames(2);
+  EXPECT_FLOAT_EQ(ring->color().a, 0);
+  gp::send(gp::ev::DOWNMENUE_LIMATE20);
+  frames(2);
+  EXPECT_GT(ring->color().a, 0.5f) << "the second use plays the same effect again";
   int effects = 0;
   for (const auto& ch : z->node()->children()) effects += ch->getComponent<QuakeBurst>() != nullptr;
   EXPECT_EQ(effects, 1);
