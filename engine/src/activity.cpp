@@ -67,7 +67,10 @@ void removePauseListener(int id) { st().pauseListeners.erase(id); }
 
 void notifyPause(bool paused) {
   auto copy = st().pauseListeners;
-  for (auto& [id, fn] : copy) guardCall("pause listener", [&] { fn(paused); });
+  for (auto& entry : copy) {
+    auto& fn = entry.second;
+    guardCall("pause listener", [&] { fn(paused); });
+  }
 }
 
 }  // namespace eng

@@ -28,7 +28,10 @@ int addOverlay(std::function<void(RenderContext&)> draw) {
     overlayDrawers().push_back([](RenderContext& rc) {
       // Copy first: a drawer may remove itself.
       auto copy = st().drawers;
-      for (auto& [id, fn] : copy) guardCall("overlay", [&] { fn(rc); });
+      for (auto& entry : copy) {
+        auto& fn = entry.second;
+        guardCall("overlay", [&] { fn(rc); });
+      }
     });
   }
   int id = s.next++;
@@ -51,7 +54,8 @@ void applyPointerFilters(std::vector<PointerEvent>& events) {
   auto copy = st().filters;
   events.erase(std::remove_if(events.begin(), events.end(),
                               [&](const PointerEvent& e) {
-                                for (auto& [id, fn] : copy) {
+                                for (auto& entry : copy) {
+                                  auto& fn = entry.second;
                                   bool eaten = false;
                                   guardCall("pointer filter", [&] { eaten = fn(e); });
                                   if (eaten) return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The application: command line, backends and the frame loop.
 //
-// One frame: input and script commands, System::beginFrame, the fixed physics steps
+// One frame: input and script commands, the queued engine messages (messages.h), System::beginFrame, the fixed physics steps
 // (fixedUpdate, System::fixedStep) for the scaled time that passed, update, the systems'
 // afterUpdate (tweens), lateUpdate, the immediate-mode GUI pass, the end-of-frame flush
 // (destroys, scene loads), then drawing (every frame in a window; headless only when a

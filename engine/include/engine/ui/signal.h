@@ -30,8 +30,10 @@ class Signal {
   /// (the change applies from the next invoke).
   void invoke(const char* where, Args... args) const {
     auto copy = list_;
-    for (auto& [id, fn] : copy)
+    for (auto& entry : copy) {
+      auto& fn = entry.second;  // not a structured binding: clang 14 cannot capture those
       if (fn) guardCall(where, [&] { fn(args...); });
+    }
   }
 
  private:
