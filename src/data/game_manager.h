@@ -9,6 +9,8 @@
 #include "data/game_data.h"
 #include "framework/gdk_game_manager.h"
 
+struct CustomModel;
+
 class GameManager : public gdk_game_manager {
  public:
   /// coin += val (negative spends), then broadcasts UPDATA_COIN with the new balance.
@@ -43,4 +45,25 @@ class GameManager : public gdk_game_manager {
   static int getJianGe2() { return 1; }
   static int getJiangeTime() { return 10; }
   static std::string getOtherAdType(const std::string& adType) { return adType; }
+  /// Per-level interstitial odds; nothing asks for them.
+  static float getIndexAdSwitchOdds(int) { return 0.0f; }
+
+  // ---- placement adverts and analytics (defined with the advertising service in
+  // src/platform/game_manager_platform.cpp; callers link bv_platform)
+  /// A placement advert: no provider is attached, so after 6 framework seconds the request
+  /// ends through `errCallback` (when given). Each request runs its own timer.
+  static void PlayAdvert(const std::string& adunitId, const std::string& sendAdType, std::function<void()> callback,
+                         std::function<void()> errCallback, std::function<void()> cancelCallback,
+                         const std::string& extrainfo = "");
+  /// `callback` takes the error role: it runs about 6 seconds later.
+  static void PlayAdvert(const std::string& adunitId, const std::string& sendAdType, std::function<void()> callback);
+  static void PlayAdvert(const std::string& adunitId, const std::string& sendAdType, std::function<void()> callback,
+                         std::function<void()> errCallback);
+  static void sendCustomEvent(const CustomModel& customModel, const std::string& value);
+  /// Joins the list with "|"; an empty list raises an error and sends nothing.
+  static void sendCustomEvent(const CustomModel& customModel, const std::vector<std::string>& value);
+  static void startGameEvent(int level);
+  static void endGameEvent(int level);
+  static void unlockLevelEvent(int level, float score);
+  static void sendPlayGameEvent(const std::string& time);
 };

@@ -5,7 +5,7 @@
 #include "platform/sdk_manager.h"
 
 void AdvansBoxMoudle::PlayAD(const std::string& ID, std::string type, Callback cbBack, Callback failBack) {
-  using GM = GameManagerPlatform;
+  using GM = GameManager;
   if (!SDKManager::Instance().IsAdOpen) {
     if (cbBack) cbBack();
     return;

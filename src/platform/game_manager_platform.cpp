@@ -6,8 +6,8 @@
 #include "framework/gdk_coroutine.h"
 #include "platform/platform_hooks.h"
 
-void GameManagerPlatform::PlayAdvert(const std::string&, const std::string&, Callback, Callback errCallback, Callback,
-                                     const std::string&) {
+void GameManager::PlayAdvert(const std::string&, const std::string&, std::function<void()>,
+                             std::function<void()> errCallback, std::function<void()>, const std::string&) {
   PlatformHooks::debugText("准备播放视频", 10);
   auto timedOut = std::make_shared<bool>(false);
   gdk_runTime::setTimeOut(
@@ -19,22 +19,28 @@ void GameManagerPlatform::PlayAdvert(const std::string&, const std::string&, Cal
       6.0f);
 }
 
-void GameManagerPlatform::PlayAdvert(const std::string& adunitId, const std::string& sendAdType, Callback callback) {
+void GameManager::PlayAdvert(const std::string& adunitId, const std::string& sendAdType,
+                             std::function<void()> callback) {
   PlayAdvert(adunitId, sendAdType, nullptr, std::move(callback), nullptr, "");
 }
 
-void GameManagerPlatform::PlayAdvert(const std::string& adunitId, const std::string& sendAdType, Callback callback,
-                                     Callback errCallback) {
+void GameManager::PlayAdvert(const std::string& adunitId, const std::string& sendAdType,
+                             std::function<void()> callback, std::function<void()> errCallback) {
   PlayAdvert(adunitId, sendAdType, std::move(callback), std::move(errCallback), nullptr, "");
 }
 
-void GameManagerPlatform::sendCustomEvent(const CustomModel& m, const std::string& value) {
+void GameManager::sendCustomEvent(const CustomModel& m, const std::string& value) {
   SDKSendEventManager::sendCustomEvent(m.module, m.mevent, m.step, value);
 }
 
-void GameManagerPlatform::sendCustomEvent(const CustomModel& m, const std::vector<std::string>& value) {
+void GameManager::sendCustomEvent(const CustomModel& m, const std::vector<std::string>& value) {
   if (value.empty()) throw eng::Error("sendCustomEvent " + m.module + ": the value list is empty");
   std::string text = value[0];
   for (size_t i = 1; i < value.size(); ++i) text += "|" + value[i];
   sendCustomEvent(m, text);
 }
+
+void GameManager::startGameEvent(int level) { SDKSendEventManager::startGameEvent(level); }
+void GameManager::endGameEvent(int level) { SDKSendEventManager::endGameEvent(level); }
+void GameManager::unlockLevelEvent(int, float) {}
+void GameManager::sendPlayGameEvent(const std::string&) {}

@@ -9,8 +9,8 @@ namespace {
 std::string levelText() { return std::to_string(PlatformHooks::selectIndex()); }
 std::string starsText() { return std::to_string(PlatformHooks::currentStars()); }
 void levelAndStars(const CustomModel& m) {
-  GameManagerPlatform::endGameEvent(PlatformHooks::selectIndex());
-  GameManagerPlatform::sendCustomEvent(m, std::vector<std::string>{levelText(), starsText()});
+  GameManager::endGameEvent(PlatformHooks::selectIndex());
+  GameManager::sendCustomEvent(m, std::vector<std::string>{levelText(), starsText()});
 }
 }  // namespace
 
@@ -18,8 +18,8 @@ void LevelInfoBoxModule::sendCustomEvent() {
   auto* gate = GDK::ModuleManger.Module<AdvansBoxMoudle>();
   if (!gate) throw eng::Error("AdvansBoxMoudle is not in the module table");
   gate->OnEnterGame();
-  GameManagerPlatform::startGameEvent(PlatformHooks::selectIndex());
-  GameManagerPlatform::sendCustomEvent(CustomEventID::ENTER_GAME, std::vector<std::string>{levelText()});
+  GameManager::startGameEvent(PlatformHooks::selectIndex());
+  GameManager::sendCustomEvent(CustomEventID::ENTER_GAME, std::vector<std::string>{levelText()});
 }
 
 void LevelInfoBoxModule::sendPassCustomEvent() { levelAndStars(CustomEventID::PASS_GAME); }
@@ -28,5 +28,5 @@ void LevelInfoBoxModule::sendFailCustomEvent() { levelAndStars(CustomEventID::FA
 void LevelInfoBoxModule::sendPauseCustomEvent() { levelAndStars(CustomEventID::PAUSE_GAME); }
 
 void LevelInfoBoxModule::sendUseToolCustomEvent(const std::string& toolID) {
-  GameManagerPlatform::sendCustomEvent(CustomEventID::USETOOL_GAME, std::vector<std::string>{levelText(), toolID});
+  GameManager::sendCustomEvent(CustomEventID::USETOOL_GAME, std::vector<std::string>{levelText(), toolID});
 }

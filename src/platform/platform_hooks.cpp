@@ -1,16 +1,17 @@
 #include "platform/platform_hooks.h"
 
-#include "engine/prefs.h"
+#include "data/game_data.h"
 #include "engine/trace.h"
+#include "framework/gdk_game_manager.h"
 
 namespace {
 void defaultDebugText(const std::string& text, float seconds) {
   eng::Trace::write("debug-text", {{"text", text}, {"seconds", seconds}});
+  gdk_game_manager::log(text, seconds);
 }
-int g_level = 0;
-int defaultSelectIndex() { return g_level; }
-void defaultSetSelectIndex(int level) { g_level = level; }
-bool defaultCloseAD() { return eng::Prefs::get().getString("closeAD", "OFF") == "ON"; }
+int defaultSelectIndex() { return GameData::selectIndex(); }
+void defaultSetSelectIndex(int level) { GameData::setSelectIndex(level); }
+bool defaultCloseAD() { return GameData::closeAD(); }
 int defaultStars() { return 0; }
 std::chrono::system_clock::time_point defaultNow() { return std::chrono::system_clock::now(); }
 }  // namespace
@@ -26,7 +27,6 @@ void PlatformHooks::reset() {
   debugText = defaultDebugText;
   selectIndex = defaultSelectIndex;
   setSelectIndex = defaultSetSelectIndex;
-  g_level = 0;
   closeAD = defaultCloseAD;
   currentStars = defaultStars;
   now = defaultNow;

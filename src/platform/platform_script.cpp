@@ -43,9 +43,9 @@ void run(const std::vector<std::string>& a) {
   else if (v == "fail") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendFailCustomEvent();
   else if (v == "pause") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendPauseCustomEvent();
   else if (v == "tool") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendUseToolCustomEvent(a[1]);
-  else if (v == "sign") GameManagerPlatform::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{a[1]});
+  else if (v == "sign") GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{a[1]});
   else if (v == "gate") {
-    std::string id = a[1], type = a.size() > 2 ? a[2] : GameManagerPlatform::getAdType();
+    std::string id = a[1], type = a.size() > 2 ? a[2] : GameManager::getAdType();
     module<AdvansBoxMoudle>("AdvansBoxMoudle")
         .PlayAD(
             id, type, [id] { eng::Trace::write("sdk", {{"gate", "cbBack"}, {"id", id}}); },

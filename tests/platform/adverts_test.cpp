@@ -163,8 +163,8 @@ TEST_F(AdvertTest, TheBackKeySendsTheExitRequestOnlyWhereItIsTheDeviceBackKey) {
 
 TEST_F(AdvertTest, PlayAdvertEndsThroughItsErrorPathAfterSixSeconds) {
   int ok = 0, err = 0, cancel = 0;
-  GameManagerPlatform::PlayAdvert(Advans::SHOPPLAY, "4", [&] { ++ok; });  // callback in the error role
-  GameManagerPlatform::PlayAdvert(Advans::SHOPPLAY, "4", [&] { ++ok; }, [&] { ++err; }, [&] { ++cancel; });
+  GameManager::PlayAdvert(Advans::SHOPPLAY, "4", [&] { ++ok; });  // callback in the error role
+  GameManager::PlayAdvert(Advans::SHOPPLAY, "4", [&] { ++ok; }, [&] { ++err; }, [&] { ++cancel; });
   EXPECT_TRUE(shown("准备播放视频"));
   int at = framesUntil(ok, 400);
   EXPECT_GE(at, 295);

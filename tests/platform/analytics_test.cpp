@@ -31,7 +31,7 @@ TEST_F(AnalyticsTest, SendersBuildTheirValuesFromTheLevelAndTheStars) {
   level = 12;
   stars = 2;
   levelInfo().sendFailCustomEvent();
-  GameManagerPlatform::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{"7"});
+  GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{"7"});
   EXPECT_EQ(records(), (std::vector<Rec>{{"20004", "道具ID", "0", "0", "null", "7|2"},
                                          {"20002", "关卡星级", "0", "0", "null", "12|2"},
                                          {"每日签到", "日期及连续天数", "0", "0", "null", "7"}}));
@@ -70,8 +70,8 @@ TEST_F(AnalyticsTest, TheLevelStopwatchRunsFromEntryToTheEnd) {
 }
 
 TEST_F(AnalyticsTest, AnEmptyValueListBuildsNoRecord) {
-  EXPECT_THROW(GameManagerPlatform::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{}),
+  EXPECT_THROW(GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{}),
                eng::Error);
-  GameManagerPlatform::sendCustomEvent(CustomEventID::PAUSE_GAME, std::vector<std::string>{"3", "a|b"});
+  GameManager::sendCustomEvent(CustomEventID::PAUSE_GAME, std::vector<std::string>{"3", "a|b"});
   EXPECT_EQ(records(), (std::vector<Rec>{{"20003", "关卡星级", "0", "0", "null", "3|a|b"}}));
 }

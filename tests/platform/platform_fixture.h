@@ -5,6 +5,7 @@
 #include "engine/activity.h"
 #include "engine/messages.h"
 #include "engine/prefs.h"
+#include "data/game_data.h"
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_module.h"
 #include "platform/advans_box_moudle.h"
@@ -34,6 +35,7 @@ class PlatformTest : public EngineTest {
     };
     eng::Prefs::get().deleteAll();
     gdk_coroutine::resetForTests();
+    GameData::resetForTests();
     gdk_module_manger::resetForTests({gdk_module_manger::factory<AdvansBoxMoudle>(),
                                       gdk_module_manger::factory<LevelInfoBoxModule>()});
     SDKManager::_instance = nullptr;
