@@ -1,9 +1,10 @@
 // "GameScene": background, walls, the board, the launcher with its floor and preview, the
 // touch area and the HUD switchboard; and the level start panel "Prefabs/Panels/YuLan".
 //
-// Layout (world units, y up): the board node stands at y = 120, so its row 0 is at -200 and
-// row 10 at 440; the top edge is the top of row 10 (472); the floor line, where the balls
-// come back and the muzzle sits, is at y = -420.
+// Layout (world units, y up): the board node stands at y = 150, so its row 0 is at -170 and
+// row 10 at 470; the top edge is the top of row 10 (502); the floor line, where the balls
+// come back and the muzzle sits, is at y = -390. The bottom 110 units stay clear of play
+// buttons: a banner advert may cover them.
 #include "content.h"
 #include "content_gameplay.h"
 #include "engine/app.h"
@@ -24,9 +25,9 @@
 namespace content {
 namespace {
 
-constexpr float kBoardY = 120;
+constexpr float kBoardY = 150;
 constexpr float kTopEdge = kBoardY + 352;
-constexpr float kFloorY = -420;
+constexpr float kFloorY = -390;
 
 eng::Node* child(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 size) {
   eng::Node* n = parent.createChild(name);
@@ -117,9 +118,9 @@ void buildGameScene(eng::Node& top) {
   hud->stretchToParent();
   auto* ctl = hud->addComponent<GameCtolBox>();
   ctl->enmeyBox = board;
-  ctl->menuBox = child(*hud, "MenuBox", {0, -560}, {720, 140});
-  ctl->sliderBox = child(*hud, "SliderBox", {0, -560}, {720, 140});
-  eng::Node* down = child(*hud, "DownBox", {280, -540}, {96, 96});
+  ctl->menuBox = child(*hud, "MenuBox", {0, -470}, {720, 100});
+  ctl->sliderBox = child(*hud, "SliderBox", {0, -470}, {720, 100});
+  eng::Node* down = child(*hud, "DownBox", {280, -470}, {96, 96});
   auto* downImg = picture(down, "UI/Common/btn_round_blue", eng::Color::rgb255(58, 134, 255));
   downImg->raycastTarget = true;
   auto* btn = down->addComponent<eng::Button>();
@@ -134,7 +135,7 @@ void buildGameScene(eng::Node& top) {
   danger->stretchToParent();
   picture(danger, "UI/Game/danger_frame", {1, 0, 0, 0.12f});
   ctl->dangerBgBox = danger;
-  eng::Node* quick = child(*hud, "QuickPanel", {-280, -540}, {96, 64});
+  eng::Node* quick = child(*hud, "QuickPanel", {-280, -470}, {96, 64});
   picture(quick, "UI/Game/quick", {1, 0.8f, 0.2f, 1});
   ctl->qucikBox = quick;
 

@@ -1,5 +1,6 @@
 #include "screens/yulan_panel.h"
 
+#include "data/game_manager.h"
 #include "framework/enemy_pool.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
@@ -8,6 +9,7 @@
 #include "gameplay/gp_shape.h"
 #include "gameplay/gp_sound.h"
 #include "gameplay/muzzle.h"
+#include "platform/sdk_manager.h"
 
 int YuLanPanelModule::getCurSelect() const { return gp::selectedLevel(); }
 
@@ -22,8 +24,8 @@ void YuLanPanel::OnStart() {
   if (selectIndex >= 100) iHaveBallNum = 60;
   if (text) text->setText("关卡: " + std::to_string(selectIndex));
   layOut();
-  // The video offer for three more balls stays hidden: its feature switch is off.
-  if (btnAd) btnAd->setActive(false);
+  // The video offer for three more balls shows only where its feature switch is on.
+  if (btnAd && !GameManager::getFuncOpen("yulanad")) btnAd->setActive(false);
   startLevel(iHaveBallNum);
 }
 
@@ -63,4 +65,5 @@ void YuLanPanel::startLevel(int balls) {
   gp::send<int>(gp::ev::GAME_CREATE_BALL, balls);
   recycleItems();
   close();
+  SDKManager::Instance().ShowBanner("0");
 }
