@@ -93,7 +93,8 @@ void BM_WholeTurnOnAFullBoard(benchmark::State& state) {
     }
     frames += n;
   }
-  state.counters["frames_per_turn"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  state.counters["frames_per_turn"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["frames_per_cpu_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeTurnOnAFullBoard)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,8 +1,9 @@
 // The ball and the two pictures of the aiming preview.
+#include "gameplay/balls.h"
+
 #include "content_gameplay.h"
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "gameplay/balls.h"
 #include "gameplay/gp_shape.h"
 
 namespace content {

@@ -1,9 +1,10 @@
 // Board cells: numbered bricks (type 1 codes 0 to 10, coloured bricks share their shapes);
 // the item cells are in content/items.cpp.
+#include "gameplay/bricks.h"
+
 #include "content_gameplay.h"
 #include "engine/physics.h"
 #include "engine/world.h"
-#include "gameplay/bricks.h"
 #include "gameplay/gp_shape.h"
 
 namespace content {
@@ -11,22 +12,32 @@ namespace {
 
 gp::Shape shapeOf(int code) {
   switch (code) {
-    case 1: return gp::Shape::TriangleBL;
-    case 2: return gp::Shape::TriangleBR;
-    case 3: return gp::Shape::TriangleTR;
-    case 4: return gp::Shape::TriangleTL;
-    default: return gp::Shape::RoundRect;
+    case 1:
+      return gp::Shape::TriangleBL;
+    case 2:
+      return gp::Shape::TriangleBR;
+    case 3:
+      return gp::Shape::TriangleTR;
+    case 4:
+      return gp::Shape::TriangleTL;
+    default:
+      return gp::Shape::RoundRect;
   }
 }
 
 /// Where the count sits inside a triangle: towards its right angle, where the body is widest.
 eng::Vec2 labelOffset(int code) {
   switch (code) {
-    case 1: return {-10, -10};
-    case 2: return {10, -10};
-    case 3: return {10, 10};
-    case 4: return {-10, 10};
-    default: return {0, 0};
+    case 1:
+      return {-10, -10};
+    case 2:
+      return {10, -10};
+    case 3:
+      return {10, 10};
+    case 4:
+      return {-10, 10};
+    default:
+      return {0, 0};
   }
 }
 
@@ -34,11 +45,16 @@ eng::Vec2 labelOffset(int code) {
 std::vector<eng::Vec2> triangleCorners(int code) {
   constexpr float h = 31;
   switch (code) {
-    case 1: return {{-h, -h}, {h, -h}, {-h, h}};
-    case 2: return {{-h, -h}, {h, -h}, {h, h}};
-    case 3: return {{h, -h}, {h, h}, {-h, h}};
-    case 4: return {{-h, -h}, {h, h}, {-h, h}};
-    default: return {};
+    case 1:
+      return {{-h, -h}, {h, -h}, {-h, h}};
+    case 2:
+      return {{-h, -h}, {h, -h}, {h, h}};
+    case 3:
+      return {{h, -h}, {h, h}, {-h, h}};
+    case 4:
+      return {{-h, -h}, {h, h}, {-h, h}};
+    default:
+      return {};
   }
 }
 
@@ -86,7 +102,8 @@ void buildBrick(eng::Node& root, int code) {
 void registerBricks() {
   auto& w = eng::World::get();
   for (int code = 0; code <= 10; ++code)
-    w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(code), [code](eng::Node& root) { buildBrick(root, code); });
+    w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(code),
+                       [code](eng::Node& root) { buildBrick(root, code); });
 }
 
 }  // namespace content

@@ -26,9 +26,9 @@ void registerEffects() {
   w.registerTemplate("Prefabs/effect/fangkuai",
                      [](eng::Node& root) { shards(root, "UI/Effect/fangkuai", gp::Shape::RoundRect); });
   const std::pair<const char*, gp::Shape> triangles[] = {{"sanjiao_suikuai01", gp::Shape::TriangleBL},
-                                                          {"sanjiao_suikuai02", gp::Shape::TriangleTR},
-                                                          {"sanjiao_suikuai03", gp::Shape::TriangleTL},
-                                                          {"sanjiao_suikuai04", gp::Shape::TriangleBR}};
+                                                         {"sanjiao_suikuai02", gp::Shape::TriangleTR},
+                                                         {"sanjiao_suikuai03", gp::Shape::TriangleTL},
+                                                         {"sanjiao_suikuai04", gp::Shape::TriangleBR}};
   for (auto [name, shape] : triangles)
     w.registerTemplate(std::string("Prefabs/effect/") + name,
                        [name, shape](eng::Node& root) { shards(root, std::string("UI/Effect/") + name, shape); });

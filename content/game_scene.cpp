@@ -5,6 +5,8 @@
 // row 10 at 470; the top edge is the top of row 10 (502); the floor line, where the balls
 // come back and the muzzle sits, is at y = -390. The bottom 110 units stay clear of play
 // buttons: a banner advert may cover them.
+#include "screens/game_scene.h"
+
 #include "content.h"
 #include "content_gameplay.h"
 #include "engine/app.h"
@@ -19,7 +21,6 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/muzzle.h"
-#include "screens/game_scene.h"
 #include "screens/yulan_panel.h"
 
 namespace content {
@@ -103,7 +104,6 @@ void buildGameScene(eng::Node& top) {
   auto* bb = launcher->addComponent<BallBox>();
   bb->balls = child(*launcher, "balls", {0, 0}, {720, 10});
   eng::Node* temp = child(*launcher, "tempGO", {0, 0}, {1, 1});
-
 
   eng::Node* touch = child(root, "SelectPoint", {0, (kTopEdge + kFloorY) / 2 + 40}, {720, kTopEdge - kFloorY + 80});
   touch->addComponent<eng::Image>()->setColor({0, 0, 0, 0});

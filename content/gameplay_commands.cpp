@@ -112,14 +112,13 @@ void registerGameplayCommands() {
     if (auto& w = waiting(); w && w->name == name) w->hit = true;
   });
 
-  eng::Script::addCommand(
-      "level", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseInt(a[0]); },
-                [](const std::vector<std::string>& a) {
-                  gp::setSelectedLevel(eng::Script::parseInt(a[0]));
-                  gdk_game_manager::loadScene(SceneID::PLAY);
-                  return eng::ScriptStep{};
-                },
-                "level N: play level N (loads GameScene)"});
+  eng::Script::addCommand("level", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseInt(a[0]); },
+                                    [](const std::vector<std::string>& a) {
+                                      gp::setSelectedLevel(eng::Script::parseInt(a[0]));
+                                      gdk_game_manager::loadScene(SceneID::PLAY);
+                                      return eng::ScriptStep{};
+                                    },
+                                    "level N: play level N (loads GameScene)"});
 
   eng::Script::addCommand(
       "aim", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseFloat(a[0]); },
@@ -146,32 +145,32 @@ void registerGameplayCommands() {
                                    },
                                    "fire: release the pointer"});
 
-  eng::Script::addCommand(
-      "until", {1, 2,
-                [](const std::vector<std::string>& a) {
-                  if (a.size() > 1 && eng::Script::parseFloat(a[1]) <= 0)
-                    throw eng::Error("the time limit must be positive");
-                },
-                [](const std::vector<std::string>& a) {
-                  auto seen = std::make_shared<Seen>(Seen{a[0], false});
-                  waiting() = seen;
-                  auto unwatch = std::make_shared<std::function<void()>>(watchCenter(a[0], seen));
-                  const float limit = a.size() > 1 ? eng::Script::parseFloat(a[1]) : 60;
-                  eng::ScriptStep step;
-                  step.until = [seen, unwatch] {
-                    if (!seen->hit) return false;
-                    if (waiting() == seen) waiting().reset();
-                    (*unwatch)();
-                    *unwatch = [] {};
-                    return true;
-                  };
-                  step.timeoutSeconds = limit;
-                  step.timeoutMessage = "until " + a[0] + ": not sent within " + a[a.size() > 1 ? 1 : 0] +
-                                        (a.size() > 1 ? " seconds" : " (60 seconds)");
-                  step.timeoutExitCode = 3;
-                  return step;
-                },
-                "until EVENT [SECONDS]: run until that event is sent (exit 3 after SECONDS, default 60)"});
+  eng::Script::addCommand("until",
+                          {1, 2,
+                           [](const std::vector<std::string>& a) {
+                             if (a.size() > 1 && eng::Script::parseFloat(a[1]) <= 0)
+                               throw eng::Error("the time limit must be positive");
+                           },
+                           [](const std::vector<std::string>& a) {
+                             auto seen = std::make_shared<Seen>(Seen{a[0], false});
+                             waiting() = seen;
+                             auto unwatch = std::make_shared<std::function<void()>>(watchCenter(a[0], seen));
+                             const float limit = a.size() > 1 ? eng::Script::parseFloat(a[1]) : 60;
+                             eng::ScriptStep step;
+                             step.until = [seen, unwatch] {
+                               if (!seen->hit) return false;
+                               if (waiting() == seen) waiting().reset();
+                               (*unwatch)();
+                               *unwatch = [] {};
+                               return true;
+                             };
+                             step.timeoutSeconds = limit;
+                             step.timeoutMessage = "until " + a[0] + ": not sent within " + a[a.size() > 1 ? 1 : 0] +
+                                                   (a.size() > 1 ? " seconds" : " (60 seconds)");
+                             step.timeoutExitCode = 3;
+                             return step;
+                           },
+                           "until EVENT [SECONDS]: run until that event is sent (exit 3 after SECONDS, default 60)"});
 
   eng::Script::addCommand("state", {0, 0, nullptr,
                                     [](const std::vector<std::string>&) {

@@ -13,11 +13,16 @@
 
 const char* ballStateName(BallState s) {
   switch (s) {
-    case BallState::Ready: return "Ready";
-    case BallState::Battle: return "Battle";
-    case BallState::Bore: return "Bore";
-    case BallState::BACK: return "BACK";
-    case BallState::SLEEP: return "SLEEP";
+    case BallState::Ready:
+      return "Ready";
+    case BallState::Battle:
+      return "Battle";
+    case BallState::Bore:
+      return "Bore";
+    case BallState::BACK:
+      return "BACK";
+    case BallState::SLEEP:
+      return "SLEEP";
   }
   return "?";
 }
@@ -37,9 +42,9 @@ void BallMove::showBallBg() {
   if (!ballImg) return;
   if (i < static_cast<int>(ballSp.size())) ballImg->setSprite(gp::optionalSprite(ballSp[i]));
   // Without a picture the skin still shows as the ball's colour.
-  static const eng::Color skins[kSkins] = {
-      eng::Color::rgb255(255, 255, 255), eng::Color::rgb255(255, 214, 10), eng::Color::rgb255(0, 245, 212),
-      eng::Color::rgb255(255, 84, 112),  eng::Color::rgb255(155, 93, 229), eng::Color::rgb255(120, 224, 143)};
+  static const eng::Color skins[kSkins] = {eng::Color::rgb255(255, 255, 255), eng::Color::rgb255(255, 214, 10),
+                                           eng::Color::rgb255(0, 245, 212),   eng::Color::rgb255(255, 84, 112),
+                                           eng::Color::rgb255(155, 93, 229),  eng::Color::rgb255(120, 224, 143)};
   ballImg->setColor(ballImg->sprite() ? eng::Color{1, 1, 1, 1} : skins[i]);
 }
 
@@ -227,7 +232,8 @@ void BallBox::OnAllBallBack() {
         if (rb) rb->setVelocity({-1, 0});
         break;
       case BallState::Bore:
-      case BallState::SLEEP: break;
+      case BallState::SLEEP:
+        break;
       case BallState::Battle:
       case BallState::BACK: {
         b->state = BallState::BACK;
@@ -280,6 +286,4 @@ void BallNumBox::changeBg(int index) {
   if (label) label->setColor(index == 1 ? eng::Color{0, 0, 0, 1} : eng::Color{1, 1, 1, 1});
 }
 
-void BallNumBox::changePos(eng::Vec2 p) {
-  node()->setWorldPosition(std::clamp(p.x, -330.0f, 330.0f), p.y);
-}
+void BallNumBox::changePos(eng::Vec2 p) { node()->setWorldPosition(std::clamp(p.x, -330.0f, 330.0f), p.y); }

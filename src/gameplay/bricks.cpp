@@ -19,10 +19,10 @@ namespace bricks {
 eng::Color colourFor(int n) {
   // Green for the weakest bricks, then teal, blue, violet, pink, orange and amber, one step
   // each time the count doubles.
-  static const eng::Color ramp[] = {
-      eng::Color::rgb255(72, 199, 116), eng::Color::rgb255(46, 196, 182), eng::Color::rgb255(58, 134, 255),
-      eng::Color::rgb255(131, 56, 236), eng::Color::rgb255(230, 30, 120), eng::Color::rgb255(251, 100, 20),
-      eng::Color::rgb255(255, 190, 11)};
+  static const eng::Color ramp[] = {eng::Color::rgb255(72, 199, 116), eng::Color::rgb255(46, 196, 182),
+                                    eng::Color::rgb255(58, 134, 255), eng::Color::rgb255(131, 56, 236),
+                                    eng::Color::rgb255(230, 30, 120), eng::Color::rgb255(251, 100, 20),
+                                    eng::Color::rgb255(255, 190, 11)};
   constexpr int steps = static_cast<int>(std::size(ramp));
   float t = std::clamp(std::log2(static_cast<float>(std::max(n, 1))), 0.0f, static_cast<float>(steps - 1));
   int i = std::min(static_cast<int>(t), steps - 2);
@@ -189,12 +189,18 @@ void ZhangAiWu::OnBomb() { OnHitCount(itemMakeObj ? itemMakeObj->num : 0); }
 std::string ZhangAiWu::breakEffect() const {
   if (!itemMakeObj || itemMakeObj->type != 1) return "fangkuai";
   switch (itemMakeObj->typeID) {
-    case 1: return "sanjiao_suikuai01";
-    case 2: return "sanjiao_suikuai04";
-    case 3: return "sanjiao_suikuai02";
-    case 4: return "sanjiao_suikuai03";
-    case 9: return "zhadanbaozha";
-    default: return "fangkuai";
+    case 1:
+      return "sanjiao_suikuai01";
+    case 2:
+      return "sanjiao_suikuai04";
+    case 3:
+      return "sanjiao_suikuai02";
+    case 4:
+      return "sanjiao_suikuai03";
+    case 9:
+      return "zhadanbaozha";
+    default:
+      return "fangkuai";
   }
 }
 
@@ -250,9 +256,14 @@ void ZhangAiWu::OpenState() {
       if (auto* n = eng::lock(openObject))
         if (auto* k = n->getComponent<KaiheAnim>()) k->OpenAnim();
       break;
-    case 7: itemMakeObj->OpenState(); break;
-    case 10: AddOpenClose("tanqiu_men02_zhang", openObject); break;
-    default: break;
+    case 7:
+      itemMakeObj->OpenState();
+      break;
+    case 10:
+      AddOpenClose("tanqiu_men02_zhang", openObject);
+      break;
+    default:
+      break;
   }
 }
 
@@ -265,9 +276,14 @@ void ZhangAiWu::CloseState() {
       if (auto* n = eng::lock(openObject))
         if (auto* k = n->getComponent<KaiheAnim>()) k->CloseAnim();
       break;
-    case 7: itemMakeObj->CloseState(); break;
-    case 10: AddOpenClose("tanqiu_men02_he", closeObject); break;
-    default: break;
+    case 7:
+      itemMakeObj->CloseState();
+      break;
+    case 10:
+      AddOpenClose("tanqiu_men02_he", closeObject);
+      break;
+    default:
+      break;
   }
 }
 

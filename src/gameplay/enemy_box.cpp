@@ -296,6 +296,7 @@ void EnemyBox::onElimate(const EnemyData& d) {
           }
       gp::playSound(AudioID::bomb);
       break;
-    default: break;
+    default:
+      break;
   }
 }

@@ -47,8 +47,8 @@ void ShapeImage::render(eng::RenderContext& rc) {
     }
     case Shape::RoundRect: {
       const float k = std::min({radius, r.w / 2, r.h / 2});
-      const eng::Vec2 corners[4] = {{r.x + r.w - k, r.y + r.h - k}, {r.x + k, r.y + r.h - k}, {r.x + k, r.y + k},
-                                    {r.x + r.w - k, r.y + k}};
+      const eng::Vec2 corners[4] = {
+          {r.x + r.w - k, r.y + r.h - k}, {r.x + k, r.y + r.h - k}, {r.x + k, r.y + k}, {r.x + r.w - k, r.y + k}};
       constexpr int seg = 5;
       for (int q = 0; q < 4; ++q)
         for (int i = 0; i <= seg; ++i) {
@@ -57,10 +57,18 @@ void ShapeImage::render(eng::RenderContext& rc) {
         }
       break;
     }
-    case Shape::TriangleBL: rim = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}}; break;
-    case Shape::TriangleBR: rim = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}}; break;
-    case Shape::TriangleTR: rim = {{r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}; break;
-    case Shape::TriangleTL: rim = {{r.x, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}; break;
+    case Shape::TriangleBL:
+      rim = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}};
+      break;
+    case Shape::TriangleBR:
+      rim = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}};
+      break;
+    case Shape::TriangleTR:
+      rim = {{r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+      break;
+    case Shape::TriangleTL:
+      rim = {{r.x, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+      break;
   }
   eng::Vec2 centre = mid;
   if (rim.size() == 3) centre = {(rim[0].x + rim[1].x + rim[2].x) / 3, (rim[0].y + rim[1].y + rim[2].y) / 3};

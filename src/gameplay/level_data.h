@@ -14,18 +14,18 @@
 
 /// One occupied cell of a level file.
 struct DataItem {
-  int ID = 0;       ///< 1 to 264
-  int type = 0;     ///< 1 numbered brick, 2 item, 3 coloured brick
-  int typeID = 0;   ///< the variant within the family
-  int num = 0;      ///< hit count (types 1 and 3)
+  int ID = 0;         ///< 1 to 264
+  int type = 0;       ///< 1 numbered brick, 2 item, 3 coloured brick
+  int typeID = 0;     ///< the variant within the family
+  int num = 0;        ///< hit count (types 1 and 3)
   bool bOpen = true;  ///< starting state of a lock cell (type 1 variants 5, 7 and 10)
 };
 JSON_RECORD(DataItem, ID, type, typeID, num, bOpen)
 
 /// A whole level file.
 struct LevelData {
-  std::string Level;           ///< the level's number as text (written by the editor)
-  std::vector<int> Star;       ///< scores for one, two and three stars, ascending
+  std::string Level;            ///< the level's number as text (written by the editor)
+  std::vector<int> Star;        ///< scores for one, two and three stars, ascending
   std::vector<DataItem> Stage;  ///< the occupied cells
 };
 JSON_RECORD(LevelData, Level, Star, Stage)

@@ -101,8 +101,8 @@ void LineManager::Change(eng::Vec2 d, eng::Vec2 F) {
   const int n = static_cast<int>(balls.size());
   for (int i = 0; i < n; ++i) {
     eng::Node* dotNode = dot(i);
-    eng::Vec2 pos = bounced ? P + d2 * static_cast<float>(balldirect * (i - gIndex))
-                            : F + d * static_cast<float>(balldirect * i);
+    eng::Vec2 pos =
+        bounced ? P + d2 * static_cast<float>(balldirect * (i - gIndex)) : F + d * static_cast<float>(balldirect * i);
     if (dotNode) dotNode->setLocalPosition(pos.x, pos.y);
     int crossing = 0;  // 1 left, 2 right, 3 top
     if (pos.x <= -360)

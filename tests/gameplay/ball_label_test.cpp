@@ -22,9 +22,9 @@ TEST_F(BallLabelTest, CountsByKind) {
     std::vector<int> list;
     std::string shown;
   } steps[] = {
-      {{1, 50}, "x50"},  {{1, 60}, "x50+10"}, {{2, 49}, "x49"},  {{3, 1}, "x1"},
-      {{2, 48}, "x1"},  // once balls are coming back the launch countdown no longer shows
-      {{3, 50}, "x50"},  {{1, 0}, ""},
+      {{1, 50}, "x50"}, {{1, 60}, "x50+10"}, {{2, 49}, "x49"},
+      {{3, 1}, "x1"},   {{2, 48}, "x1"},  // once balls are coming back the launch countdown no longer shows
+      {{3, 50}, "x50"}, {{1, 0}, ""},
   };
   for (const Step& s : steps) {
     gp::send<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, s.list);

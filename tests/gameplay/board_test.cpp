@@ -33,8 +33,11 @@ TEST_F(BoardTest, CellsLandOnTheirRowAndColumn) {
     eng::Vec2 at;
     bool shown;
     int labelRow;
-  } cases[] = {{0, 10, {320, -320}, true, -6}, {0, 0, {-320, -320}, true, -6}, {10, 0, {-320, 320}, true, 4},
-               {11, 10, {320, 384}, false, 5}, {23, 0, {-320, 1152}, false, 17}};
+  } cases[] = {{0, 10, {320, -320}, true, -6},
+               {0, 0, {-320, -320}, true, -6},
+               {10, 0, {-320, 320}, true, 4},
+               {11, 10, {320, 384}, false, 5},
+               {23, 0, {-320, 1152}, false, 17}};
   for (const Case& c : cases) {
     eng::Node* n = board->cell(c.row, c.col);
     ASSERT_NE(n, nullptr) << "row " << c.row << " col " << c.col;
@@ -164,7 +167,9 @@ TEST_F(BoardTest, StarsFollowTheLevelRecord) {
   auto& m = gp::module<EnemyBoxModule>();
   ASSERT_TRUE(m.loadGameConfigJson(1).has_value());
   EXPECT_EQ(m.getStarLevel(2), 250);
-  struct { int score, stars; } cases[] = {{0, 0}, {99, 0}, {100, 1}, {399, 2}, {400, 3}, {9999, 3}};
+  struct {
+    int score, stars;
+  } cases[] = {{0, 0}, {99, 0}, {100, 1}, {399, 2}, {400, 3}, {9999, 3}};
   for (auto c : cases) EXPECT_EQ(m.getStar(c.score), c.stars) << c.score;
 }
 

@@ -106,8 +106,15 @@ TEST_F(BrickTest, BombsClearTheirNeighboursAndChain) {
   //   row 1:  [5]  [5]  [5]  [5]
   //   row 0:  [9]  (B)  (B)  [9]
   // A locked (closed) brick at (1,4) keeps its count.
-  start({{254, 1, 0, 9}, {255, 1, 9, 1}, {256, 1, 9, 7}, {257, 1, 0, 9},
-         {243, 1, 0, 5}, {244, 1, 0, 5}, {245, 1, 0, 5}, {246, 1, 0, 5}, {247, 1, 5, 5, false}});
+  start({{254, 1, 0, 9},
+         {255, 1, 9, 1},
+         {256, 1, 9, 7},
+         {257, 1, 0, 9},
+         {243, 1, 0, 5},
+         {244, 1, 0, 5},
+         {245, 1, 0, 5},
+         {246, 1, 0, 5},
+         {247, 1, 5, 5, false}});
   brick(0, 1)->OnHitOnce();
   for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}})
     EXPECT_TRUE(brick(r, c)->GetRecive()) << r << "," << c;

@@ -147,9 +147,9 @@ TEST_F(FlightTest, RecallDuringTheVolleyEndsTheTurn) {
   gp::send(gp::ev::GAME_ALLBALL_BACK);
   EXPECT_FALSE(box->isShooting);
   frames(5);
-  EXPECT_EQ(50 - inState(BallState::Ready) - inState(BallState::BACK) - inState(BallState::SLEEP) -
-                inState(BallState::Bore),
-            0);
+  EXPECT_EQ(
+      50 - inState(BallState::Ready) - inState(BallState::BACK) - inState(BallState::SLEEP) - inState(BallState::Bore),
+      0);
   ASSERT_GT(untilTurnEnd(600), 0) << "unfired balls are collected too";
   EXPECT_EQ(way->addNum, 50);
 }

@@ -52,9 +52,9 @@ class GameplayTest : public EngineTest {
     gdk_coroutine::resetForTests();
     eng::Tween::install();
     eng::Physics::install();
-    streaming_ = std::filesystem::temp_directory_path() /
-                 ("bv-levels-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    streaming_ =
+        std::filesystem::temp_directory_path() / ("bv-levels-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(streaming_ / "Level");
     savedDirs_ = eng::Resources::streamingDirs();
     eng::Resources::setStreamingDirs({streaming_.string()});
@@ -109,7 +109,8 @@ class GameplayTest : public EngineTest {
         root.addComponent<ZhangAiWu>();
       };
     };
-    for (int t : {0, 1, 2, 3, 4, 6, 8}) w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(t), brick(false, false));
+    for (int t : {0, 1, 2, 3, 4, 6, 8})
+      w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(t), brick(false, false));
     for (int t : {5, 7, 10}) w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(t), brick(true, false));
     w.registerTemplate("Prefabs/Type1/type_1_9", brick(false, true));
     for (int t = 0; t <= 5; ++t)

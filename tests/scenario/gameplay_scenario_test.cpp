@@ -38,8 +38,9 @@ TEST(GameplayScenario, OneTurnWearsTheBoardDown) {
 }
 
 TEST(GameplayScenario, RecallButtonEndsTheFlight) {
-  auto r = runGame("", "level 2\nuntil GAME_SHOOP_START\naim 80\nfire\nframes 20\nclick DownBox\n"
-                       "until GAME_SHOOP_START 2\nstate\n");  // a full volley alone takes 3 s
+  auto r = runGame("",
+                   "level 2\nuntil GAME_SHOOP_START\naim 80\nfire\nframes 20\nclick DownBox\n"
+                   "until GAME_SHOOP_START 2\nstate\n");  // a full volley alone takes 3 s
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto board = r.of("board").at(0);
   for (auto& b : board["balls"]) EXPECT_EQ(b, "Ready");

@@ -1,4 +1,6 @@
 // The level start panel and the HUD switchboard of the play scene.
+#include "screens/game_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/muzzle.h"
-#include "screens/game_scene.h"
 #include "screens/yulan_panel.h"
 #include "support/engine_fixture.h"
 
@@ -81,7 +82,10 @@ TEST_F(PlaySceneTest, LevelStartPanelStartsTheLevelAndGivesThePoolBack) {
 TEST_F(PlaySceneTest, BallCountAndMiniatureLayout) {
   EXPECT_EQ(YuLanPanel::ballsFor(99), 50);
   EXPECT_EQ(YuLanPanel::ballsFor(100), 60);
-  struct { int id; float x, y; } cases[] = {{1, -193.4f, 532.0f}, {11, 172.6f, 532.0f}, {12, -193.4f, 495.4f}};
+  struct {
+    int id;
+    float x, y;
+  } cases[] = {{1, -193.4f, 532.0f}, {11, 172.6f, 532.0f}, {12, -193.4f, 495.4f}};
   for (auto c : cases) {
     EXPECT_NEAR(YuLanPanel::itemPosition(c.id).x, c.x, 0.01f) << c.id;
     EXPECT_NEAR(YuLanPanel::itemPosition(c.id).y, c.y, 0.01f) << c.id;
