@@ -219,6 +219,8 @@ void CopyBall::onTriggerEnter(eng::Collider*) {
   gp::playSound(AudioID::balladdone);
   if (trigger) trigger->isTrigger = true;
   node()->setLocalPosition(node()->localPosition().x, kDropY);
+  // It shrinks away while the ball is on its way.
+  eng::Tween::scale(node(), 0.2f, kDelay).ease(eng::EaseKind::InQuad);
   // Runs to its end even when the next turn has begun and the board has hidden the item;
   // a level that was left meanwhile (the node is gone) credits nothing.
   eng::NodeRef self = node()->weak();
