@@ -120,4 +120,13 @@ BENCHMARK(BM_FrameWithBallsInFlight)->Arg(60)->Arg(500)->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // Tear the scene down while every service it talks to still exists (there is no App here
+  // to do it before the statics go).
+  eng::World::get().reset();
+  return 0;
+}
