@@ -15,9 +15,10 @@ struct ActivityState {
   int next = 1;
   bool hooked = false;
 };
+// Never destroyed: SDKManager removes its listener when the (static) world goes away.
 ActivityState& st() {
-  static ActivityState s;
-  return s;
+  static ActivityState* s = new ActivityState;
+  return *s;
 }
 
 // The window build reports minimise and restore (and on Android the app's background and

@@ -20,18 +20,20 @@ struct Slot {
   MessageHandler fn;
 };
 
+// These are never destroyed: components holding slots may be destroyed during static
+// destruction (the world is a static too), after a plain static map would be gone.
 std::mutex& queueLock() {
-  static std::mutex m;
-  return m;
+  static std::mutex* m = new std::mutex;
+  return *m;
 }
 std::vector<Message>& queue() {
-  static std::vector<Message> q;
-  return q;
+  static std::vector<Message>* q = new std::vector<Message>;
+  return *q;
 }
 // Registered handlers by slot id (main thread only).
 std::map<long, Slot>& slots() {
-  static std::map<long, Slot> s;
-  return s;
+  static std::map<long, Slot>* s = new std::map<long, Slot>;
+  return *s;
 }
 long g_nextSlot = 1;
 

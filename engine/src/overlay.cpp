@@ -15,9 +15,10 @@ struct OverlayState {
   int next = 1;
   bool hooked = false;
 };
+// Never destroyed, like the drawer list it hooks into.
 OverlayState& st() {
-  static OverlayState s;
-  return s;
+  static OverlayState* s = new OverlayState;
+  return *s;
 }
 }  // namespace
 

@@ -85,9 +85,10 @@ struct SdkState {
   eng::NodeRef node;
   Prefs::Hook prefsHook;
 };
+// Never destroyed: the App component and the modules may go away during static destruction.
 SdkState& sdk() {
-  static SdkState s;
-  return s;
+  static SdkState* s = new SdkState;
+  return *s;
 }
 }  // namespace
 

@@ -12,9 +12,10 @@ struct DebugerState {
   std::atomic<int> level{static_cast<int>(Debuger::LogType::info)};
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
+// Never destroyed: components that unsubscribe may outlive static destruction order.
 DebugerState& dbg() {
-  static DebugerState s;
-  return s;
+  static DebugerState* s = new DebugerState;
+  return *s;
 }
 
 struct CommonState {
@@ -23,8 +24,8 @@ struct CommonState {
   std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 CommonState& common() {
-  static CommonState s;
-  return s;
+  static CommonState* s = new CommonState;
+  return *s;
 }
 }  // namespace
 
