@@ -3,8 +3,8 @@
 // first byte picks the entry point; the rest is the message. Every message must end in at
 // most one engine error, and the receiver must still take a good message afterwards.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/log.h"

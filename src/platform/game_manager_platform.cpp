@@ -24,8 +24,8 @@ void GameManager::PlayAdvert(const std::string& adunitId, const std::string& sen
   PlayAdvert(adunitId, sendAdType, nullptr, std::move(callback), nullptr, "");
 }
 
-void GameManager::PlayAdvert(const std::string& adunitId, const std::string& sendAdType,
-                             std::function<void()> callback, std::function<void()> errCallback) {
+void GameManager::PlayAdvert(const std::string& adunitId, const std::string& sendAdType, std::function<void()> callback,
+                             std::function<void()> errCallback) {
   PlayAdvert(adunitId, sendAdType, std::move(callback), std::move(errCallback), nullptr, "");
 }
 

@@ -94,17 +94,28 @@ SdkState& sdk() {
 
 std::string platActionName(platActionID id) {
   switch (id) {
-    case actionGetChannelId: return "actionGetChannelId";
-    case actionMobileResolution: return "actionMobileResolution";
-    case action_SetGameId: return "action_SetGameId";
-    case action_SetGameVersion: return "action_SetGameVersion";
-    case action_CreateAdvert: return "action_CreateAdvert";
-    case action_ShowAdvert: return "action_ShowAdvert";
-    case action_RemoveAdvert: return "action_RemoveAdvert";
-    case event_CreateAdvert: return "event_CreateAdvert";
-    case event_ShowAdvert: return "event_ShowAdvert";
-    case atction_GetDesignSize: return "atction_GetDesignSize";
-    case action_GetAdvertType: return "action_GetAdvertType";
+    case actionGetChannelId:
+      return "actionGetChannelId";
+    case actionMobileResolution:
+      return "actionMobileResolution";
+    case action_SetGameId:
+      return "action_SetGameId";
+    case action_SetGameVersion:
+      return "action_SetGameVersion";
+    case action_CreateAdvert:
+      return "action_CreateAdvert";
+    case action_ShowAdvert:
+      return "action_ShowAdvert";
+    case action_RemoveAdvert:
+      return "action_RemoveAdvert";
+    case event_CreateAdvert:
+      return "event_CreateAdvert";
+    case event_ShowAdvert:
+      return "event_ShowAdvert";
+    case atction_GetDesignSize:
+      return "atction_GetDesignSize";
+    case action_GetAdvertType:
+      return "action_GetAdvertType";
   }
   return std::to_string(static_cast<int>(id));
 }
@@ -407,8 +418,10 @@ bool GFW_Login::ParseLoginMsg(const std::string& loginMsg) {
   if (j.contains("iconUrl")) user.picUrl = bridge_json::text(j["iconUrl"]);
   if (j.contains("deviceToken")) user.deviceToken = bridge_json::text(j["deviceToken"]);
   if (auto it = j.find("platCoin"); it != j.end()) {
-    if (it->is_number()) user.platCoin = it->get<float>();
-    else if (auto v = intValue(*it)) user.platCoin = static_cast<float>(*v);
+    if (it->is_number())
+      user.platCoin = it->get<float>();
+    else if (auto v = intValue(*it))
+      user.platCoin = static_cast<float>(*v);
   }
   user.loginInfo = j;
   return true;

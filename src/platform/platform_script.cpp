@@ -22,8 +22,8 @@ T& module(const char* name) {
   return *m;
 }
 
-const std::vector<std::string> kVerbs{"level", "enter", "pass",  "firstpass", "fail",   "pause", "tool", "sign",
-                                      "gate",  "reward", "inters", "inters2", "banner", "login", "splash", "exit"};
+const std::vector<std::string> kVerbs{"level", "enter",  "pass",   "firstpass", "fail",   "pause", "tool",   "sign",
+                                      "gate",  "reward", "inters", "inters2",   "banner", "login", "splash", "exit"};
 
 void validate(const std::vector<std::string>& a) {
   if (std::find(kVerbs.begin(), kVerbs.end(), a[0]) == kVerbs.end())
@@ -36,32 +36,51 @@ void validate(const std::vector<std::string>& a) {
 void run(const std::vector<std::string>& a) {
   const std::string& v = a[0];
   auto& sdk = SDKManager::Instance();
-  if (v == "level") PlatformHooks::setSelectIndex(eng::Script::parseInt(a[1]));
-  else if (v == "enter") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendCustomEvent();
-  else if (v == "pass") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendPassCustomEvent();
-  else if (v == "firstpass") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendFirstPassCustomEvent();
-  else if (v == "fail") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendFailCustomEvent();
-  else if (v == "pause") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendPauseCustomEvent();
-  else if (v == "tool") module<LevelInfoBoxModule>("LevelInfoBoxModule").sendUseToolCustomEvent(a[1]);
-  else if (v == "sign") GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{a[1]});
+  if (v == "level")
+    PlatformHooks::setSelectIndex(eng::Script::parseInt(a[1]));
+  else if (v == "enter")
+    module<LevelInfoBoxModule>("LevelInfoBoxModule").sendCustomEvent();
+  else if (v == "pass")
+    module<LevelInfoBoxModule>("LevelInfoBoxModule").sendPassCustomEvent();
+  else if (v == "firstpass")
+    module<LevelInfoBoxModule>("LevelInfoBoxModule").sendFirstPassCustomEvent();
+  else if (v == "fail")
+    module<LevelInfoBoxModule>("LevelInfoBoxModule").sendFailCustomEvent();
+  else if (v == "pause")
+    module<LevelInfoBoxModule>("LevelInfoBoxModule").sendPauseCustomEvent();
+  else if (v == "tool")
+    module<LevelInfoBoxModule>("LevelInfoBoxModule").sendUseToolCustomEvent(a[1]);
+  else if (v == "sign")
+    GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{a[1]});
   else if (v == "gate") {
     std::string id = a[1], type = a.size() > 2 ? a[2] : GameManager::getAdType();
     module<AdvansBoxMoudle>("AdvansBoxMoudle")
         .PlayAD(
-            id, type, [id] { eng::Trace::write("sdk", {{"gate", "cbBack"}, {"id", id}}); },
-            [id] { eng::Trace::write("sdk", {{"gate", "failBack"}, {"id", id}}); });
+            id, type,
+            [id] {
+              eng::Trace::write("sdk", {{"gate", "cbBack"}, {"id", id}});
+            },
+            [id] {
+              eng::Trace::write("sdk", {{"gate", "failBack"}, {"id", id}});
+            });
   } else if (v == "reward") {
     VelskInterface::Instance().OnRewardVideo = [](const std::string& code) {
       eng::Log::info(code == "1" ? "VideoCallBack:视频播放成功" : "VideoCallBack:视频播放失败");
       eng::Trace::write("sdk", {{"reward", code}});
     };
     sdk.ShowReward();
-  } else if (v == "inters") sdk.ShowInters();
-  else if (v == "inters2") sdk.ShowInters2();
-  else if (v == "banner") sdk.ShowBanner("0");
-  else if (v == "login") sdk.Login();
-  else if (v == "splash") sdk.ShowSplash();
-  else if (v == "exit") sdk.Exit();
+  } else if (v == "inters")
+    sdk.ShowInters();
+  else if (v == "inters2")
+    sdk.ShowInters2();
+  else if (v == "banner")
+    sdk.ShowBanner("0");
+  else if (v == "login")
+    sdk.Login();
+  else if (v == "splash")
+    sdk.ShowSplash();
+  else if (v == "exit")
+    sdk.Exit();
 }
 }  // namespace
 

@@ -20,7 +20,8 @@ void TimerTool::SetLastDateTime() { LastDateTime = PlatformHooks::now(); }
 
 int TimerTool::GetSpawn() {
   if (!LastDateTime) LastDateTime = PlatformHooks::now();
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(PlatformHooks::now() - *LastDateTime).count());
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(PlatformHooks::now() - *LastDateTime).count());
 }
 
 void TimerTool::reset() {

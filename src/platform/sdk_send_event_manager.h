@@ -42,8 +42,7 @@ class Stopwatch {
 class SDKSendEventManager {
  public:
   /// Builds the record [module, mevent, step, "0", "null", value] and sends it.
-  static void sendCustomEvent(const std::string& module, const std::string& mevent, int step,
-                              const std::string& value);
+  static void sendCustomEvent(const std::string& module, const std::string& mevent, int step, const std::string& value);
   /// Entering a level starts (or keeps running) the stopwatch.
   static void startGameEvent(int level);
   /// Passing, failing or pausing a level stops it.

@@ -54,7 +54,8 @@ void VelskCallback::Dowork(int Type, const std::string& msg) {
   switch (Type) {
     case FromAndroid::InitSDKSuccessful:
       eng::Log::info(
-          "Kestrin InitSDKSuccessful ================================= ORBSDK =============================== 调用成功");
+          "Kestrin InitSDKSuccessful ================================= ORBSDK =============================== "
+          "调用成功");
       OnInitSDKSuccessful();
       break;
     case FromAndroid::InitSDKFail:
@@ -63,11 +64,13 @@ void VelskCallback::Dowork(int Type, const std::string& msg) {
       OnInitSDKFail();
       break;
     case FromAndroid::LoginSuccess:
-      eng::Log::info("Kestrin LoginSuccess=================================ORBSDK===============================调用成功");
+      eng::Log::info(
+          "Kestrin LoginSuccess=================================ORBSDK===============================调用成功");
       OnLoginSuccess();
       break;
     case FromAndroid::LoginFail:
-      eng::Log::info("Kestrin LoginFail====================================ORBSDK===============================调用失败");
+      eng::Log::info(
+          "Kestrin LoginFail====================================ORBSDK===============================调用失败");
       OnLoginFail();
       break;
     case FromAndroid::onRedeemResult: {
@@ -87,11 +90,20 @@ void VelskCallback::Dowork(int Type, const std::string& msg) {
       OnRedeemResult(propNumber, propType, inner);
       break;
     }
-    case FromAndroid::onResult: OnRewardVideo(msg); break;
-    case FromAndroid::onResourceResult: OnResourceResult(msg); break;
-    case FromAndroid::LogOut: OnLoginOut(); break;
-    case FromAndroid::onSwitchAccount: OnSwitchAccount(); break;
-    default: break;  // 4 (Exit) and unknown codes
+    case FromAndroid::onResult:
+      OnRewardVideo(msg);
+      break;
+    case FromAndroid::onResourceResult:
+      OnResourceResult(msg);
+      break;
+    case FromAndroid::LogOut:
+      OnLoginOut();
+      break;
+    case FromAndroid::onSwitchAccount:
+      OnSwitchAccount();
+      break;
+    default:
+      break;  // 4 (Exit) and unknown codes
   }
 }
 

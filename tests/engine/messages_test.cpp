@@ -1,9 +1,10 @@
+#include "engine/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "engine/activity.h"
-#include "engine/messages.h"
 #include "engine/overlay.h"
 #include "support/engine_fixture.h"
 

@@ -164,7 +164,8 @@ TEST_F(AdvertTest, TheBackKeySendsTheExitRequestOnlyWhereItIsTheDeviceBackKey) {
 TEST_F(AdvertTest, PlayAdvertEndsThroughItsErrorPathAfterSixSeconds) {
   int ok = 0, err = 0, cancel = 0;
   GameManager::PlayAdvert(Advans::SHOPPLAY, "4", [&] { ++ok; });  // callback in the error role
-  GameManager::PlayAdvert(Advans::SHOPPLAY, "4", [&] { ++ok; }, [&] { ++err; }, [&] { ++cancel; });
+  GameManager::PlayAdvert(
+      Advans::SHOPPLAY, "4", [&] { ++ok; }, [&] { ++err; }, [&] { ++cancel; });
   EXPECT_TRUE(shown("准备播放视频"));
   int at = framesUntil(ok, 400);
   EXPECT_GE(at, 295);
@@ -189,12 +190,12 @@ struct GateCase {
 
 TEST_F(AdvertTest, GateLetsThroughOnlyTheCountedLevelStartsAboveLevelTen) {
   const GateCase cases[] = {
-      {9, 2, Advans::XPGGREPLAY, false, false},   {15, 0, Advans::XPGGREPLAY, false, false},
-      {15, 1, Advans::XPGGREPLAY, false, false},  {15, 2, Advans::XPGGREPLAY, false, true},
-      {15, 3, Advans::XPSBREPLAY, false, false},  {15, 4, Advans::XPSBBACK, false, true},
-      {99, 5, Advans::XPZTBACK, false, false},    {120, 1, Advans::XPZTBACK, false, true},
-      {120, 0, Advans::XPZTBACK, false, false},   {120, 1, Advans::XPZTBACK, true, false},
-      {5, 0, Advans::YULANADDBALL, true, true},   {1, 0, Advans::SHOPPLAY, false, true},
+      {9, 2, Advans::XPGGREPLAY, false, false},  {15, 0, Advans::XPGGREPLAY, false, false},
+      {15, 1, Advans::XPGGREPLAY, false, false}, {15, 2, Advans::XPGGREPLAY, false, true},
+      {15, 3, Advans::XPSBREPLAY, false, false}, {15, 4, Advans::XPSBBACK, false, true},
+      {99, 5, Advans::XPZTBACK, false, false},   {120, 1, Advans::XPZTBACK, false, true},
+      {120, 0, Advans::XPZTBACK, false, false},  {120, 1, Advans::XPZTBACK, true, false},
+      {5, 0, Advans::YULANADDBALL, true, true},  {1, 0, Advans::SHOPPLAY, false, true},
   };
   for (auto& c : cases) {
     gdk_module_manger::resetForTests({gdk_module_manger::factory<AdvansBoxMoudle>()});
@@ -202,7 +203,8 @@ TEST_F(AdvertTest, GateLetsThroughOnlyTheCountedLevelStartsAboveLevelTen) {
     level = c.level;
     gate().enterLevelTimes = c.entries;
     int cb = 0, fail = 0;
-    gate().PlayAD(c.id, "2", [&] { ++cb; }, [&] { ++fail; });
+    gate().PlayAD(
+        c.id, "2", [&] { ++cb; }, [&] { ++fail; });
     std::string what = "level " + std::to_string(c.level) + " entries " + std::to_string(c.entries) + " " + c.id;
     EXPECT_EQ(cb, c.passes ? 0 : 1) << what;
     frames(320);
@@ -216,19 +218,23 @@ TEST_F(AdvertTest, GatedRequestsAreTenSecondsApart) {
   level = 15;
   gate().enterLevelTimes = 2;
   int cb = 0, fail = 0;
-  gate().PlayAD(Advans::XPSBREPLAY, "2", [&] { ++cb; }, [&] { ++fail; });
+  gate().PlayAD(
+      Advans::XPSBREPLAY, "2", [&] { ++cb; }, [&] { ++fail; });
   auto first = gate().lastXPplaytime;
   ASSERT_TRUE(first);
   advanceClock(5);
-  gate().PlayAD(Advans::XPSBREPLAY, "2", [&] { ++cb; }, [&] { ++fail; });
+  gate().PlayAD(
+      Advans::XPSBREPLAY, "2", [&] { ++cb; }, [&] { ++fail; });
   EXPECT_EQ(cb, 1);
   EXPECT_TRUE(shown("10s内不播插屏"));
   EXPECT_EQ(gate().lastXPplaytime, first);
   advanceClock(5);  // exactly 10 s: still too soon
-  gate().PlayAD(Advans::XPSBREPLAY, "2", [&] { ++cb; }, [&] { ++fail; });
+  gate().PlayAD(
+      Advans::XPSBREPLAY, "2", [&] { ++cb; }, [&] { ++fail; });
   EXPECT_EQ(cb, 2);
   advanceClock(0.5);
-  gate().PlayAD(Advans::XPSBREPLAY, "2", [&] { ++cb; }, [&] { ++fail; });
+  gate().PlayAD(
+      Advans::XPSBREPLAY, "2", [&] { ++cb; }, [&] { ++fail; });
   EXPECT_EQ(cb, 2);
   EXPECT_EQ(gate().playAdTimes, 1);
   EXPECT_EQ(gate().lastAdType, "2");

@@ -70,8 +70,7 @@ TEST_F(AnalyticsTest, TheLevelStopwatchRunsFromEntryToTheEnd) {
 }
 
 TEST_F(AnalyticsTest, AnEmptyValueListBuildsNoRecord) {
-  EXPECT_THROW(GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{}),
-               eng::Error);
+  EXPECT_THROW(GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::vector<std::string>{}), eng::Error);
   GameManager::sendCustomEvent(CustomEventID::PAUSE_GAME, std::vector<std::string>{"3", "a|b"});
   EXPECT_EQ(records(), (std::vector<Rec>{{"20003", "关卡星级", "0", "0", "null", "3|a|b"}}));
 }

@@ -50,9 +50,10 @@ TEST_F(BridgeTest, ResultsArriveAsEngineMessagesToSolReceive) {
 TEST_F(BridgeTest, LoginSuccessMarksTheLoginOnlyWithAHandler) {
   receiver()->recieveMessageFromAndroid(R"({"type":"2","msg":""})");
   EXPECT_FALSE(receiver()->IsLogin);
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "Kestrin LoginSuccess=================================ORBSDK===============================调用成功"),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(),
+                "Kestrin LoginSuccess=================================ORBSDK===============================调用成功"),
+      lines.end());
   int calls = 0;
   bridge().OnLoginSuccess = [&] { ++calls; };
   receiver()->recieveMessageFromAndroid(R"({"type":2})");
@@ -72,9 +73,8 @@ TEST_F(BridgeTest, EachResultCodeCallsItsOwnHandler) {
   b.OnRedeemResult = [&](int n, const std::string& t, const std::string& m) {
     got.push_back("redeem:" + std::to_string(n) + "," + t + "," + m);
   };
-  for (auto* m : {R"({"type":0})", R"({"type":1})", R"({"type":3})", R"({"type":8,"msg":"free text"})",
-                  R"({"type":9})", R"({"type":10})",
-                  R"({"type":6,"msg":"{\"propNumber\":5,\"propType\":\"coin\",\"msg\":\"ok\"}"})"})
+  for (auto* m : {R"({"type":0})", R"({"type":1})", R"({"type":3})", R"({"type":8,"msg":"free text"})", R"({"type":9})",
+                  R"({"type":10})", R"({"type":6,"msg":"{\"propNumber\":5,\"propType\":\"coin\",\"msg\":\"ok\"}"})"})
     receiver()->recieveMessageFromAndroid(m);
   EXPECT_EQ(got, (std::vector<std::string>{"init-ok", "init-fail", "login-fail", "res:free text", "out", "switch",
                                            "redeem:5,coin,ok"}));
@@ -227,9 +227,12 @@ TEST_F(GameSdkTest, AdvertEventsFindTheirCallbacks) {
   EXPECT_NE(GameSDK::ModuleMgr().Module<GFW_Login>(), nullptr);
   EXPECT_EQ(GameSDK::ModuleMgr().Module<IModule>(), nullptr);  // exact class only
   std::vector<std::string> got;
-  ad->CreateAdvert("300010", [&](bool ok, const std::string& id, const std::string& type, const std::string& extra,
-                                 const nlohmann::json&) { got.push_back((ok ? "ok " : "no ") + id + " " + type + extra); },
-                   "4");
+  ad->CreateAdvert(
+      "300010",
+      [&](bool ok, const std::string& id, const std::string& type, const std::string& extra, const nlohmann::json&) {
+        got.push_back((ok ? "ok " : "no ") + id + " " + type + extra);
+      },
+      "4");
   EXPECT_EQ(std::get<std::string>(host->calls.back().args[3]),
             R"({"appAdTypes":"4","appExtra":"testAppExtra","extraInfo":"","placementId":300010})");
   ad->ShowAdvert("300011", nullptr, [&](int ret, const std::string& id, const nlohmann::json&) {
@@ -256,8 +259,8 @@ TEST_F(GameSdkTest, LoginParsesTheUserAndKeepsThePasswordOutOfThePlainStore) {
     ok = o;
     user = u;
   });
-  nlohmann::json data{{"ret", 1}, {"userId", 42}, {"gender", "F"}, {"accountName", "ann"}, {"platCoin", 2.5},
-                      {"username", "ann01"}, {"password", "s3cret"}, {"time", 1700000000000LL}};
+  nlohmann::json data{{"ret", 1},        {"userId", 42},        {"gender", "F"},        {"accountName", "ann"},
+                      {"platCoin", 2.5}, {"username", "ann01"}, {"password", "s3cret"}, {"time", 1700000000000LL}};
   eng::sendMessage("GameSDK", "OnCallBack",
                    nlohmann::json{{"methodName", "login"}, {"data", data.dump()}, {"errorCode", "1"}}.dump());
   frames(1);

@@ -1,3 +1,5 @@
+#include "platform/host/desktop_host.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/script.h"
-#include "platform/host/desktop_host.h"
 #include "platform/platform_fixture.h"
 
 namespace {
@@ -144,9 +145,7 @@ TEST_F(HostTest, UnknownMethodsFailLikeTheAndroidSide) {
 TEST_F(HostTest, SettingsComeFromTheDataFolderAndBadOnesAreReportedOnce) {
   auto& h = install(true);
   std::string file = eng::dataDir() + "/host_settings.json";
-  {
-    std::ofstream(file) << R"({"video-ready": false, "login-delay": 0.5, "video-seconds": "soon", "colour": 1})";
-  }
+  { std::ofstream(file) << R"({"video-ready": false, "login-delay": 0.5, "video-seconds": "soon", "colour": 1})"; }
   h.loadSettings();
   std::filesystem::remove(file);
   EXPECT_FALSE(h.settings.videoReady);

@@ -2,18 +2,18 @@
 // A fresh world with a recording host activity and a fresh bridge for each test.
 #include <memory>
 
+#include "data/game_data.h"
 #include "engine/activity.h"
 #include "engine/messages.h"
 #include "engine/prefs.h"
-#include "data/game_data.h"
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_module.h"
 #include "platform/advans_box_moudle.h"
 #include "platform/fake_activity.h"
-#include "platform/level_info_box_module.h"
-#include "platform/sdk_manager.h"
 #include "platform/game_sdk.h"
+#include "platform/level_info_box_module.h"
 #include "platform/platform_hooks.h"
+#include "platform/sdk_manager.h"
 #include "platform/velsk_callback.h"
 #include "platform/velsk_interface.h"
 #include "support/engine_fixture.h"
@@ -36,8 +36,8 @@ class PlatformTest : public EngineTest {
     eng::Prefs::get().deleteAll();
     gdk_coroutine::resetForTests();
     GameData::resetForTests();
-    gdk_module_manger::resetForTests({gdk_module_manger::factory<AdvansBoxMoudle>(),
-                                      gdk_module_manger::factory<LevelInfoBoxModule>()});
+    gdk_module_manger::resetForTests(
+        {gdk_module_manger::factory<AdvansBoxMoudle>(), gdk_module_manger::factory<LevelInfoBoxModule>()});
     SDKManager::_instance = nullptr;
     SDKManager::backKeyExits = false;
     TimerTool::reset();

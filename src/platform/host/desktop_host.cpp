@@ -43,11 +43,16 @@ float parseSeconds(const std::string& v, const std::string& key) {
 
 const char* screenName(DesktopHost::Screen s) {
   switch (s) {
-    case DesktopHost::Screen::Interstitial: return "interstitial";
-    case DesktopHost::Screen::Rewarded: return "rewarded";
-    case DesktopHost::Screen::Splash: return "splash";
-    case DesktopHost::Screen::ExitDialog: return "exit";
-    default: return "none";
+    case DesktopHost::Screen::Interstitial:
+      return "interstitial";
+    case DesktopHost::Screen::Rewarded:
+      return "rewarded";
+    case DesktopHost::Screen::Splash:
+      return "splash";
+    case DesktopHost::Screen::ExitDialog:
+      return "exit";
+    default:
+      return "none";
   }
 }
 
@@ -67,7 +72,9 @@ std::string argString(const eng::ActivityArgs& a, size_t i) {
 class HostSystem : public eng::System {
  public:
   explicit HostSystem(std::shared_ptr<DesktopHost> h) : host(std::move(h)) {}
-  void beginFrame() override { eng::guardCall("desktop host", [&] { host->tick(); }); }
+  void beginFrame() override {
+    eng::guardCall("desktop host", [&] { host->tick(); });
+  }
   std::shared_ptr<DesktopHost> host;
 };
 
@@ -84,28 +91,41 @@ Installed& installed() {
 // ---- HostSettings
 
 std::vector<std::string> HostSettings::keys() {
-  return {"login-delay",   "login-result", "inters-ready",   "video-ready",      "video-result",
-          "video-seconds", "inters-seconds", "splash-seconds", "result-delay",    "banner-height",
-          "big-native-ready", "support-exit", "exit-answer"};
+  return {"login-delay",      "login-result",   "inters-ready",   "video-ready",  "video-result",
+          "video-seconds",    "inters-seconds", "splash-seconds", "result-delay", "banner-height",
+          "big-native-ready", "support-exit",   "exit-answer"};
 }
 
 void HostSettings::set(const std::string& key, const std::string& v) {
-  if (key == "login-delay") loginDelay = parseSeconds(v, key);
+  if (key == "login-delay")
+    loginDelay = parseSeconds(v, key);
   else if (key == "login-result") {
     if (v != "2" && v != "3") throw eng::Error("host setting login-result needs 2 (success) or 3 (failure)");
     loginResult = v == "2" ? 2 : 3;
-  } else if (key == "inters-ready") intersReady = parseBool(v, key);
-  else if (key == "video-ready") videoReady = parseBool(v, key);
-  else if (key == "video-result") videoResult = v == "auto" ? "" : v;
-  else if (key == "video-seconds") videoSeconds = parseSeconds(v, key);
-  else if (key == "inters-seconds") intersSeconds = parseSeconds(v, key);
-  else if (key == "splash-seconds") splashSeconds = parseSeconds(v, key);
-  else if (key == "result-delay") resultDelay = parseSeconds(v, key);
-  else if (key == "banner-height") bannerHeight = std::min(parseSeconds(v, key), eng::kDesignHeight / 2);
-  else if (key == "big-native-ready") bigNativeReady = parseBool(v, key);
-  else if (key == "support-exit") supportExit = parseBool(v, key);
-  else if (key == "exit-answer") exitAnswer = parseBool(v, key);
-  else throw eng::Error("unknown host setting \"" + key + "\"");
+  } else if (key == "inters-ready")
+    intersReady = parseBool(v, key);
+  else if (key == "video-ready")
+    videoReady = parseBool(v, key);
+  else if (key == "video-result")
+    videoResult = v == "auto" ? "" : v;
+  else if (key == "video-seconds")
+    videoSeconds = parseSeconds(v, key);
+  else if (key == "inters-seconds")
+    intersSeconds = parseSeconds(v, key);
+  else if (key == "splash-seconds")
+    splashSeconds = parseSeconds(v, key);
+  else if (key == "result-delay")
+    resultDelay = parseSeconds(v, key);
+  else if (key == "banner-height")
+    bannerHeight = std::min(parseSeconds(v, key), eng::kDesignHeight / 2);
+  else if (key == "big-native-ready")
+    bigNativeReady = parseBool(v, key);
+  else if (key == "support-exit")
+    supportExit = parseBool(v, key);
+  else if (key == "exit-answer")
+    exitAnswer = parseBool(v, key);
+  else
+    throw eng::Error("unknown host setting \"" + key + "\"");
 }
 
 void HostSettings::apply(const nlohmann::json& obj, const std::string& source) {
@@ -182,7 +202,7 @@ void DesktopHost::request(int code, const std::string& msg) {
     case 1:  // login
       later(settings.loginDelay, [this] { sendResult(settings.loginResult, ""); });
       break;
-    case 3:  // interstitial
+    case 3:   // interstitial
     case 11:  // splash
       if (screen != Screen::None) {
         eng::Log::warning("desktop host: an advert is already on screen");
@@ -199,8 +219,12 @@ void DesktopHost::request(int code, const std::string& msg) {
       openScreen(code == 3 ? Screen::Interstitial : Screen::Splash,
                  code == 3 ? settings.intersSeconds : settings.splashSeconds);
       break;
-    case 4: bannerShown = true; break;
-    case 14: bannerShown = false; break;
+    case 4:
+      bannerShown = true;
+      break;
+    case 14:
+      bannerShown = false;
+      break;
     case 5:  // rewarded video
       if (!settings.videoReady) {
         eng::Log::warning("desktop host: no rewarded video ready");
@@ -220,7 +244,8 @@ void DesktopHost::request(int code, const std::string& msg) {
       break;
     case 6:  // gift code
       later(settings.resultDelay, [this, msg] {
-        nlohmann::json r{{"propNumber", msg.empty() ? 0 : 100}, {"propType", "coin"}, {"msg", msg.empty() ? "invalid" : "ok"}};
+        nlohmann::json r{
+            {"propNumber", msg.empty() ? 0 : 100}, {"propType", "coin"}, {"msg", msg.empty() ? "invalid" : "ok"}};
         sendResult(6, r.dump());
       });
       break;
@@ -277,18 +302,27 @@ std::string DesktopHost::callString(const std::string& method, const eng::Activi
     nlohmann::json data{{"ret", 1}};
     if (in.is_object() && in.contains("placementId")) data["placementId"] = in["placementId"];
     if (in.is_object() && in.contains("appAdTypes")) data["adType"] = in["appAdTypes"];
-    nlohmann::json rec{{"methodName", "action"}, {"callbackId", 0}, {"data", data.dump()},
-                       {"errorCode", std::to_string(event)}};
+    nlohmann::json rec{
+        {"methodName", "action"}, {"callbackId", 0}, {"data", data.dump()}, {"errorCode", std::to_string(event)}};
     later(settings.resultDelay, [listing, back, text = rec.dump()] { eng::sendMessage(listing, back, text); });
   };
   switch (id) {
-    case 11: return "desktop";
-    case 21: return "720*1280";
-    case 157: return "1";
-    case 159: return "{}";
-    case 135: answerLater(145); return "";
-    case 136: answerLater(146); return "";
-    default: return "";
+    case 11:
+      return "desktop";
+    case 21:
+      return "720*1280";
+    case 157:
+      return "1";
+    case 159:
+      return "{}";
+    case 135:
+      answerLater(145);
+      return "";
+    case 136:
+      answerLater(146);
+      return "";
+    default:
+      return "";
   }
 }
 
@@ -311,7 +345,9 @@ void DesktopHost::tick() {
     closeScreen(false);
 }
 
-eng::Rect DesktopHost::rewardCloseButton() { return {eng::kDesignWidth / 2 - 130, eng::kDesignHeight / 2 - 130, 100, 100}; }
+eng::Rect DesktopHost::rewardCloseButton() {
+  return {eng::kDesignWidth / 2 - 130, eng::kDesignHeight / 2 - 130, 100, 100};
+}
 eng::Rect DesktopHost::exitYesButton() { return {-230, -140, 190, 90}; }
 eng::Rect DesktopHost::exitNoButton() { return {40, -140, 190, 90}; }
 
@@ -322,7 +358,9 @@ bool DesktopHost::takePointer(const eng::PointerEvent& e) {
   if (e.type != eng::PointerEvent::Down) return true;
   switch (screen) {
     case Screen::Interstitial:
-    case Screen::Splash: closeScreen(true); break;
+    case Screen::Splash:
+      closeScreen(true);
+      break;
     case Screen::Rewarded:
       if (rewardCloseButton().contains(e.pos)) closeScreen(true);
       break;
@@ -335,7 +373,8 @@ bool DesktopHost::takePointer(const eng::PointerEvent& e) {
         closeScreen(true);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return true;
 }
@@ -397,7 +436,8 @@ void DesktopHost::draw(eng::RenderContext& rc) {
       rc.drawText("No", exitNoButton(), small);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -33,11 +33,11 @@ struct HostSettings {
   float videoSeconds = 5.0f;   ///< length of a rewarded video
   float intersSeconds = 3.0f;  ///< an interstitial closes itself after this
   float splashSeconds = 2.0f;
-  float resultDelay = 0.2f;    ///< delay of the other answers
-  float bannerHeight = 110;    ///< design units
+  float resultDelay = 0.2f;  ///< delay of the other answers
+  float bannerHeight = 110;  ///< design units
   bool bigNativeReady = false;
   bool supportExit = true;
-  bool exitAnswer = false;     ///< headless: the answer to "Quit?"
+  bool exitAnswer = false;  ///< headless: the answer to "Quit?"
 
   /// Sets one setting from its text form; raises eng::Error naming the key or the value.
   void set(const std::string& key, const std::string& value);
