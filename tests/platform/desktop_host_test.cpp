@@ -68,7 +68,10 @@ TEST_F(HostTest, HeadlessRewardedVideosAnswerFromTheSettings) {
 TEST_F(HostTest, ARewardedVideoWatchedToTheEndGrantsAndOneClosedEarlyDoesNot) {
   auto& h = install(false);
   watchRewards();
+  std::vector<bool> pauses;
+  int listener = eng::addPauseListener([&](bool p) { pauses.push_back(p); });
   SDKManager::Instance().ShowReward();
+  EXPECT_EQ(pauses, (std::vector<bool>{true}));  // the advert covers the game like an activity
   EXPECT_EQ(h.screen, DesktopHost::Screen::Rewarded);
   frames(60);
   click({0, 0});  // not the close button: the video goes on, the game sees nothing
@@ -83,6 +86,8 @@ TEST_F(HostTest, ARewardedVideoWatchedToTheEndGrantsAndOneClosedEarlyDoesNot) {
   frames(5 * 60 + 20);
   EXPECT_EQ(h.screen, DesktopHost::Screen::None);
   EXPECT_EQ(rewards, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+  eng::removePauseListener(listener);
 }
 
 TEST_F(HostTest, InterstitialsCloseThemselvesOrOnAClick) {

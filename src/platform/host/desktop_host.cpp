@@ -181,6 +181,8 @@ void DesktopHost::openScreen(Screen s, float seconds) {
   screenStart_ = eng::Time::unscaledTime();
   screenEnd_ = screenStart_ + seconds;
   eng::Trace::write("host", {{"screen", screenName(s)}, {"event", "open"}});
+  // A full-screen advert is an activity of its own: the game's activity goes to the background.
+  if (s != Screen::ExitDialog) eng::notifyPause(true);
 }
 
 void DesktopHost::closeScreen(bool byPlayer) {
@@ -188,6 +190,7 @@ void DesktopHost::closeScreen(bool byPlayer) {
   bool finished = eng::Time::unscaledTime() + 1e-6 >= screenEnd_;
   screen = Screen::None;
   eng::Trace::write("host", {{"screen", screenName(was)}, {"event", byPlayer ? "closed" : "ended"}});
+  if (was != Screen::ExitDialog) eng::notifyPause(false);
   if (was == Screen::Rewarded) {
     std::string result = settings.videoResult.empty() ? (finished ? "1" : "0") : settings.videoResult;
     later(settings.resultDelay, [this, result] { sendResult(7, result); });

@@ -4,7 +4,9 @@
 // delay, a banner strip sits at the bottom of the window while shown, an interstitial covers
 // the window and closes itself after a few seconds or on a click, a rewarded video counts down
 // with a close button (watched to the end: result "1", closed early: "0"), and the exit request
-// asks "Quit?". Results go back as engine messages to "SolReceive" (and "GameSDK").
+// asks "Quit?". Results go back as engine messages to "SolReceive" (and "GameSDK"). Like an
+// advert activity on the phone, a full-screen advert sends the game to the background while it
+// is up (eng::notifyPause(true), then false when it closes).
 //
 // Settings (readiness flags, delays, forced results) come from "host_settings.json": the
 // shipped defaults in the streaming assets, then the same file in the data folder, then the
