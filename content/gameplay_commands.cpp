@@ -114,9 +114,19 @@ void registerGameplayCommands() {
 
   eng::Script::addCommand("level", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseInt(a[0]); },
                                     [](const std::vector<std::string>& a) {
-                                      gp::setSelectedLevel(eng::Script::parseInt(a[0]));
-                                      gdk_game_manager::loadScene(SceneID::PLAY);
-                                      return eng::ScriptStep{};
+                                      // As a player would: the start-up reads the tables first,
+                                      // so a script that starts on the logo waits for the lobby.
+                                      int level = eng::Script::parseInt(a[0]);
+                                      eng::ScriptStep step;
+                                      step.until = [level] {
+                                        if (eng::World::get().currentSceneName() == SceneID::LOGO) return false;
+                                        gp::setSelectedLevel(level);
+                                        gdk_game_manager::loadScene(SceneID::PLAY);
+                                        return true;
+                                      };
+                                      step.timeoutSeconds = 20;
+                                      step.timeoutMessage = "the start-up did not reach the lobby";
+                                      return step;
                                     },
                                     "level N: play level N (loads GameScene)"});
 
