@@ -19,7 +19,8 @@ std::string text(const nlohmann::json& v);
 /// The value under `key` as text; "" when the key is missing.
 std::string textOr(const nlohmann::json& obj, const char* key);
 
-/// A whole decimal 32-bit integer ("-12", " 7" is not); raises eng::Error naming `what`.
+/// A whole decimal 32-bit integer ("-12", "+7", " 7 "); raises eng::Error naming `what` for
+/// anything else ("7x", "7.5", "", "99999999999").
 int parseInt32(const std::string& s, const char* what);
 
 /// A message shortened for a log line.

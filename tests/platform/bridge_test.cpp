@@ -26,6 +26,7 @@ TEST_F(BridgeTest, RewardResultsReachTheInstalledHandlerInBothTypeForms) {
       {R"({"type": "4", "msg": ""})", true, {}},
       {R"({"type": "42"})", true, {}},
       {R"({"type": "7", "msg": 1})", true, {"1"}},  // any JSON value is taken as its text
+      {R"({"type": " +7 ", "msg": "1"})", true, {"1"}},
   };
   for (auto& c : cases) {
     std::vector<std::string> got;
@@ -91,6 +92,8 @@ TEST_F(BridgeTest, UntrustedMessagesAreDroppedWithOneErrorAndTheReceiverStaysUsa
       R"({"type":"99999999999","msg":"1"})",
       R"({"type":7.5,"msg":"1"})",
       R"({"type":null,"msg":"1"})",
+      R"({"type":"+-7","msg":"1"})",
+      R"({"type":"  ","msg":"1"})",
       huge,
       R"({"type":6,"msg":"{\"propType\":\"coin\",\"msg\":\"ok\"}"})",
       R"({"type":6,"msg":"{\"propNumber\":\"lots\",\"propType\":\"coin\",\"msg\":\"ok\"}"})",
