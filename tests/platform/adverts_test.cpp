@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input.h"
+#include "platform/ad_json_box.h"
 #include "platform/game_manager_platform.h"
 #include "platform/platform_fixture.h"
 
@@ -251,4 +252,31 @@ TEST_F(AdvertTest, MissingContinuationsAreSkipped) {
   gate().PlayAD(Advans::XPSBREPLAY, "2", nullptr, nullptr);
   frames(320);
   EXPECT_TRUE(errors.empty());
+}
+
+// ---- native advert card
+
+TEST_F(AdvertTest, ANativeAdvertCardShowsItsTextsAndHidesPicturesItCannotFetch) {
+  eng::Node* card = scene().createChild("AdCard");
+  auto* box = card->addComponent<AdJsonBox>();
+  box->img = card->createChild("img")->addComponent<eng::Image>();
+  box->icon = card->createChild("icon")->addComponent<eng::Image>();
+  box->tittle = card->createChild("tittle")->addComponent<eng::Text>();
+  box->des = card->createChild("des")->addComponent<eng::Text>();
+  AdJsonBox::download = [](const std::string& url, std::string& error) -> eng::SpritePtr {
+    if (url == "broken") error = "404";
+    return eng::Resources::trySprite(url == "ghost" ? "UI/Ball/ghost" : "no/such/picture");
+  };
+  box->OnShowInfo("Title", "Words", "broken", "ghost");
+  EXPECT_EQ(box->tittle->text(), "Title");
+  EXPECT_EQ(box->des->text(), "Words");
+  frames(3);
+  EXPECT_FALSE(box->img->node()->activeSelf());
+  EXPECT_TRUE(box->icon->node()->activeSelf());
+  ASSERT_NE(box->icon->sprite(), nullptr);
+  EXPECT_EQ(box->icon->sprite()->path(), "UI/Ball/ghost");
+  AdJsonBox::download = nullptr;
+  box->OnShowInfo("T", "D", "x", "y");  // no downloader at all: both pictures hide
+  frames(3);
+  EXPECT_FALSE(box->icon->node()->activeSelf());
 }
