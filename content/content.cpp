@@ -57,6 +57,7 @@ void registerAll() {
   registerEffects();
   registerBalls();
   registerGameScene();
+  registerEndPanels();
   registerGameplayCommands();
 
   // Every template the start-up pool needs exists even before its family draws it.

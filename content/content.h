@@ -29,5 +29,6 @@ void registerModules();     // modules.cpp: the fixed module table
 void registerLogoScene();   // logo_scene.cpp
 void registerStartScene();  // start_scene.cpp
 void registerMessages();    // messages.cpp: text message and other framework templates
+void registerEndPanels();   // end_panels.cpp: revive, failure, pass and pause panels
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "platform/advans_box_moudle.h"
 #include "platform/level_info_box_module.h"
 #include "screens/game_scene.h"
+#include "screens/level_scene_module.h"
 #include "screens/yulan_panel.h"
 
 namespace content {
@@ -30,6 +31,7 @@ void registerModules() {
       M::factory<GameSceneModule>(),
       M::factory<GameCtolBoxModule>(),
       M::factory<YuLanPanelModule>(),
+      M::factory<LevelSceneModule>(),
   });
 }
 

@@ -1,0 +1,155 @@
+// The level end panels: the revive offer "UserDaojuLayer", the failure panel "GameEndLayer",
+// the pass panel "GamePass" and the pause panel "StopLayer". Each is a dark rounded card with
+// a title ribbon, popping in on the panel layer above its dimming mask.
+#include "content.h"
+#include "engine/image.h"
+#include "engine/ui/selectable.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_layers.h"
+#include "screens/end_panels.h"
+#include "widgets.h"
+
+namespace content {
+namespace {
+
+const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
+const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
+
+eng::Node* place(eng::Node* n, float x, float y) {
+  n->setLocalPosition(x, y);
+  return n;
+}
+
+eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 at,
+                 eng::Vec2 box, eng::Color color = {1, 1, 1, 1}) {
+  eng::Node* n = parent->createChild(name);
+  n->setSize(box);
+  place(n, at.x, at.y);
+  auto* t = n->addComponent<eng::Text>(text, size);
+  t->setColor(color);
+  t->style().bold = true;
+  t->style().outline = 2;
+  t->style().outlineColor = eng::Color(0, 0, 0, 0.4f);
+  return t;
+}
+
+/// The card: background, a ribbon with the title across its top edge. Returns the card node.
+eng::Node* card(eng::Node& root, eng::Vec2 size, const std::string& title) {
+  root.setSize(size);
+  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
+  eng::Node* bg = root.createChild("Bg");
+  bg->stretchToParent();
+  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
+  // The ribbon is scaled whole rather than stretched by its slices: its tails stay in shape.
+  eng::Node* ribbon = place(root.createChild("Ribbon"), 0, size.y / 2 - 6);
+  ribbon->setSize({200, 80});
+  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
+  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
+  label(&root, "Title", title, 40, {0, size.y / 2}, {400, 80});
+  return &root;
+}
+
+/// A wide labelled button with an icon at its left end. The label stays the first child.
+eng::Node* iconButton(eng::Node* parent, const std::string& name, const std::string& text, const std::string& sprite,
+                      eng::Color fallback, const std::string& icon, eng::Vec2 at, std::function<void()> onClick) {
+  eng::Node* b = button(parent, name, text, {320, 100}, sprite, fallback, std::move(onClick));
+  place(b, at.x, at.y);
+  if (eng::Node* t = b->findChildDirect("Text")) t->setLocalPosition(24, 3);
+  eng::Node* i = place(b->createChild("Icon"), -112, 2);
+  i->setSize({56, 56});
+  spriteImage(i, icon, {1, 1, 1, 1})->raycastTarget = false;
+  return b;
+}
+
+/// The cross in the card's top-right corner.
+void closeCross(eng::Node& root, eng::Vec2 size, std::function<void()> onClick) {
+  eng::Node* x = button(&root, "BtnClose", "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
+                        std::move(onClick));
+  place(x, size.x / 2 - 30, size.y / 2 - 30);
+}
+
+void buildUseDaoju(eng::Node& root) {
+  const eng::Vec2 size{600, 660};
+  card(root, size, "复活");
+  auto* p = root.addComponent<UseDaoju>();
+  label(&root, "Tip", "砖块压到底线了!", 32, {0, 170}, {520, 60}, kSoft);
+  label(&root, "Tip2", "复活可清除最下面的四行砖块", 26, {0, 120}, {520, 44}, {1, 1, 1, 0.7f});
+
+  eng::Node* coin = iconButton(&root, "btnDiamond", "200 复活", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+                               "UI/Common/common_zs", {0, 10}, [p] { p->onDiamondClick(); });
+  p->btnDiamond = coin->getComponent<eng::Button>();
+  p->btnAd = iconButton(&root, "btnAd", "看视频复活", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+                        "UI/Common/icon_video", {0, -120}, [p] { p->onAdClick(); });
+  eng::Node* no = button(&root, "BtnGiveUp", "放弃", {200, 72}, "UI/Common/btn_grey", eng::Color::rgb255(120, 124, 140),
+                         [p] { p->onCloseClick(); });
+  place(no, 0, -245);
+  closeCross(root, size, [p] { p->onCloseClick(); });
+}
+
+void buildGameEnd(eng::Node& root) {
+  const eng::Vec2 size{600, 580};
+  card(root, size, "挑战失败");
+  auto* p = root.addComponent<GameEndPanel>();
+  label(&root, "Tip", "差一点就成功了!", 36, {0, 140}, {520, 60}, kSoft);
+  label(&root, "Tip2", "换个角度再试一次吧", 26, {0, 88}, {520, 44}, {1, 1, 1, 0.7f});
+  iconButton(&root, "BtnRestart", "重新开始", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+             "UI/Common/icon_restart", {0, -30}, [p] { p->onRestartClick(); });
+  iconButton(&root, "BtnLobby", "返回", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255), "UI/Common/icon_home",
+             {0, -160}, [p] { p->onLobbyClick(); });
+}
+
+void buildGamePass(eng::Node& root) {
+  const eng::Vec2 size{620, 720};
+  card(root, size, "恭喜过关");
+  auto* p = root.addComponent<GamePassPanel>();
+  p->levelText = label(&root, "LevelText", "关卡:", 34, {0, 236}, {480, 56}, kGold);
+  // Three slots in a shallow arc, the middle one raised; the earned stars pop in on top.
+  const float xs[3] = {-160, 0, 160}, ys[3] = {80, 110, 80};
+  for (int i = 0; i < 3; ++i) {
+    eng::Node* slot = place(root.createChild("StarSlot" + std::to_string(i)), xs[i], ys[i]);
+    slot->setSize({220, 220});
+    slot->setLocalScale(0.5f);
+    spriteImage(slot, "UI/Common/star_empty", {1, 1, 1, 0.2f})->raycastTarget = false;
+    eng::Node* star = place(root.createChild("Star" + std::to_string(i)), xs[i], ys[i]);
+    star->setSize({220, 220});
+    auto* img = spriteImage(star, "UI/Common/star_full", kGold);
+    img->raycastTarget = false;
+    p->starImgs[static_cast<size_t>(i)] = img;
+  }
+  iconButton(&root, "BtnNext", "下一关", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+             "UI/Common/icon_next", {0, -70}, [p] { p->onNextClick(); });
+  iconButton(&root, "BtnRestart", "重玩", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+             "UI/Common/icon_restart", {0, -190}, [p] { p->onRestartClick(); });
+  eng::Node* home = button(&root, "BtnLobby", "", {96, 96}, "UI/Common/btn_round_blue",
+                           eng::Color::rgb255(58, 134, 255), [p] { p->onLobbyClick(); });
+  place(home, 0, -300);
+  eng::Node* icon = home->createChild("Icon");
+  icon->setSize({64, 64});
+  spriteImage(icon, "UI/Common/icon_home", {1, 1, 1, 1})->raycastTarget = false;
+}
+
+void buildStop(eng::Node& root) {
+  const eng::Vec2 size{580, 560};
+  card(root, size, "暂停");
+  auto* p = root.addComponent<StopPanel>();
+  iconButton(&root, "BtnContinue", "继续游戏", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+             "UI/Common/icon_play", {0, 110}, [p] { p->onContinueClick(); });
+  iconButton(&root, "BtnRestart", "重新开始", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+             "UI/Common/icon_restart", {0, -20}, [p] { p->onRestartClick(); });
+  iconButton(&root, "BtnLobby", "返回大厅", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
+             "UI/Common/icon_home", {0, -150}, [p] { p->onLobbyClick(); });
+  closeCross(root, size, [p] { p->onContinueClick(); });
+}
+
+}  // namespace
+
+void registerEndPanels() {
+  auto& w = eng::World::get();
+  w.registerTemplate(PanelID::USEDAOJU, buildUseDaoju);
+  w.registerTemplate(PanelID::GAMEEND, buildGameEnd);
+  w.registerTemplate(PanelID::GAMEPASS, buildGamePass);
+  w.registerTemplate(PanelID::STOPLAYER, buildStop);
+  endpanels::installStarSource();
+}
+
+}  // namespace content

@@ -1,0 +1,272 @@
+#include "screens/end_panels.h"
+
+#include <algorithm>
+
+#include "data/game_manager.h"
+#include "engine/log.h"
+#include "engine/tween.h"
+#include "framework/audio_id.h"
+#include "framework/gdk_coroutine.h"
+#include "framework/gdk_ids.h"
+#include "gameplay/gp_events.h"
+#include "gameplay/gp_modules.h"
+#include "gameplay/score_box.h"
+#include "platform/advans_box_moudle.h"
+#include "platform/level_info_box_module.h"
+#include "platform/platform_hooks.h"
+#include "platform/sdk_manager.h"
+#include "platform/velsk_interface.h"
+#include "screens/level_scene_module.h"
+
+namespace {
+
+// The board's clearing of the bottom rows, as the tool-use analytics names it.
+const std::string kToolElimate3Line = "0";
+
+LevelInfoBoxModule& analytics() { return gp::module<LevelInfoBoxModule>(); }
+AdvansBoxMoudle& adverts() { return gp::module<AdvansBoxMoudle>(); }
+void click() { gdk_game_manager::PlaySound(AudioID::click); }
+void banner() { SDKManager::Instance().ShowBanner("0"); }
+void inters() { SDKManager::Instance().ShowInters(); }
+
+/// Closes the panel on `ref` if it is still there (advert and video results come later).
+template <class P>
+void closeIfAlive(const eng::NodeRef& ref) {
+  if (eng::Node* n = eng::lock(ref))
+    if (auto* p = n->getComponent<P>()) p->close();
+}
+
+/// Back to the scene before the game scene, and the panel goes.
+template <class P>
+std::function<void()> backAndClose(eng::Node* panel) {
+  return [ref = panel->weak()] {
+    gdk_game_manager::blackScene();
+    closeIfAlive<P>(ref);
+  };
+}
+
+/// The level again (or the next one, once selectIndex moved): the level start panel starts
+/// it at once.
+void startLevelAgain() {
+  gp::send(gp::ev::HIDE_PLAY_DANGER);
+  gdk_game_manager::showPanel(PanelID::YULAN);
+}
+
+}  // namespace
+
+void endpanels::installStarSource() {
+  PlatformHooks::currentStars = [] {
+    auto* score = GDK::ModuleManger.Module<ScoreBoxModule>();
+    return score ? score->getIntStarLevel() : 0;
+  };
+}
+
+// ---- EndPanel
+
+void EndPanel::close() {
+  if (closed_) return;
+  closed_ = true;
+  leaving_ = true;
+  gdk_base_panel::close();
+}
+
+bool EndPanel::beginLeave() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
+
+// ---- UseDaoju
+
+void UseDaoju::OnStart() {
+  if (!btnDiamond || GameData::coin() >= kPrice) return;
+  btnDiamond->interactable = false;
+  eng::Node* n = btnDiamond->node();
+  if (!n->children().empty())
+    if (auto* t = n->children().front()->getComponent<eng::Text>()) t->setText("钻石不足");
+}
+
+void UseDaoju::revive() {
+  if (!beginLeave()) return;
+  gp::send(gp::ev::FUHUO_BOMB3);
+  analytics().sendUseToolCustomEvent(kToolElimate3Line);
+  close();
+}
+
+void UseDaoju::onDiamondClick() {
+  if (isLeaving()) return;
+  click();
+  if (GameData::coin() < kPrice) {
+    gdk_game_manager::showPanel(PanelID::DIAMONDSHOP);
+    return;
+  }
+  GameManager::addCoin(-kPrice);
+  revive();
+}
+
+void UseDaoju::onAdClick() {
+  if (isLeaving()) return;
+  eng::Log::info("OnAdClick:播放视频广告--复活");
+  click();
+  VelskInterface::Instance().OnRewardVideo = [ref = node()->weak()](const std::string& code) {
+    if (code != "1") {
+      eng::Log::info("VideoCallBack:视频播放失败");
+      return;
+    }
+    eng::Log::info("VideoCallBack:视频播放成功");
+    eng::Node* n = eng::lock(ref);
+    auto* p = n ? n->getComponent<UseDaoju>() : nullptr;
+    if (!p) return;  // the panel is gone: the level was left meanwhile
+    p->revive();
+  };
+  SDKManager::Instance().ShowReward();
+}
+
+void UseDaoju::onCloseClick() {
+  if (!beginLeave()) return;
+  click();
+  gdk_game_manager::showPanel(PanelID::GAMEEND);
+  close();
+}
+
+// ---- GameEndPanel
+
+void GameEndPanel::OnStart() {
+  gdk_game_manager::PlaySound(AudioID::failed);
+  analytics().sendFailCustomEvent();
+}
+
+void GameEndPanel::onLobbyClick() {
+  if (!beginLeave()) return;
+  click();
+  auto back = backAndClose<GameEndPanel>(node());
+  adverts().PlayAD(Advans::XPSBBACK, GameManager::getAdType(), back, back);
+}
+
+void GameEndPanel::onRestartClick() {
+  if (!beginLeave()) return;
+  click();
+  auto done = [ref = node()->weak()] {
+    analytics().sendCustomEvent();
+    startLevelAgain();
+    closeIfAlive<GameEndPanel>(ref);
+  };
+  adverts().PlayAD(Advans::XPSBREPLAY, GameManager::getAdType(), done, backAndClose<GameEndPanel>(node()));
+}
+
+// ---- GamePassPanel
+
+void GamePassPanel::hideStars() {
+  for (eng::Image* img : starImgs)
+    if (img) img->node()->setActive(false);
+}
+
+void GamePassPanel::OnLoad() { hideStars(); }
+
+void GamePassPanel::popStar(int i) {
+  eng::Image* img = starImgs[static_cast<size_t>(i)];
+  if (!img) return;
+  eng::Node* star = img->node();
+  gdk_runTime::setTimeOut(
+      [ref = star->weak()] {
+        eng::Node* s = eng::lock(ref);
+        if (!s) return;  // the panel closed before this star's turn
+        s->setLocalScale(0);
+        s->setActive(true);
+        eng::Tween::scale(s, kStarScale, kStarGrow);
+      },
+      kStarStep * static_cast<float>(i));
+}
+
+void GamePassPanel::OnStart() {
+  banner();
+  inters();
+  const int level = GameData::selectIndex();
+  if (levelText) levelText->setText("关卡:" + std::to_string(level));
+  onceEffect = false;
+
+  if (level == GameData::index() && GameData::index() < GameManager::getMaxLevelNum())
+    GameData::setIndex(GameData::index() + 1);
+
+  const int stars = std::clamp(gp::module<ScoreBoxModule>().getIntStarLevel(), 0, 3);
+  auto& record = gp::module<LevelSceneModule>();
+  const int best = record.GetLevelStars(level);
+  if (best < stars) {
+    record.OnLevelStar(level, stars);
+    GameManager::addStar(stars - best);
+  }
+
+  hideStars();
+  for (int i = 0; i < stars; ++i) popStar(i);
+
+  analytics().sendPassCustomEvent();
+  if (best <= 0) analytics().sendFirstPassCustomEvent();
+}
+
+void GamePassPanel::onNextClick() {
+  if (onceEffect || isLeaving()) return;
+  onceEffect = true;
+  click();
+  const int level = GameData::selectIndex();
+  if (level == GameManager::getMaxLevelNum()) {
+    gdk_game_manager::message("Please wait for game update");
+    return;
+  }
+  beginLeave();
+  banner();
+  if (level < GameData::index()) GameData::setSelectIndex(level + 1);
+  analytics().sendCustomEvent();
+  gdk_game_manager::showPanel(PanelID::YULAN);
+  close();
+}
+
+void GamePassPanel::onRestartClick() {
+  if (!beginLeave()) return;
+  click();
+  auto done = [ref = node()->weak()] {
+    analytics().sendFailCustomEvent();
+    startLevelAgain();
+    closeIfAlive<GamePassPanel>(ref);
+  };
+  adverts().PlayAD(Advans::XPGGREPLAY, GameManager::getAdType(), done, backAndClose<GamePassPanel>(node()));
+  banner();
+}
+
+void GamePassPanel::onLobbyClick() {
+  if (!beginLeave()) return;
+  click();
+  banner();
+  inters();
+  gdk_game_manager::blackScene();
+  close();
+}
+
+// ---- StopPanel
+
+void StopPanel::onLobbyClick() {
+  if (!beginLeave()) return;
+  click();
+  auto back = backAndClose<StopPanel>(node());
+  adverts().PlayAD(Advans::XPZTBACK, GameManager::getAdType(), back, back);
+  analytics().sendPauseCustomEvent();
+  banner();
+  inters();
+}
+
+void StopPanel::onRestartClick() {
+  if (!beginLeave()) return;
+  click();
+  inters();
+  analytics().sendPauseCustomEvent();
+  analytics().sendCustomEvent();
+  startLevelAgain();
+  close();
+}
+
+void StopPanel::onContinueClick() {
+  if (!beginLeave()) return;
+  click();
+  close();
+  banner();
+  inters();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The panels that decide what happens when a level stops: the revive offer (UseDaoju), the
+// failure panel (GameEndPanel), the pass panel (GamePassPanel) and the pause panel
+// (StopPanel). Each is a fresh copy of its template on the panel layer, destroyed on close.
+//
+// Every way out ends in one of three places: the level goes on (a revive), the level start
+// panel starts this level or the next one again, or the previous scene (lobby or level map)
+// comes back. Interstitials between levels pass through AdvansBoxMoudle::PlayAD.
+#include <array>
+
+#include "engine/image.h"
+#include "engine/ui/selectable.h"
+#include "framework/gdk_behaviour.h"
+
+/// What the four panels share: once a way out has begun (an advert may take seconds to end),
+/// the other ways out are ignored, so a level never starts twice and the scene history is
+/// never popped twice; close() acts once.
+class EndPanel : public gdk_base_panel {
+ public:
+  void close() override;
+  /// True once a way out has begun.
+  bool isLeaving() const { return leaving_; }
+
+ protected:
+  /// Starts a way out; false when one has begun already.
+  bool beginLeave();
+
+ private:
+  bool leaving_ = false;
+  bool closed_ = false;
+};
+
+/// The revive offer, shown when a cell passes the loss line: 200 coins or a rewarded video
+/// clear the bottom rows and play goes on; declining opens the failure panel.
+class UseDaoju : public EndPanel {
+ public:
+  static constexpr int kPrice = 200;
+  /// The revive-with-coins button; its first child carries the label.
+  eng::Button* btnDiamond = nullptr;
+  /// The revive-with-video button's node.
+  eng::Node* btnAd = nullptr;
+
+  /// Disables the coin button with "钻石不足" when the player cannot pay.
+  void OnStart() override;
+  /// Pays and revives, or opens the coin shop when the coins do not reach the price.
+  void onDiamondClick();
+  /// Asks for a rewarded video; only a video watched to the end revives.
+  void onAdClick();
+  /// Gives up: the failure panel takes over.
+  void onCloseClick();
+
+ private:
+  void revive();
+};
+
+/// The failure panel: back to the previous scene, or the same level again.
+class GameEndPanel : public EndPanel {
+ public:
+  /// The failed sound and the failure analytics.
+  void OnStart() override;
+  void onLobbyClick();
+  void onRestartClick();
+};
+
+/// The pass panel: shows the level and its stars, unlocks the next level, keeps the best star
+/// count, and offers the next level, the same level again or the previous scene.
+class GamePassPanel : public EndPanel {
+ public:
+  /// Seconds between two stars popping in, and the scale they grow to in kStarGrow seconds.
+  static constexpr float kStarStep = 0.2f;
+  static constexpr float kStarScale = 0.5f;
+  static constexpr float kStarGrow = 0.1f;
+
+  eng::Text* levelText = nullptr;
+  std::array<eng::Image*, 3> starImgs{};
+  /// Set by the first press of the next-level button; later presses do nothing.
+  bool onceEffect = false;
+
+  /// Hides the stars.
+  void OnLoad() override;
+  /// Banner and interstitial, the title, the unlock, the best stars and the star total, the
+  /// stars popping in, and the pass analytics.
+  void OnStart() override;
+  void onNextClick();
+  void onRestartClick();
+  void onLobbyClick();
+
+ private:
+  void hideStars();
+  void popStar(int i);
+};
+
+/// The pause panel of the play scene's top bar. The game's clock keeps running behind it.
+class StopPanel : public EndPanel {
+ public:
+  void onLobbyClick();
+  void onRestartClick();
+  void onContinueClick();
+};
+
+namespace endpanels {
+/// Lets the analytics read the play's star level from the score module.
+void installStarSource();
+}  // namespace endpanels
