@@ -15,6 +15,7 @@
 #include "engine/tween.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
+#include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
@@ -140,6 +141,15 @@ void buildGameScene(eng::Node& top) {
   ctl->qucikBox = quick;
 
   buildScoreHud(*hud, *game, kFloorY);
+
+  // The pause button of the top bar, right of the score.
+  eng::Node* pause = child(*hud, "BtnPause", {300, 572}, {80, 80});
+  auto* pauseImg = picture(pause, "UI/Common/btn_round_purple", eng::Color::rgb255(140, 90, 220));
+  pauseImg->raycastTarget = true;
+  auto* pauseBtn = pause->addComponent<eng::Button>();
+  pauseBtn->targetGraphic = pauseImg;
+  pauseBtn->onClick.add([] { gdk_game_manager::showPanel(PanelID::STOPLAYER); });
+  picture(child(*pause, "Icon", {0, 0}, {52, 52}), "UI/Common/icon_pause", {1, 1, 1, 1});
 
   eng::Node* canvas = root.createChild("Canvas");
   canvas->stretchToParent();
