@@ -1,12 +1,13 @@
 // The level end panels: the revive offer "UserDaojuLayer", the failure panel "GameEndLayer",
 // the pass panel "GamePass" and the pause panel "StopLayer". Each is a dark rounded card with
 // a title ribbon, popping in on the panel layer above its dimming mask.
+#include "screens/end_panels.h"
+
 #include "content.h"
 #include "engine/image.h"
 #include "engine/ui/selectable.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
-#include "screens/end_panels.h"
 #include "widgets.h"
 
 namespace content {
@@ -20,8 +21,8 @@ eng::Node* place(eng::Node* n, float x, float y) {
   return n;
 }
 
-eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 at,
-                 eng::Vec2 box, eng::Color color = {1, 1, 1, 1}) {
+eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 at, eng::Vec2 box,
+                 eng::Color color = {1, 1, 1, 1}) {
   eng::Node* n = parent->createChild(name);
   n->setSize(box);
   place(n, at.x, at.y);
@@ -75,8 +76,9 @@ void buildUseDaoju(eng::Node& root) {
   label(&root, "Tip", "砖块压到底线了!", 32, {0, 170}, {520, 60}, kSoft);
   label(&root, "Tip2", "复活可清除最下面的四行砖块", 26, {0, 120}, {520, 44}, {1, 1, 1, 0.7f});
 
-  eng::Node* coin = iconButton(&root, "btnDiamond", "200 复活", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
-                               "UI/Common/common_zs", {0, 10}, [p] { p->onDiamondClick(); });
+  eng::Node* coin =
+      iconButton(&root, "btnDiamond", "200 复活", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+                 "UI/Common/common_zs", {0, 10}, [p] { p->onDiamondClick(); });
   p->btnDiamond = coin->getComponent<eng::Button>();
   p->btnAd = iconButton(&root, "btnAd", "看视频复活", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
                         "UI/Common/icon_video", {0, -120}, [p] { p->onAdClick(); });
@@ -116,8 +118,8 @@ void buildGamePass(eng::Node& root) {
     img->raycastTarget = false;
     p->starImgs[static_cast<size_t>(i)] = img;
   }
-  iconButton(&root, "BtnNext", "下一关", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-             "UI/Common/icon_next", {0, -70}, [p] { p->onNextClick(); });
+  iconButton(&root, "BtnNext", "下一关", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110), "UI/Common/icon_next",
+             {0, -70}, [p] { p->onNextClick(); });
   iconButton(&root, "BtnRestart", "重玩", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
              "UI/Common/icon_restart", {0, -190}, [p] { p->onRestartClick(); });
   eng::Node* home = button(&root, "BtnLobby", "", {96, 96}, "UI/Common/btn_round_blue",

@@ -1,6 +1,8 @@
 // The level end panels on a headless play scene: the pass panel's unlock, best stars and star
 // pop-in, the revive offer with coins and with a video from the desktop host, the failure
 // panel, the pause panel, and the best-star record they keep.
+#include "screens/end_panels.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,6 @@
 #include "platform/host/desktop_host.h"
 #include "platform/platform_fixture.h"
 #include "platform/sdk_send_event_manager.h"
-#include "screens/end_panels.h"
 #include "screens/level_scene_module.h"
 
 namespace fs = std::filesystem;
@@ -107,9 +108,8 @@ class EndPanelsTest : public PlatformTest {
     }
     w.registerTemplate(PanelID::YULAN, [](Node& root) { root.addComponent<LevelStartProbe>(); });
     w.registerTemplate(PanelID::DIAMONDSHOP, [](Node& root) { root.addComponent<PlainPanel>(); });
-    w.registerTemplate(MessageID::TextMessage, [](Node& root) {
-      root.createChild("Bg")->createChild("Text")->addComponent<eng::Text>();
-    });
+    w.registerTemplate(MessageID::TextMessage,
+                       [](Node& root) { root.createChild("Bg")->createChild("Text")->addComponent<eng::Text>(); });
     w.registerTemplate(PanelID::USEDAOJU, [](Node& root) {
       auto* p = root.addComponent<UseDaoju>();
       p->btnDiamond = labelled(root, "btnDiamond", "200 复活")->addComponent<eng::Button>();
@@ -121,7 +121,8 @@ class EndPanelsTest : public PlatformTest {
     w.registerTemplate(PanelID::GAMEPASS, [](Node& root) {
       auto* p = root.addComponent<GamePassPanel>();
       p->levelText = root.createChild("LevelText")->addComponent<eng::Text>();
-      for (int i = 0; i < 3; ++i) p->starImgs[size_t(i)] = root.createChild("Star" + std::to_string(i))->addComponent<eng::Image>();
+      for (int i = 0; i < 3; ++i)
+        p->starImgs[size_t(i)] = root.createChild("Star" + std::to_string(i))->addComponent<eng::Image>();
     });
     w.startUp();
     gdk_scene_manager::loadScene(SceneID::START);
@@ -254,13 +255,45 @@ TEST_F(EndPanelsTest, PassPanelUnlocksKeepsTheBestStarsAndCountsOnlyImprovements
     int starsAfter;
     std::vector<Rec> analytics;
   } cases[] = {
-      {"first pass of the highest level", 7, 7, 2, "", 5, 8, R"([{"index":7,"stars":2}])", 7,
+      {"first pass of the highest level",
+       7,
+       7,
+       2,
+       "",
+       5,
+       8,
+       R"([{"index":7,"stars":2}])",
+       7,
        {{"20001", "7|2"}, {"20005", "7|2"}}},
-      {"replay with a better result", 7, 8, 3, R"([{"index":7,"stars":2}])", 7, 8, R"([{"index":7,"stars":3}])", 8,
+      {"replay with a better result",
+       7,
+       8,
+       3,
+       R"([{"index":7,"stars":2}])",
+       7,
+       8,
+       R"([{"index":7,"stars":3}])",
+       8,
        {{"20001", "7|3"}}},
-      {"replay with a worse result", 7, 8, 1, R"([{"index":7,"stars":2}])", 7, 8, R"([{"index":7,"stars":2}])", 7,
+      {"replay with a worse result",
+       7,
+       8,
+       1,
+       R"([{"index":7,"stars":2}])",
+       7,
+       8,
+       R"([{"index":7,"stars":2}])",
+       7,
        {{"20001", "7|1"}}},
-      {"the last level", 150, 150, 1, "", 0, 150, R"([{"index":150,"stars":1}])", 1,
+      {"the last level",
+       150,
+       150,
+       1,
+       "",
+       0,
+       150,
+       R"([{"index":150,"stars":1}])",
+       1,
        {{"20001", "150|1"}, {"20005", "150|1"}}},
       {"no stars on a new level", 3, 9, 0, "", 0, 9, "", 0, {{"20001", "3|0"}, {"20005", "3|0"}}},
   };
