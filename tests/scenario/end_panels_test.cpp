@@ -41,3 +41,43 @@ TEST(EndPanelsScenario, WinningLevelOneShowsThePassPanelAndNextStartsLevelTwo) {
   for (auto& h : r.of("hide")) passHidden |= h["path"] == "Prefabs/Panels/GamePass";
   EXPECT_TRUE(passHidden);
 }
+
+namespace {
+// The fixture's level holds one brick of 900 in the bottom row: two volleys later it passes
+// the loss line and the revive offer opens.
+const std::string kToTheLoss =
+    "frames 90\nclick BtnPlay\nuntil GAME_SHOOP_START 10\naim 90\nfire\nuntil GAME_SHOOP_START 60\n"
+    "aim 90\nfire\nuntil GAME_OVER_DAOJU 60\nframes 30\n";
+
+std::vector<std::string> panelTrail(const scenario::Run& r) {
+  std::vector<std::string> out;
+  for (auto& l : r.trace)
+    if ((l.value("kind", "") == "show" || l.value("kind", "") == "hide") && l.value("layer", "") == "panelLayer")
+      out.push_back(l["kind"].get<std::string>() + " " + l["path"].get<std::string>().substr(15));
+  return out;
+}
+}  // namespace
+
+TEST(EndPanelsScenario, DecliningTheReviveLeadsToTheFailurePanelWhoseRestartStartsTheLevelAgain) {
+  auto r = runGame("--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/low_brick",
+                   kToTheLoss + "click BtnGiveUp\nframes 30\nclick BtnRestart\nuntil GAME_PLAY_START 5\nframes 20\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
+  EXPECT_EQ(panelTrail(r),
+            (std::vector<std::string>{"show YuLan", "hide YuLan", "show UserDaojuLayer", "show GameEndLayer",
+                                      "hide UserDaojuLayer", "show YuLan", "hide YuLan", "hide GameEndLayer"}));
+  int starts = 0;
+  for (auto& e : r.of("event")) starts += e["name"] == "GAME_PLAY_START";
+  EXPECT_EQ(starts, 2) << "level 1 started again";
+}
+
+TEST(EndPanelsScenario, AWatchedVideoRevivesAndPlayGoesOn) {
+  auto r = runGame("--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/low_brick",
+                   kToTheLoss + "click btnAd\nuntil FUHUO_BOMB3 10\nframes 30\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_GE(r.logIndex("VideoCallBack:视频播放成功"), 0) << r.output;
+  auto trail = panelTrail(r);
+  ASSERT_GE(trail.size(), 4u);
+  EXPECT_EQ(trail[2], "show UserDaojuLayer");
+  EXPECT_EQ(trail[3], "hide UserDaojuLayer") << "the revive closes the offer";
+}
