@@ -314,6 +314,8 @@ int App::run() {
     g_shots.clear();
 
     if (opts_.frames >= 0 && frame >= opts_.frames) break;
+    // Headless with a screenshot frame and nothing else to do: the picture was the point.
+    if (opts_.headless && shotDone && opts_.frames < 0 && opts_.script.empty()) break;
     if (opts_.headless && !opts_.script.empty() && !Script::active()) break;
 
     // ---- pacing (window only)

@@ -141,3 +141,12 @@ TEST_F(AppTest, CommandLineOptions) {
   EXPECT_FALSE(parse({"--trace"}, b, err));
   EXPECT_FALSE(parse({"stray"}, b, err));
 }
+
+TEST_F(AppTest, HeadlessScreenshotRunEndsAfterItsFrame) {
+  AppOptions o;
+  o.screenshot = (tmp / "only.png").string();
+  o.atFrame = 3;
+  ASSERT_EQ(run(o), 0) << "no --frames and no script: the run ends once the picture is taken";
+  EXPECT_TRUE(fs::exists(tmp / "only.png"));
+  EXPECT_EQ(Time::frameCount(), 3);
+}
