@@ -1,6 +1,7 @@
 #include "gameplay/level_data.h"
 
 #include "engine/error.h"
+#include "engine/resources.h"
 #include "framework/gdk_load.h"
 
 namespace level {
@@ -34,6 +35,13 @@ LevelData load(int level) {
   LevelData data = gdk_load::loadJsonS<LevelData>(path);
   validate(data, path);
   return data;
+}
+
+bool exists(int level) { return level >= 1 && !eng::Resources::streamingFile(filePath(level)).empty(); }
+
+int lastPlayableUpTo(int level) {
+  while (level > 1 && !exists(level)) --level;
+  return level < 1 ? 1 : level;
 }
 
 }  // namespace level

@@ -58,5 +58,9 @@ void validate(const LevelData& data, const std::string& where);
 /// Reads and checks a level file from the streaming-assets folders. Raises eng::Error naming
 /// the file for a missing file, broken JSON, a wrong member kind or a failed check.
 LevelData load(int level);
+/// Whether a level file for `level` ships (or is supplied through --streaming-assets).
+bool exists(int level);
+/// The highest level up to `level` that has a file (1 when none has).
+int lastPlayableUpTo(int level);
 
 }  // namespace level

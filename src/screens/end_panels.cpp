@@ -9,6 +9,7 @@
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_ids.h"
 #include "gameplay/gp_events.h"
+#include "gameplay/level_data.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/score_box.h"
 #include "platform/advans_box_moudle.h"
@@ -208,7 +209,9 @@ void GamePassPanel::onNextClick() {
   onceEffect = true;
   click();
   const int level = GameData::selectIndex();
-  if (level == GameManager::getMaxLevelNum()) {
+  // After the last level, and after the last level that ships so far, the next one is not
+  // there yet: an empty board would count as a free win.
+  if (level == GameManager::getMaxLevelNum() || !level::exists(level + 1)) {
     gdk_game_manager::message("Please wait for game update");
     return;
   }

@@ -3,8 +3,10 @@
 #include "data/game_data.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "gameplay/level_data.h"
 
 void StartScene::playCurrentLevel() {
-  GameData::setSelectIndex(GameData::index());
+  // The highest unlocked level that ships: past the last level file the newest one is replayed.
+  GameData::setSelectIndex(level::lastPlayableUpTo(GameData::index()));
   gdk_game_manager::loadScene(SceneID::PLAY);
 }

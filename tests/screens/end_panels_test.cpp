@@ -20,6 +20,7 @@
 #include "framework/gdk_layers.h"
 #include "framework/gdk_music.h"
 #include "gameplay/gp_events.h"
+#include "gameplay/level_data.h"
 #include "gameplay/score_box.h"
 #include "platform/host/desktop_host.h"
 #include "platform/platform_fixture.h"
@@ -561,4 +562,18 @@ TEST_F(EndPanelsTest, PausePanelContinueRestartAndLobby) {
   frames(2);
   EXPECT_EQ(scene(), SceneID::START);
   EXPECT_EQ(records(), (std::vector<Rec>{{"20003", "6|1"}}));
+}
+
+TEST_F(EndPanelsTest, NextAfterTheLastShippedLevelAsksToWaitInsteadOfAnEmptyBoard) {
+  ASSERT_TRUE(level::exists(30));
+  ASSERT_FALSE(level::exists(31));
+  play(30, 30, 2);
+  auto* p = show<GamePassPanel>(PanelID::GAMEPASS);
+  p->onNextClick();
+  frames(2);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Please wait for game update"});
+  EXPECT_TRUE(LevelStartProbe::started.empty());
+  EXPECT_EQ(GameData::index(), 31) << "the unlock itself is kept for when the level ships";
+  EXPECT_EQ(level::lastPlayableUpTo(31), 30);
+  EXPECT_EQ(level::lastPlayableUpTo(12), 12);
 }
