@@ -60,19 +60,6 @@ void registerAll() {
   registerEndPanels();
   registerGameplayCommands();
 
-  // Every template the start-up pool needs exists even before its family draws it.
-  for (const char* path : {"Prefabs/effect/sanjiao_suikuai01", "Prefabs/effect/sanjiao_suikuai02",
-                           "Prefabs/effect/sanjiao_suikuai03", "Prefabs/effect/sanjiao_suikuai04",
-                           "Prefabs/effect/zhadanbaozha", "Prefabs/effect/fangkuai", "Prefabs/Type1/type_1_0",
-                           "Prefabs/Type1/type_1_1", "Prefabs/Type1/type_1_2", "Prefabs/Type1/type_1_3",
-                           "Prefabs/Type1/type_1_4", "Prefabs/Type2/type_2_0"}) {
-    if (w.hasTemplate(path)) continue;
-    w.registerTemplate(path, [](eng::Node& root) {
-      root.setSize({60, 60});
-      root.addComponent<eng::Image>()->setColor(eng::Color::rgb255(120, 130, 200));
-    });
-  }
-
   for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {
     auto it = builders().find(*name);
     if (it != builders().end()) {

@@ -1,5 +1,6 @@
 // The logo scene: title, a progress bar while the tables load.
 #include "content.h"
+#include "widgets.h"
 #include "data/logo_scene.h"
 #include "engine/image.h"
 #include "engine/resources.h"
@@ -8,14 +9,6 @@
 
 namespace content {
 
-namespace {
-eng::Image* image(eng::Node* n, const char* sprite, eng::Color fallback) {
-  auto s = eng::Resources::trySprite(sprite);
-  auto* img = n->addComponent<eng::Image>(s);
-  if (!s) img->setColor(fallback);
-  return img;
-}
-}  // namespace
 
 void registerLogoScene() {
   setSceneBuilder(SceneID::LOGO, [](eng::Node& root) {
@@ -26,7 +19,7 @@ void registerLogoScene() {
 
     eng::Node* bg = canvas->createChild("Background");
     bg->stretchToParent();
-    image(bg, "UI/d1", eng::Color::rgb255(24, 28, 52));
+    spriteImage(bg, "UI/d1", eng::Color::rgb255(24, 28, 52));
 
     eng::Node* title = canvas->createChild("Title");
     title->setSize({640, 140});
@@ -44,10 +37,10 @@ void registerLogoScene() {
     eng::Node* track = canvas->createChild("Scrollbar");
     track->setSize({480, 22});
     track->setLocalPosition(0, -420);
-    image(track, "UI/Common/bar_track", eng::Color::rgb255(12, 14, 30));
+    spriteImage(track, "UI/Common/bar_track", eng::Color::rgb255(12, 14, 30));
     eng::Node* handle = track->createChild("Handle");
     handle->stretchToParent();
-    image(handle, "UI/Common/bar_fill", eng::Color::rgb255(90, 200, 255));
+    spriteImage(handle, "UI/Common/bar_fill", eng::Color::rgb255(90, 200, 255));
     auto* bar = track->addComponent<eng::ScrollBar>();
     bar->direction = eng::SlideDirection::LeftToRight;
     bar->handleRect = handle;

@@ -1,5 +1,6 @@
 // Framework templates: the floating text message.
 #include "content.h"
+#include "widgets.h"
 #include "engine/image.h"
 #include "framework/gdk_ids.h"
 
@@ -11,8 +12,8 @@ void registerMessages() {
     root.setLocalPosition(0, 120);
     eng::Node* bg = root.createChild("Bg");
     bg->stretchToParent();
-    auto* img = bg->addComponent<eng::Image>(eng::Resources::trySprite("UI/Common/panel"));
-    img->setColor(img->sprite() ? eng::Color(1, 1, 1, 0.92f) : eng::Color(0.05f, 0.06f, 0.12f, 0.85f));
+    auto* img = spriteImage(bg, "UI/Common/panel", eng::Color(0.05f, 0.06f, 0.12f, 0.85f));
+    if (img->sprite()) img->setAlpha(0.92f);
     img->raycastTarget = false;
     eng::Node* text = bg->createChild("Text");
     text->stretchToParent();

@@ -247,40 +247,27 @@ void ZhangAiWu::AddOpenClose(const std::string& name, eng::NodeRef& slot) {
   if (itemMakeObj && itemMakeObj->text) itemMakeObj->text->node()->setAsLastSibling();
 }
 
-void ZhangAiWu::OpenState() {
-  if (!itemMakeObj) lookUp();
-  if (!itemMakeObj || itemMakeObj->type != 1) return;
-  switch (itemMakeObj->typeID) {
-    case 5:
-      AddOpenClose("KaiheAnimator", openObject);
-      if (auto* n = eng::lock(openObject))
-        if (auto* k = n->getComponent<KaiheAnim>()) k->OpenAnim();
-      break;
-    case 7:
-      itemMakeObj->OpenState();
-      break;
-    case 10:
-      AddOpenClose("tanqiu_men02_zhang", openObject);
-      break;
-    default:
-      break;
-  }
-}
+void ZhangAiWu::OpenState() { showDoor(true); }
+void ZhangAiWu::CloseState() { showDoor(false); }
 
-void ZhangAiWu::CloseState() {
+void ZhangAiWu::showDoor(bool open) {
   if (!itemMakeObj) lookUp();
   if (!itemMakeObj || itemMakeObj->type != 1) return;
   switch (itemMakeObj->typeID) {
     case 5:
       AddOpenClose("KaiheAnimator", openObject);
       if (auto* n = eng::lock(openObject))
-        if (auto* k = n->getComponent<KaiheAnim>()) k->CloseAnim();
+        if (auto* k = n->getComponent<KaiheAnim>()) open ? k->OpenAnim() : k->CloseAnim();
       break;
     case 7:
-      itemMakeObj->CloseState();
+      open ? itemMakeObj->OpenState() : itemMakeObj->CloseState();
       break;
     case 10:
-      AddOpenClose("tanqiu_men02_he", closeObject);
+      if (open) {
+        AddOpenClose("tanqiu_men02_zhang", openObject);
+      } else {
+        AddOpenClose("tanqiu_men02_he", closeObject);
+      }
       break;
     default:
       break;

@@ -137,6 +137,8 @@ class ZhangAiWu : public gdk_base_UI, public eng::ContactListener {
   void cleanItem();
   void AddSui(const std::string& name);
   void AddOpenClose(const std::string& name, eng::NodeRef& slot);
+  /// The open or closed look of the lock kinds (door leaves, plus/minus sprite, door effect).
+  void showDoor(bool open);
   std::string breakEffect() const;
 };
 

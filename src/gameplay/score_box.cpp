@@ -100,20 +100,14 @@ void ScoreBox::showStars() {
 
 // ---- coin and star totals
 
-void DiamonBox::OnLoad() {
-  events_.on<int>(EventID::UPDATA_COIN, [this](int) { refresh(); });
+void TotalBox::OnLoad() {
+  events_.on<int>(event_, [this](int) { refresh(); });
   refresh();
 }
-void DiamonBox::UnLoad() { events_.clear(); }
-void DiamonBox::refresh() {
-  if (text) text->setText(std::to_string(GameData::coin()));
+void TotalBox::UnLoad() { events_.clear(); }
+void TotalBox::refresh() {
+  if (text) text->setText(std::to_string(read_()));
 }
 
-void StarBox::OnLoad() {
-  events_.on<int>(EventID::UPDATA_STAR, [this](int) { refresh(); });
-  refresh();
-}
-void StarBox::UnLoad() { events_.clear(); }
-void StarBox::refresh() {
-  if (text) text->setText(std::to_string(GameData::stars()));
-}
+DiamonBox::DiamonBox() : TotalBox(EventID::UPDATA_COIN, &GameData::coin) {}
+StarBox::StarBox() : TotalBox(EventID::UPDATA_STAR, &GameData::stars) {}

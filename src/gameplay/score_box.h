@@ -53,26 +53,31 @@ class ScoreBox : public gdk_base_UI {
   gp::Listeners events_;
 };
 
-/// Shows the stored coin balance; refreshed on every UPDATA_COIN.
-class DiamonBox : public gdk_base_UI {
+/// A label showing one stored total, refreshed on every broadcast of its event.
+class TotalBox : public gdk_base_UI {
  public:
   eng::Text* text = nullptr;
   void OnLoad() override;
   void UnLoad() override;
   void refresh();
 
+ protected:
+  TotalBox(const std::string& event, int (*read)()) : event_(event), read_(read) {}
+
  private:
+  std::string event_;
+  int (*read_)();
   gp::Listeners events_;
 };
 
-/// Shows the stored star total; refreshed on every UPDATA_STAR.
-class StarBox : public gdk_base_UI {
+/// Shows the stored coin balance; refreshed on every UPDATA_COIN.
+class DiamonBox : public TotalBox {
  public:
-  eng::Text* text = nullptr;
-  void OnLoad() override;
-  void UnLoad() override;
-  void refresh();
+  DiamonBox();
+};
 
- private:
-  gp::Listeners events_;
+/// Shows the stored star total; refreshed on every UPDATA_STAR.
+class StarBox : public TotalBox {
+ public:
+  StarBox();
 };

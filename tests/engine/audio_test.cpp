@@ -14,47 +14,16 @@
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "support/wav_files.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 
-void put16(std::string& s, uint16_t v) {
-  s += char(v & 0xff);
-  s += char(v >> 8);
-}
-void put32(std::string& s, uint32_t v) {
-  put16(s, uint16_t(v & 0xffff));
-  put16(s, uint16_t(v >> 16));
-}
-
-/// A silent PCM WAV file of `frames` samples per channel, with an extra chunk before the
-/// data as many editors write.
-std::string wav(int rate, int channels, int bits, uint32_t frames) {
-  uint32_t block = uint32_t(channels * bits / 8);
-  std::string fmt, s;
-  put16(fmt, 1);
-  put16(fmt, uint16_t(channels));
-  put32(fmt, uint32_t(rate));
-  put32(fmt, uint32_t(rate) * block);
-  put16(fmt, uint16_t(block));
-  put16(fmt, uint16_t(bits));
-  std::string data(frames * block, '\0');
-  s = "RIFF";
-  put32(s, uint32_t(4 + 8 + fmt.size() + 8 + 3 + 1 + 8 + data.size()));
-  s += "WAVEfmt ";
-  put32(s, uint32_t(fmt.size()));
-  s += fmt;
-  s += "LIST";
-  put32(s, 3);
-  s += "abc";
-  s += '\0';  // odd chunk padded to even
-  s += "data";
-  put32(s, uint32_t(data.size()));
-  s += data;
-  return s;
-}
+using testwav::put16;
+using testwav::put32;
+using testwav::wav;
 
 std::string oggPage(uint64_t granule, const std::string& packet, uint8_t flags) {
   std::string s = "OggS";

@@ -18,6 +18,7 @@
 #include "framework/gdk_music.h"
 #include "framework/music_box.h"
 #include "support/engine_fixture.h"
+#include "support/wav_files.h"
 
 namespace fs = std::filesystem;
 using eng::AudioSource;
@@ -25,33 +26,10 @@ using eng::Node;
 
 namespace {
 
-void put16(std::string& s, uint16_t v) {
-  s += char(v & 0xff);
-  s += char(v >> 8);
-}
-void put32(std::string& s, uint32_t v) {
-  put16(s, uint16_t(v & 0xffff));
-  put16(s, uint16_t(v >> 16));
-}
-
 /// A silent 8 kHz mono 16-bit WAV file `seconds` long.
 void writeWav(const fs::path& file, double seconds) {
-  uint32_t frames = uint32_t(seconds * 8000);
-  std::string s = "RIFF";
-  put32(s, 36 + frames * 2);
-  s += "WAVEfmt ";
-  put32(s, 16);
-  put16(s, 1);
-  put16(s, 1);
-  put32(s, 8000);
-  put32(s, 16000);
-  put16(s, 2);
-  put16(s, 16);
-  s += "data";
-  put32(s, frames * 2);
-  s += std::string(frames * 2, '\0');
   fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << s;
+  std::ofstream(file, std::ios::binary) << testwav::wav(8000, 1, 16, uint32_t(seconds * 8000));
 }
 
 int sourcesOn(const Node* n) {
