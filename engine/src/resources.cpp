@@ -14,13 +14,33 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+// An installed program finds its assets beside itself: <prefix>/bin/<name> reads
+// <prefix>/share/<name>/Resources and StreamingAssets. A program run from its build tree
+// (or a test binary) has no such folder and uses the source checkout's assets.
+std::string installedAssetDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return "";
+  fs::path share = exe.parent_path().parent_path() / "share" / exe.filename();
+  if (fs::is_directory(share / "StreamingAssets", ec) && fs::is_directory(share / "Resources", ec))
+    return share.string();
+  return "";
+}
+const std::string& assetRoot() {
+  static const std::string root = installedAssetDir();
+  return root;
+}
 std::vector<std::string>& resDirs() {
-  static std::vector<std::string> d{std::string(BV_ASSET_DIR) + "/Resources",
-                                    std::string(BV_GENERATED_ASSET_DIR) + "/Resources"};
+  static std::vector<std::string> d =
+      assetRoot().empty()
+          ? std::vector<std::string>{std::string(BV_ASSET_DIR) + "/Resources",
+                                     std::string(BV_GENERATED_ASSET_DIR) + "/Resources"}
+          : std::vector<std::string>{assetRoot() + "/Resources"};
   return d;
 }
 std::vector<std::string>& streamDirs() {
-  static std::vector<std::string> d{std::string(BV_ASSET_DIR) + "/StreamingAssets"};
+  static std::vector<std::string> d{
+      (assetRoot().empty() ? std::string(BV_ASSET_DIR) : assetRoot()) + "/StreamingAssets"};
   return d;
 }
 std::unordered_map<std::string, SpritePtr>& spriteCache() {
