@@ -9,20 +9,18 @@
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_ids.h"
 #include "gameplay/gp_events.h"
-#include "gameplay/level_data.h"
 #include "gameplay/gp_modules.h"
+#include "gameplay/level_data.h"
 #include "gameplay/score_box.h"
 #include "platform/advans_box_moudle.h"
 #include "platform/level_info_box_module.h"
 #include "platform/platform_hooks.h"
 #include "platform/sdk_manager.h"
 #include "platform/velsk_interface.h"
+#include "screens/game_scene_module.h"
 #include "screens/level_scene_module.h"
 
 namespace {
-
-// The board's clearing of the bottom rows, as the tool-use analytics names it.
-const std::string kToolElimate3Line = "0";
 
 LevelInfoBoxModule& analytics() { return gp::module<LevelInfoBoxModule>(); }
 AdvansBoxMoudle& adverts() { return gp::module<AdvansBoxMoudle>(); }
@@ -90,7 +88,7 @@ void UseDaoju::OnStart() {
 void UseDaoju::revive() {
   if (!beginLeave()) return;
   gp::send(gp::ev::FUHUO_BOMB3);
-  analytics().sendUseToolCustomEvent(kToolElimate3Line);
+  analytics().sendUseToolCustomEvent(ToolsID::TOOL_ELIMATE3LINE);
   close();
 }
 

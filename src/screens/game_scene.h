@@ -5,11 +5,11 @@
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
 #include "gameplay/gp_events.h"
+#include "screens/game_scene_module.h"
 
 class EnemyBox;
 class DownBox;
 
-class GameSceneModule : public gdk_base_Imodule {};
 class GameCtolBoxModule : public gdk_base_Imodule {};
 
 /// The root of "GameScene": shows the level start panel before the first frame.
