@@ -1,0 +1,44 @@
+#pragma once
+// The framework's levelled logger and safe-call wrapper. gdk_log hands each message that
+// passes the current level to whoever subscribed; nothing in the game logs through it, it is
+// there for development code. gdk_safeCall runs a call that must never throw.
+// (The SDK side has the same pair: Debuger and Common in platform/sdk_debuger.h.)
+#include <cstdint>
+#include <functional>
+#include <source_location>
+#include <string>
+
+class gdk_log {
+ public:
+  enum class LogType { error = 0, warning = 1, info = 2, debug = 3 };
+  /// Subscribers receive (method name, message): "logDebug", "log", "logWarning", "logError".
+  using Subscriber = std::function<void(const std::string& method, const std::string& msg)>;
+
+  /// Each passes `msg` on when the current level is at least debug, info, warning or error.
+  /// A subscriber that throws never disturbs the caller (the call runs inside gdk_safeCall).
+  static void LogDebug(const std::string& msg);
+  static void Log(const std::string& msg);
+  static void LogWarning(const std::string& msg);
+  static void LogError(const std::string& msg);
+  /// The current level; info until set.
+  static void SetLogType(LogType level);
+  static LogType mLogType();
+  /// Subscribing to and leaving debugerEvent; safe from any thread. Returns an id.
+  static int subscribe(Subscriber fn);
+  static void unsubscribe(int id);
+  /// Whole milliseconds since the class was first used.
+  static int64_t Tick();
+  /// Tests only: level back to info, no subscribers.
+  static void resetForTests();
+};
+
+class gdk_safeCall {
+ public:
+  /// Runs `f`; if it throws, runs `fError` when given. No exception leaves the call.
+  static void Call(const std::function<void()>& f, const std::function<void()>& fError = nullptr);
+  /// Whole milliseconds since the class was first used.
+  static int64_t Tick();
+  /// Names the caller: its function, "------>>" and `con` ("void Board::reset()------>>row 3").
+  static std::string GetFunctionName(const std::string& con = "",
+                                     std::source_location where = std::source_location::current());
+};

@@ -1,0 +1,72 @@
+// The levelled logger and the safe-call wrapper of the framework side.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "debug/gdk_log.h"
+
+namespace {
+class GdkLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gdk_log::resetForTests();
+    gdk_log::subscribe(
+        [this](const std::string& method, const std::string& msg) { got.push_back(method + ":" + msg); });
+  }
+  void TearDown() override { gdk_log::resetForTests(); }
+  void sendAll() {
+    gdk_log::LogDebug("d");
+    gdk_log::Log("i");
+    gdk_log::LogWarning("w");
+    gdk_log::LogError("e");
+  }
+  std::vector<std::string> got;
+};
+}  // namespace
+
+TEST_F(GdkLogTest, EachLevelLetsThroughItselfAndWhatIsMoreSevere) {
+  struct Case {
+    gdk_log::LogType level;
+    std::vector<std::string> reached;
+  };
+  const std::vector<Case> cases = {
+      {gdk_log::LogType::error, {"logError:e"}},
+      {gdk_log::LogType::warning, {"logWarning:w", "logError:e"}},
+      {gdk_log::LogType::info, {"log:i", "logWarning:w", "logError:e"}},
+      {gdk_log::LogType::debug, {"logDebug:d", "log:i", "logWarning:w", "logError:e"}},
+  };
+  EXPECT_EQ(gdk_log::mLogType(), gdk_log::LogType::info);  // the starting level
+  for (const auto& c : cases) {
+    got.clear();
+    gdk_log::SetLogType(c.level);
+    sendAll();
+    EXPECT_EQ(got, c.reached) << static_cast<int>(c.level);
+  }
+}
+
+TEST_F(GdkLogTest, AThrowingSubscriberDoesNotReachTheCallerAndLeftSubscribersHearNothing) {
+  int id = gdk_log::subscribe([](const std::string&, const std::string&) { throw std::runtime_error("boom"); });
+  EXPECT_NO_THROW(gdk_log::Log("x"));
+  gdk_log::unsubscribe(id);
+  gdk_log::Log("y");
+  EXPECT_EQ(got.back(), "log:y");
+  gdk_log::resetForTests();
+  got.clear();
+  gdk_log::LogError("nobody listens");
+  EXPECT_TRUE(got.empty());
+}
+
+TEST(GdkSafeCall, TheErrorHandlerRunsOnlyWhenTheCallThrowsAndNothingEscapes) {
+  int errors = 0, ran = 0;
+  gdk_safeCall::Call([&] { ++ran; }, [&] { ++errors; });
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(errors, 0);
+  gdk_safeCall::Call([] { throw std::runtime_error("a"); }, [&] { ++errors; });
+  EXPECT_EQ(errors, 1);
+  EXPECT_NO_THROW(gdk_safeCall::Call([] { throw 3; }));
+  EXPECT_NO_THROW(gdk_safeCall::Call([] { throw 3; }, [] { throw std::logic_error("handler too"); }));
+  EXPECT_NE(gdk_safeCall::GetFunctionName("row 3").find("------>>row 3"), std::string::npos);
+  EXPECT_GE(gdk_safeCall::Tick(), 0);
+}
