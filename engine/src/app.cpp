@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -29,6 +31,29 @@ App* g_app = nullptr;
 int g_exitCode = 0;
 bool g_quit = false;
 std::vector<std::string> g_shots;
+// SIGINT / SIGTERM: the handler only notes the signal; the loop ends the run after the frame
+// in progress, so the save is closed as on any quit and the exit code is 128 + the signal.
+volatile std::sig_atomic_t g_signal = 0;
+extern "C" void onStopSignal(int sig) { g_signal = sig; }
+void installStopSignals() {
+  g_signal = 0;
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+void restoreStopSignals() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+// The window remembers its place and size in the store between runs.
+constexpr const char* kWinX = "window.x";
+constexpr const char* kWinY = "window.y";
+constexpr const char* kWinW = "window.w";
+constexpr const char* kWinH = "window.h";
+constexpr const char* kWinFull = "window.fullscreen";
 std::vector<std::function<void()>>& initHooks() {
   static std::vector<std::function<void()>> v;
   return v;
@@ -112,6 +137,77 @@ struct App::Impl {
   SDL_Renderer* offRenderer = nullptr;
   std::unique_ptr<SdlRenderContext> offCtx;
   int logSub = 0;
+  bool geometryDirty = false;
+  bool headlessFullscreen = false;
+
+  // A window sized to the screen on the first run; later runs take the remembered place, size
+  // and full-screen state, as long as the remembered place is still on a display.
+  bool openWindow() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Prefs& pr = Prefs::get();
+    SDL_Rect usable{0, 0, 720, 1280};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int h = std::min(1280, static_cast<int>(usable.h * 0.92));
+    int w = h * 9 / 16;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (pr.hasKey(kWinW) && pr.hasKey(kWinH)) {
+      w = std::clamp(pr.getInt(kWinW), 180, 8192);
+      h = std::clamp(pr.getInt(kWinH), 320, 8192);
+    }
+    if (pr.hasKey(kWinX) && pr.hasKey(kWinY)) {
+      SDL_Point corner{pr.getInt(kWinX), pr.getInt(kWinY)};
+      for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_PointInRect(&corner, &b)) {
+          x = corner.x;
+          y = corner.y;
+          break;
+        }
+      }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (pr.getInt(kWinFull, 0) != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Brick Volley", x, y, w, h, flags);
+    if (!window) {
+      std::fprintf(stderr, "window cannot be created: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    std::string icon = Resources::findResourceFile("Icons/app_64", {".png"});
+    if (SDL_Surface* s = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
+      SDL_SetWindowIcon(window, s);
+      SDL_FreeSurface(s);
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+      std::fprintf(stderr, "renderer cannot be created: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_RenderSetLogicalSize(renderer, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    ctx = std::make_unique<SdlRenderContext>(renderer);
+    return true;
+  }
+  bool windowFullscreen() const {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  // Place and size are those of the window when it is not full screen.
+  void saveGeometry() {
+    geometryDirty = false;
+    if (!window || !Prefs::isOpen()) return;
+    Prefs& pr = Prefs::get();
+    bool full = windowFullscreen();
+    pr.setInt(kWinFull, full ? 1 : 0);
+    if (full || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+    int x, y, w, h;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    pr.setInt(kWinX, x);
+    pr.setInt(kWinY, y);
+    pr.setInt(kWinW, w);
+    pr.setInt(kWinH, h);
+  }
 
   SdlRenderContext& offscreen() {
     if (!offCtx) {
@@ -145,6 +241,28 @@ void App::quit(int code) {
   g_exitCode = code;
 }
 void App::requestScreenshot(const std::string& file) { g_shots.push_back(file); }
+
+void App::setFullscreen(bool on) {
+  if (!g_app) return;
+  Impl& im = *g_app->impl_;
+  if (im.window) {
+    if (SDL_SetWindowFullscreen(im.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::warning(std::string("full screen cannot be ") + (on ? "entered" : "left") + ": " + SDL_GetError());
+      return;
+    }
+    im.saveGeometry();
+  } else {
+    // Headless: nothing to show, but the choice is kept for the next run with a window.
+    im.headlessFullscreen = on;
+    Prefs::get().setInt(kWinFull, on ? 1 : 0);
+  }
+}
+
+bool App::fullscreen() {
+  if (!g_app) return false;
+  const Impl& im = *g_app->impl_;
+  return im.window ? im.windowFullscreen() : im.headlessFullscreen;
+}
 void App::onInit(std::function<void()> fn) { initHooks().push_back(std::move(fn)); }
 
 bool App::saveScreenshot(const std::string& file) {
@@ -205,6 +323,10 @@ int App::run() {
     dirs.insert(dirs.begin(), opts_.streamingDir);
     Resources::setStreamingDirs(dirs);
   }
+  // The run handles its own stop signals (below); SDL's would turn them into quit events that
+  // a headless run never reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Prefs::get();  // open (or repair) the store before any game code runs; the window reads it
   if (opts_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -216,31 +338,13 @@ int App::run() {
       std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
       return 1;
     }
-    SDL_Rect usable{0, 0, 720, 1280};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int h = std::min(1280, static_cast<int>(usable.h * 0.92));
-    int w = h * 9 / 16;
-    impl_->window = SDL_CreateWindow("Brick Volley", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!impl_->window) {
-      std::fprintf(stderr, "window cannot be created: %s\n", SDL_GetError());
-      return 1;
-    }
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl_->renderer) {
-      std::fprintf(stderr, "renderer cannot be created: %s\n", SDL_GetError());
-      return 1;
-    }
-    SDL_RenderSetLogicalSize(impl_->renderer, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
-    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
-    impl_->ctx = std::make_unique<SdlRenderContext>(impl_->renderer);
+    if (!impl_->openWindow()) return 1;
     SDL_StartTextInput();
   }
   TTF_Init();
   Time::reset();
   Time::setTargetFrameRate(60);
-  Prefs::get();  // open (or repair) the store before any game code runs
+  installStopSignals();
 
   for (auto& fn : initHooks()) guardCall("init hook", fn);
 
@@ -265,6 +369,10 @@ int App::run() {
   auto last = std::chrono::steady_clock::now();
   resetFrameClock();
   bool shotDone = false;
+  // Headless with a screenshot and nothing else to run: the first frame is the picture.
+  long shotFrame = opts_.atFrame;
+  if (opts_.headless && !opts_.screenshot.empty() && shotFrame < 0 && opts_.frames < 0 && opts_.script.empty())
+    shotFrame = 1;
   while (!g_quit) {
     // ---- time
     float dt;
@@ -289,7 +397,21 @@ int App::run() {
             if (ev.button.button == SDL_BUTTON_LEFT) Input::injectPointer(PointerEvent::Up, toWorld(ev.button.x, ev.button.y));
             break;
           case SDL_MOUSEMOTION: Input::injectPointer(PointerEvent::Move, toWorld(ev.motion.x, ev.motion.y)); break;
-          case SDL_KEYDOWN: if (!ev.key.repeat) Input::injectKey(keyName(ev.key.keysym.sym)); break;
+          case SDL_KEYDOWN: {
+            if (ev.key.repeat) break;
+            SDL_Keycode k = ev.key.keysym.sym;
+            bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT);
+            if (k == SDLK_F11 || altEnter) {
+              setFullscreen(!fullscreen());
+              break;
+            }
+            Input::injectKey(keyName(k));
+            break;
+          }
+          case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+              impl_->geometryDirty = true;
+            break;
           case SDL_TEXTINPUT: Input::injectText(ev.text.text); break;
           default: break;
         }
@@ -306,7 +428,8 @@ int App::run() {
       SDL_RenderPresent(impl_->renderer);
     }
     long frame = Time::frameCount();
-    if (!opts_.screenshot.empty() && opts_.atFrame >= 0 && frame == opts_.atFrame) {
+    if (impl_->geometryDirty && frame % 30 == 0) impl_->saveGeometry();
+    if (!opts_.screenshot.empty() && shotFrame >= 0 && frame == shotFrame) {
       saveScreenshot(opts_.screenshot);
       shotDone = true;
     }
@@ -317,6 +440,11 @@ int App::run() {
     // Headless with a screenshot frame and nothing else to do: the picture was the point.
     if (opts_.headless && shotDone && opts_.frames < 0 && opts_.script.empty()) break;
     if (opts_.headless && !opts_.script.empty() && !Script::active()) break;
+    if (g_signal) {
+      Log::info(std::string("stopped by ") + (g_signal == SIGINT ? "SIGINT" : "SIGTERM"));
+      g_exitCode = 128 + g_signal;
+      break;
+    }
 
     // ---- pacing (window only)
     if (!opts_.headless) {
@@ -326,6 +454,8 @@ int App::run() {
     }
   }
   if (!opts_.screenshot.empty() && !shotDone) saveScreenshot(opts_.screenshot);
+  if (impl_->window) impl_->saveGeometry();
+  restoreStopSignals();
   w.reset();
   Script::reset();
   Trace::close();

@@ -119,6 +119,15 @@ void SdlRenderContext::beginFrame(Color clear) {
   alpha_.clear();
   clip_.clear();
   SDL_RenderSetClipRect(r_, nullptr);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r_, &sx, &sy);
+  float scale = std::clamp(std::min(sx, sy), 0.25f, 8.0f);
+  if (std::fabs(scale - pixelScale_) > 0.01f) {
+    // The window changed size: the cached text was rasterised for the old one.
+    for (auto& [k, t] : textCache_) SDL_DestroyTexture(t.tex);
+    textCache_.clear();
+    pixelScale_ = scale;
+  }
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, to8(clear.r), to8(clear.g), to8(clear.b), 255);
   SDL_RenderClear(r_);
@@ -190,7 +199,11 @@ SdlRenderContext::TextTex SdlRenderContext::textTexture(const std::string& utf8,
     textCache_.clear();
   }
   TextTex out;
-  TTF_Font* f = Fonts::get().font(st.fontSize, st.bold, outline);
+  const float px = pixelScale_;
+  const bool scaled = std::fabs(px - 1) > 0.01f;
+  int size = scaled ? std::max(1, static_cast<int>(std::lround(st.fontSize * px))) : st.fontSize;
+  int outlinePx = scaled && outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * px))) : outline;
+  TTF_Font* f = Fonts::get().font(size, st.bold, outlinePx);
   if (f && !utf8.empty()) {
     int align = TTF_WRAPPED_ALIGN_CENTER;
     switch (st.align) {
@@ -200,11 +213,11 @@ SdlRenderContext::TextTex SdlRenderContext::textTexture(const std::string& utf8,
     }
     TTF_SetFontWrappedAlign(f, align);
     SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255},
-                                                       static_cast<Uint32>(std::max(0, wrapPx)));
+                                                       static_cast<Uint32>(std::max(0, static_cast<int>(wrapPx * px))));
     if (surf) {
       out.tex = SDL_CreateTextureFromSurface(r_, surf);
-      out.w = surf->w;
-      out.h = surf->h;
+      out.w = static_cast<float>(surf->w) / px;
+      out.h = static_cast<float>(surf->h) / px;
       SDL_FreeSurface(surf);
       if (out.tex) SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
     }
@@ -225,7 +238,7 @@ void SdlRenderContext::drawText(const std::string& utf8, const Rect& wr, const T
   TextTex tt = textTexture(utf8, st, wrapPx, 0);
   if (!tt.tex) return;
   SDL_FRect box = toScreen(wr);
-  float w = static_cast<float>(tt.w), h = static_cast<float>(tt.h);
+  float w = tt.w, h = tt.h;
   // Shrink a label that is wider than its box when it cannot wrap (counts on small bricks).
   float k = 1;
   if (!st.wrap && w > box.w && box.w > 0) k = box.w / w;

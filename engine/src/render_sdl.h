@@ -63,7 +63,9 @@ class SdlRenderContext : public RenderContext {
   }
 
  private:
-  struct TextTex { SDL_Texture* tex = nullptr; int w = 0, h = 0; };
+  // Text is rasterised at the output's pixel scale and drawn at its design size, so labels
+  // stay sharp in a large window; w and h are in design units.
+  struct TextTex { SDL_Texture* tex = nullptr; float w = 0, h = 0; };
   TextTex textTexture(const std::string& utf8, const TextStyle& style, int wrapPx, int outline);
   void drawNode(Node* n);
   void applyClip();
@@ -73,6 +75,7 @@ class SdlRenderContext : public RenderContext {
   std::vector<SDL_Rect> clip_;
   std::unordered_map<std::string, TextTex> textCache_;
   long calls_ = 0;
+  float pixelScale_ = 1;  ///< output pixels per design unit, read at each frame's start
 };
 
 /// Registers a renderer's textures for release when it goes away.

@@ -96,7 +96,9 @@ void addBuiltins() {
               },
               "key NAME"};
   c["screenshot"] = {1, 1, nullptr, [](auto& a) {
-                       App::requestScreenshot(a[0]);
+                       // The picture is the world as it stands when the command runs: the
+                       // last frame plus what the commands before it in this frame changed.
+                       App::saveScreenshot(a[0]);
                        return ScriptStep{};
                      },
                      "screenshot FILE"};

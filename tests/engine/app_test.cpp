@@ -11,6 +11,7 @@
 
 #include "engine/image.h"
 #include "engine/render.h"
+#include "engine/script.h"
 #include "engine/trace.h"
 #include "support/engine_fixture.h"
 
@@ -149,4 +150,99 @@ TEST_F(AppTest, HeadlessScreenshotRunEndsAfterItsFrame) {
   ASSERT_EQ(run(o), 0) << "no --frames and no script: the run ends once the picture is taken";
   EXPECT_TRUE(fs::exists(tmp / "only.png"));
   EXPECT_EQ(Time::frameCount(), 3);
+}
+
+// A `screenshot` shows the world as it stands when the command runs: commands before it in the
+// same frame are in the picture, commands after it are not.
+TEST_F(AppTest, ScreenshotCommandShowsTheWorldWhenItRuns) {
+  Script::addCommand("paint", {0, 0, nullptr, [](auto&) {
+                                 World::get().find("Red")->getComponent<Image>()->setColor(Color(0, 0, 1, 1));
+                                 return ScriptStep{};
+                               },
+                               "paint"});
+  AppOptions o;
+  o.script = write("shots.txt", "frames 2\nscreenshot " + (tmp / "before.png").string() + "\npaint\nscreenshot " +
+                                    (tmp / "after.png").string() + "\nquit 0\n");
+  ASSERT_EQ(run(o), 0);
+  struct Case {
+    const char* file;
+    Uint8 r, b;
+  };
+  for (Case c : {Case{"before.png", 255, 0}, Case{"after.png", 0, 255}}) {
+    SCOPED_TRACE(c.file);
+    SDL_Surface* raw = IMG_Load((tmp / c.file).string().c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    // The red box sits at (-200, 300) around the centre: pixel (160, 340).
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel(s, 160, 340), s->format, &r, &g, &b);
+    EXPECT_EQ(r, c.r);
+    EXPECT_EQ(b, c.b);
+    SDL_FreeSurface(s);
+  }
+}
+
+namespace {
+// The App's window, found by id (there is at most one).
+SDL_Window* theWindow() {
+  for (Uint32 id = 1; id < 64; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+}  // namespace
+
+// A window run on SDL's display-less driver: the next run opens at the size, place and
+// full-screen state the last one ended with.
+TEST_F(AppTest, WindowRemembersItsSizePlaceAndFullScreen) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Seen {
+    int w = 0, h = 0, x = 0, y = 0;
+    bool full = false;
+  };
+  static Seen seen;
+  static bool goFull = false;
+  Script::addCommand("placewindow", {0, 0, nullptr, [](auto&) {
+                                       SDL_Window* w = theWindow();
+                                       EXPECT_NE(w, nullptr);
+                                       if (w) {
+                                         SDL_SetWindowSize(w, 405, 720);
+                                         SDL_SetWindowPosition(w, 30, 40);
+                                       }
+                                       if (goFull) App::setFullscreen(true);
+                                       return ScriptStep{};
+                                     },
+                                     "placewindow"});
+  Script::addCommand("lookwindow", {0, 0, nullptr, [](auto&) {
+                                      if (SDL_Window* w = theWindow()) {
+                                        SDL_GetWindowSize(w, &seen.w, &seen.h);
+                                        SDL_GetWindowPosition(w, &seen.x, &seen.y);
+                                      }
+                                      seen.full = App::fullscreen();
+                                      return ScriptStep{};
+                                    },
+                                    "lookwindow"});
+  auto runWindow = [&](const std::string& script) {
+    World::get().registerScene("Empty", [](Node& root) { root.createChild("Nothing"); });
+    AppOptions o;
+    o.dataDir = (tmp / "data").string();
+    o.script = write("w.txt", script);
+    App app(o);
+    return app.run();
+  };
+  ASSERT_EQ(runWindow("frames 2\nplacewindow\nframes 2\nquit 0\n"), 0);
+  ASSERT_EQ(runWindow("frames 2\nlookwindow\nquit 0\n"), 0);
+  EXPECT_EQ(seen.w, 405);
+  EXPECT_EQ(seen.h, 720);
+  EXPECT_EQ(seen.x, 30);
+  EXPECT_EQ(seen.y, 40);
+  EXPECT_FALSE(seen.full);
+
+  goFull = true;
+  ASSERT_EQ(runWindow("frames 2\nplacewindow\nframes 2\nquit 0\n"), 0);
+  ASSERT_EQ(runWindow("frames 2\nlookwindow\nquit 0\n"), 0);
+  EXPECT_TRUE(seen.full);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
 }

@@ -49,10 +49,14 @@ class App {
   static App* current();
   const AppOptions& options() const { return opts_; }
   bool headless() const { return opts_.headless; }
-  /// Writes a PNG of the next drawn frame (the automation script's `screenshot`).
+  /// Writes a PNG of the next drawn frame.
   static void requestScreenshot(const std::string& file);
   /// Draws the current frame to a PNG now (software renderer, 720 x 1280).
   static bool saveScreenshot(const std::string& file);
+  /// Full screen on the window's display (F11 and Alt+Enter toggle it); remembered for the
+  /// next run. Headless runs only remember the choice.
+  static void setFullscreen(bool on);
+  static bool fullscreen();
   /// Hooks called once after the backends are up and before the first scene loads.
   static void onInit(std::function<void()> fn);
 
