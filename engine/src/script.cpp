@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/app.h"
+#include "engine/clock.h"
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -95,6 +96,16 @@ void addBuiltins() {
                 return ScriptStep{};
               },
               "key NAME"};
+  // "Today" for everything that counts days: a date pins it, "system" lets it follow the clock.
+  c["clock"] = {1, 1, [](auto& a) { if (a[0] != "system") Clock::parseDate(a[0]); },
+                [](auto& a) {
+                  if (a[0] == "system")
+                    Clock::useSystemClock();
+                  else
+                    Clock::setToday(Clock::parseDate(a[0]));
+                  return ScriptStep{};
+                },
+                "clock YYYY-MM-DD|system"};
   c["screenshot"] = {1, 1, nullptr, [](auto& a) {
                        // The picture is the world as it stands when the command runs: the
                        // last frame plus what the commands before it in this frame changed.

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "data/logo_scene_module.h"
+#include "engine/clock.h"
 #include "framework/event_id.h"
 #include "framework/gdk_module.h"
 
@@ -19,9 +20,7 @@ void GameManager::addStar(int val) {
 }
 
 void GameManager::OnSignDay(int) {
-  std::time_t t = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&t, &local);
+  std::tm local = eng::Clock::localNow();
   auto days = GameData::dailyRecodList();
   days.push_back(local.tm_yday + 1);
   GameData::setDailyRecodList(days);

@@ -1,5 +1,7 @@
 #include "framework/time_model.h"
 
+#include "engine/clock.h"
+
 namespace {
 const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 }
@@ -16,9 +18,4 @@ TimeModel timeModelOf(const std::tm& local) {
   return m;
 }
 
-TimeModel currentTimeModel() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return timeModelOf(local);
-}
+TimeModel currentTimeModel() { return timeModelOf(eng::Clock::localNow()); }

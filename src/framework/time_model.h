@@ -23,5 +23,5 @@ JSON_RECORD(TimeModel, Year, Month, DayOfWeek, DayOfYear, Hour, Minute, Second)
 /// The TimeModel of a broken-down local time (fields as std::localtime fills them).
 TimeModel timeModelOf(const std::tm& local);
 
-/// The current local date and time.
+/// The current local date and time, by the game's calendar (eng::Clock: pinned or the system's).
 TimeModel currentTimeModel();

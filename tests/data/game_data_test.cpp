@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/game_manager.h"
+#include "engine/clock.h"
 #include "engine/error.h"
 #include "engine/prefs.h"
 #include "framework/event_id.h"
@@ -82,6 +83,15 @@ TEST_F(GameDataTest, CompactJsonTextsOfTheLists) {
   ASSERT_EQ(days->size(), 2u) << "the same day twice is stored twice";
   EXPECT_EQ((*days)[0], (*days)[1]);
   EXPECT_EQ(GameData::dailyRecod(), "[" + std::to_string((*days)[0]) + "," + std::to_string((*days)[0]) + "]");
+}
+
+TEST_F(GameDataTest, SignDaysAreTheDayOfTheYearOfTheGamesCalendar) {
+  for (auto [date, yday] :
+       {std::pair{eng::Date{2026, 2, 14}, 45}, {eng::Date{2024, 12, 31}, 366}, {eng::Date{2027, 1, 1}, 1}}) {
+    eng::Clock::setToday(date);
+    GameManager::OnSignDay(7);  // the argument is not what is stored
+  }
+  EXPECT_EQ(GameData::dailyRecod(), "[45,366,1]");
 }
 
 TEST_F(GameDataTest, GuideEndListText) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
@@ -145,6 +146,11 @@ TEST(TimeModelTest, CurrentTimeMatchesTheLocalClock) {
   TimeModel m = currentTimeModel();
   EXPECT_EQ(m.Year, std::to_string(local.tm_year + 1900));
   EXPECT_EQ(m.DayOfYear, std::to_string(local.tm_yday + 1));  // 1-based
+}
+
+TEST_F(DataIoTest, CurrentTimeFollowsThePinnedCalendar) {
+  eng::Clock::setToday({2027, 1, 3});
+  EXPECT_EQ(currentTimeModel(), (TimeModel{"2027", "1", "Sunday", "3", "12", "0", "0"}));
 }
 
 TEST_F(DataIoTest, LastTimeRoundTripsThroughThePreferenceKeyAsCompactJson) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/script.h"
@@ -17,6 +18,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     eng::World::get().reset();
     eng::Time::reset();
+    eng::Clock::reset();
     eng::Input::reset();
     eng::Script::reset();
     eng::resetFrameClock();
