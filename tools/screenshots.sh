@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Takes the README's pictures headless: the lobby, a level mid-volley and the pause panel.
+# Usage: tools/screenshots.sh [build folder] [output folder]
+# The game runs with a fresh save, so the pictures show what a new player sees.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-${BUILD_DIR:-$root/build}}"
+out="${2:-$root/docs/images}"
+game="$build/brickvolley"
+[ -x "$game" ] || { echo "no game binary at $game: build first (scripts/build)" >&2; exit 1; }
+mkdir -p "$out"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+shoot() {  # name, script text
+  printf '%s\n' "$2" > "$tmp/$1.txt"
+  "$game" --headless --data-dir "$tmp/data-$1" --script "$tmp/$1.txt" >"$tmp/$1.log" 2>&1 ||
+    { cat "$tmp/$1.log" >&2; echo "the $1 picture failed" >&2; exit 1; }
+  echo "wrote $out/$1.png"
+}
+
+shoot lobby "# the lobby once the start-up has settled
+frames 150
+screenshot $out/lobby.png"
+
+shoot volley "# level 12 once the volley has reached the bricks
+level 12
+until GAME_SHOOP_START
+aim 65
+fire
+frames 75
+screenshot $out/volley.png"
+
+shoot pause "# the pause panel over level 3
+level 3
+until GAME_SHOOP_START
+click BtnPause
+wait 1
+screenshot $out/pause.png"
