@@ -23,12 +23,12 @@ shoot lobby "# the lobby once the start-up has settled
 frames 150
 screenshot $out/lobby.png"
 
-shoot volley "# level 12 once the volley has reached the bricks
-level 12
+shoot volley "# level 22 once the volley has reached the bricks
+level 22
 until GAME_SHOOP_START
-aim 65
+aim 80
 fire
-frames 75
+frames 100
 screenshot $out/volley.png"
 
 shoot pause "# the pause panel over level 3
