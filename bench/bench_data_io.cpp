@@ -1,67 +1,100 @@
-// Data access costs: taking a whole board of bricks from the pool and giving it back, and
-// reading a level-sized JSON record by member name.
-//   build/bench_data_io
+// Data access costs on the game's own pieces: taking a whole board of the game's bricks from
+// the pool and giving it back, and reading a full level (264 cells) through the level loader
+// (file, JSON record, checks) and from text alone.
+//   build/bench/bench_data_io --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "content.h"
+#include "content_gameplay.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/enemy_pool.h"
 #include "framework/json_record.h"
+#include "gameplay/level_data.h"
 
 namespace {
 
-struct Cell {
-  int type = 0;
-  int row = 0;
-  int col = 0;
-  int num = 0;
-};
-JSON_RECORD(Cell, type, row, col, num)
+constexpr int kBenchLevel = 7;
 
-struct Level {
-  int id = 0;
-  std::vector<Cell> cells;
-};
-JSON_RECORD(Level, id, cells)
+std::filesystem::path benchDir() {
+  static const auto dir = std::filesystem::temp_directory_path() / ("bv-bench-data-" + std::to_string(::getpid()));
+  return dir;
+}
 
-// 285 bricks (the start-up pre-fill) out of the pool onto the board and back.
-void BM_PoolBoardCycle(benchmark::State& state) {
+void setUp() {
+  static bool once = false;
+  if (once) return;
+  once = true;
   eng::Log::setStderr(false);
   eng::World::get().reset();
-  eng::World::get().registerTemplate("Bench/brick", [](eng::Node& root) { root.createChild("label"); });
+  content::registerAll();
+  content::installGameSystems();
+  eng::Resources::setStreamingDirs({benchDir().string()});
+}
+
+/// Every cell of the board taken, a numbered brick of a variant that changes from cell to cell.
+LevelData fullLevel() {
+  LevelData d;
+  d.Level = std::to_string(kBenchLevel);
+  d.Star = {100, 200, 300};
+  for (int id = 1; id <= level::kMaxId; ++id) d.Stage.push_back({id, 1, id % 5, 10 + id, true});
+  return d;
+}
+
+// 285 of the game's bricks (the start-up pre-fill, five variants) out of the pool onto the
+// board and back.
+void BM_PoolBoardCycle(benchmark::State& state) {
+  setUp();
   auto& pool = EnemyPool::GetInstance();
   pool.clear();
-  pool.CreateObj(285, "Bench/brick", "Bench/brick", nullptr);
+  std::vector<std::string> paths;
+  for (int v = 0; v < 5; ++v) paths.push_back(level::templatePath(1, v));
+  for (const auto& p : paths) pool.CreateObj(57, p, p, nullptr);
   eng::Node* board = eng::World::get().sceneRoot().createChild("board");
   std::vector<eng::NodePtr> taken;
   taken.reserve(285);
   for (auto _ : state) {
     for (int i = 0; i < 285; ++i) {
-      taken.push_back(pool.GetObj("Bench/brick", "Bench/brick"));
+      const std::string& p = paths[i % paths.size()];
+      taken.push_back(pool.GetObj(p, p));
       board->addChild(taken.back());
     }
     for (auto& n : taken) pool.RecycleObj(n.get());
     taken.clear();
   }
   state.SetItemsProcessed(state.iterations() * 285);
-  eng::World::get().reset();
   pool.clear();
+  board->setParent(nullptr);  // the last owner lets go: the board and its bricks go now
 }
 BENCHMARK(BM_PoolBoardCycle);
 
-// A level file of 11 x 60 cells.
-void BM_ReadLevelRecord(benchmark::State& state) {
-  Level level;
-  level.id = 42;
-  for (int r = 0; r < 60; ++r)
-    for (int c = 0; c < 11; ++c) level.cells.push_back({1 + (r + c) % 5, r, c, 10 + r});
-  const std::string text = jsonrec::toText(level);
+// The level loader: the file from the streaming folder, its record and its checks.
+void BM_LoadLevelFile(benchmark::State& state) {
+  setUp();
+  std::filesystem::create_directories(benchDir() / "Level");
+  const std::string text = jsonrec::toText(fullLevel());
+  std::ofstream(benchDir() / level::filePath(kBenchLevel)) << text;
   for (auto _ : state) {
-    Level back = jsonrec::fromText<Level>(text);
-    benchmark::DoNotOptimize(back.cells.data());
+    LevelData d = level::load(kBenchLevel);
+    benchmark::DoNotOptimize(d.Stage.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadLevelFile);
+
+// The same level record from text already in memory.
+void BM_ReadLevelRecord(benchmark::State& state) {
+  const std::string text = jsonrec::toText(fullLevel());
+  for (auto _ : state) {
+    LevelData back = jsonrec::fromText<LevelData>(text);
+    benchmark::DoNotOptimize(back.Stage.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -69,4 +102,13 @@ BENCHMARK(BM_ReadLevelRecord);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  eng::World::get().reset();
+  std::error_code ec;
+  std::filesystem::remove_all(benchDir(), ec);
+  return 0;
+}

@@ -1,7 +1,12 @@
-// The play screen headless: a whole 50-ball turn on a full board, and the cost of one frame
-// with 60 or 500 balls in flight over the 264 cells of a full level.
-//   build/bench/bench_gameplay
+// The play screen headless, on the game's own scene, bricks and level loader:
+// - a whole turn of 50 or 2,000 balls on a full level whose lower rows break;
+// - the frame in which 500 or 2,000 new balls are made at the muzzle;
+// - one frame with 60, 500 or 2,000 balls in flight over a board of all 264 cells, whose
+//   pillars (every other cell of every other row) never break and whose other cells go at the
+//   first hit, so the balls fly among the bricks.
+//   build/bench/bench_gameplay --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -23,16 +28,27 @@
 
 namespace {
 
-constexpr int kLevel = 1;
+constexpr int kTurnLevel = 1;
+constexpr int kPillarLevel = 2;
+constexpr int kUnbreakable = 1000000;
 
-// Every one of the 264 cells holds a brick that no turn can clear.
-void writeFullLevel(const std::filesystem::path& dir) {
+// Every one of the 264 cells holds a brick. Level 1: the bottom row takes 20 hits and every
+// row above 50 more, so a turn breaks the lowest bricks and never clears the board. Level 2:
+// pillars that never break on every other cell of every other row, the rest go at one hit.
+void writeLevels(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir / "Level");
-  std::ofstream f(dir / "Level" / "Level_1_cfg.json");
-  f << R"({"Level":"1","Star":[1,2,3],"Stage":[)";
-  for (int id = 1; id <= 264; ++id)
-    f << (id > 1 ? "," : "") << R"({"ID":)" << id << R"(,"type":1,"typeID":)" << (id % 5) << R"(,"num":1000000})";
-  f << "]}";
+  for (int lvl : {kTurnLevel, kPillarLevel}) {
+    std::ofstream f(dir / "Level" / ("Level_" + std::to_string(lvl) + "_cfg.json"));
+    f << R"({"Level":")" << lvl << R"(","Star":[1,2,3],"Stage":[)";
+    for (int id = 1; id <= level::kMaxId; ++id) {
+      const int row = level::row(id), col = level::column(id);
+      const bool pillar = row % 2 == 0 && col % 2 == 0;
+      const int num = lvl == kTurnLevel ? 20 + 50 * row : pillar ? kUnbreakable : 1;
+      f << (id > 1 ? "," : "") << R"({"ID":)" << id << R"(,"type":1,"typeID":)" << (id % 5) << R"(,"num":)" << num
+        << "}";
+    }
+    f << "]}";
+  }
 }
 
 bool turnStarted = false;
@@ -42,14 +58,31 @@ void frame() { eng::runFrame(1.0f / 60.0f); }
 EnemyBox* board() { return eng::World::get().findAny("EnemyBox")->getComponent<EnemyBox>(); }
 BallBox* launcher() { return eng::World::get().findAny("BallBox")->getComponent<BallBox>(); }
 
-/// Loads the game scene on a full board; the level start panel starts it with `balls`.
-void startGame(int balls) {
+/// Shown bricks on the board.
+int shownBricks() {
+  int n = 0;
+  EnemyBox* b = board();
+  for (int r = 0; r < EnemyBox::maxLine; ++r)
+    for (int c = 0; c < level::kColumns; ++c)
+      if (eng::Node* cell = b->cell(r, c)) n += cell->activeInHierarchy();
+  return n;
+}
+
+double peakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+/// Loads the game scene on level `lvl`; the level start panel starts it with `balls`.
+void startGame(int balls, int lvl = kTurnLevel) {
   static bool once = false;
+  GameData::setSelectIndex(lvl);
   if (!once) {
     once = true;
     eng::Log::setStderr(false);
     auto dir = std::filesystem::temp_directory_path() / ("bv-bench-gameplay-" + std::to_string(::getpid()));
-    writeFullLevel(dir);
+    writeLevels(dir);
     eng::setDataDir((dir / "data").string());
     eng::Prefs::open((dir / "data" / "prefs.db").string());
     eng::Resources::setStreamingDirs({dir.string()});
@@ -58,7 +91,6 @@ void startGame(int balls) {
     gp::setSendObserver([](const std::string& name) {
       if (name == "GAME_SHOOP_START") turnStarted = true;
     });
-    GameData::setSelectIndex(kLevel);
     eng::World::get().startUp("GameScene");
   } else {
     eng::World::get().loadScene("GameScene");
@@ -74,52 +106,99 @@ void fire(float deg) {
   gp::send<eng::Vec2>("GAME_BALL_FORCE", {std::cos(a), std::sin(a)});
 }
 
+/// Whole turns from the shot to the next turn's start, a fresh board for every one.
 void BM_WholeTurnOnAFullBoard(benchmark::State& state) {
-  startGame(50);
-  long frames = 0;
+  const int balls = static_cast<int>(state.range(0));
+  startGame(balls);
+  long frames = 0, broken = 0;
   float deg = 60;
   for (auto _ : state) {
     state.PauseTiming();
-    board()->onShowEvent(kLevel);  // a fresh full board for every turn
+    board()->onShowEvent(kTurnLevel);  // a fresh full board for every turn
     frame();
     turnStarted = false;
     deg = deg == 60 ? 115 : 60;
+    const int before = shownBricks();
     fire(deg);
     state.ResumeTiming();
     int n = 0;
-    while (!turnStarted && n < 20000) {
+    while (!turnStarted && n < 40000) {
       frame();
       ++n;
     }
     frames += n;
+    state.PauseTiming();
+    broken += before - shownBricks();
+    state.ResumeTiming();
   }
   state.counters["frames_per_turn"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["frames_per_cpu_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["bricks_broken_per_turn"] =
+      benchmark::Counter(static_cast<double>(broken), benchmark::Counter::kAvgIterations);
+  state.counters["peak_rss_MB"] = peakRssMb();
 }
-BENCHMARK(BM_WholeTurnOnAFullBoard)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WholeTurnOnAFullBoard)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WholeTurnOnAFullBoard)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-/// One frame with `balls` balls in flight: the floor is taken away and a wall closes the
-/// bottom, so no ball ever comes back.
+/// The frame in which `balls` new balls are made at the muzzle (the level start panel's
+/// request), with that frame's physics step.
+void BM_BallCreationFrame(benchmark::State& state) {
+  const int balls = static_cast<int>(state.range(0));
+  startGame(50);
+  for (auto _ : state) {
+    gp::send<int>("GAME_CREATE_BALL", balls);
+    frame();
+    state.PauseTiming();
+    gp::send<int>("GAME_CREATE_BALL", 50);  // back to the pool
+    frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BallCreationFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+/// One frame with `balls` balls in flight among the pillars of a board of 264 cells: the
+/// floor is taken away and a wall closes the bottom, so no ball ever comes back. The balls
+/// leave one a frame so that the launch does not take minutes; the counts are taken after
+/// the timed frames.
 void BM_FrameWithBallsInFlight(benchmark::State& state) {
   const int balls = static_cast<int>(state.range(0));
-  startGame(balls);
+  startGame(balls, kPillarLevel);
+  EnemyBox* b = board();
+  b->onShowEvent(kPillarLevel);
+  frame();
+  // Every cell of the level on the board, also the rows that play keeps hidden above.
+  for (int r = 0; r < EnemyBox::maxLine; ++r)
+    for (int c = 0; c < level::kColumns; ++c)
+      if (eng::Node* cell = b->cell(r, c)) cell->setActive(true);
+  const int laidOut = shownBricks();
   eng::World::get().findAny("BallFindWay")->setActive(false);
   eng::Node* bottom = eng::World::get().sceneRoot().createChild("BottomWall");
   bottom->setLocalPosition(0, -450);
   bottom->addComponent<eng::BoxCollider>(eng::Vec2{1000, 100})->setMaterial(eng::PhysicsMaterial::bouncy());
-  fire(63);
   BallBox* bb = launcher();
+  bb->dirTime = 0;
+  fire(63);
   for (int n = 0; bb->isShooting && n < 40000; ++n) frame();
-  int flying = 0;
-  for (size_t i = 0; i < bb->allBalls.size(); ++i) flying += bb->ball(i) && bb->ball(i)->state == BallState::Battle;
+  for (int n = 0; n < 120; ++n) frame();  // the breakable cells in reach are gone by now
   for (auto _ : state) frame();
+  // Balls inside the board: above the bottom edge of its lowest row.
+  const float boardBottom = b->node()->localToWorld(level::position(0, 0)).y - level::kCell / 2;
+  int flying = 0, inBoard = 0;
+  for (size_t i = 0; i < bb->allBalls.size(); ++i) {
+    BallMove* m = bb->ball(i);
+    if (!m || m->state != BallState::Battle) continue;
+    ++flying;
+    inBoard += m->node()->worldPosition().y > boardBottom;
+  }
   state.counters["balls_in_flight"] = flying;
+  state.counters["balls_in_board"] = inBoard;
+  state.counters["cells_laid_out"] = laidOut;
+  state.counters["cells_at_end"] = shownBricks();
 }
-BENCHMARK(BM_FrameWithBallsInFlight)->Arg(60)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FrameWithBallsInFlight)->Arg(60)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
-
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
