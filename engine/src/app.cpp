@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/messages.h"
 #include "engine/prefs.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/script.h"
 #include "engine/time.h"
@@ -90,6 +91,7 @@ std::string usageText() {
          "  --at-frame N            the frame of --screenshot\n"
          "  --script FILE           run an automation script\n"
          "  --trace FILE            write JSON lines of what the game does\n"
+         "  --seed N                seed the game's random source (headless default: a fixed seed)\n"
          "  --help                  this text\n";
 }
 
@@ -118,6 +120,14 @@ bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
       if (!needValue(i, argc, argv, o.script, err)) return false;
     } else if (a == "--trace") {
       if (!needValue(i, argc, argv, o.trace, err)) return false;
+    } else if (a == "--seed") {
+      if (!needValue(i, argc, argv, v, err)) return false;
+      long n;
+      if (!toLong(v, n) || n < 0) {
+        err = "option " + a + " needs a whole number >= 0, not \"" + v + "\"";
+        return false;
+      }
+      o.seed = n;
     } else if (a.rfind("--", 0) == 0) {
       o.extra.push_back(a);
     } else {
@@ -345,6 +355,9 @@ int App::run() {
   Time::reset();
   Time::setTargetFrameRate(60);
   installStopSignals();
+  // One random sequence per run: the command line's seed, else a fixed one headless (runs
+  // repeat) and the clock's in the window (games differ).
+  Rng::seed(opts_.seed >= 0 ? static_cast<std::uint64_t>(opts_.seed) : opts_.headless ? Rng::kHeadlessSeed : Rng::clockSeed());
 
   for (auto& fn : initHooks()) guardCall("init hook", fn);
 
@@ -356,7 +369,10 @@ int App::run() {
       Log::error(e.what());
       return 2;
     }
+    // A recorded game carries its seed; the command line's --seed still wins.
+    if (opts_.seed < 0 && Script::seed()) Rng::seed(*Script::seed());
   }
+  Trace::write("seed", {{"seed", Rng::currentSeed()}});
   World& w = World::get();
   w.onSceneLoaded([](const std::string& name) { Trace::write("scene", {{"name", name}}); });
   try {

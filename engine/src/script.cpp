@@ -27,6 +27,7 @@ struct ScriptState {
   std::vector<Line> lines;
   size_t pc = 0;
   bool loaded = false;
+  std::optional<std::uint64_t> seed;
   bool waiting = false;
   ScriptStep step;
   double waitStart = 0;
@@ -53,6 +54,13 @@ void validatePoint(const std::vector<std::string>& a) { parsePoint(a); }
 void addBuiltins() {
   auto& c = st().commands;
   if (c.count("frames")) return;
+  // Read when the script is loaded (the run starts with that seed); nothing to do when run.
+  c["seed"] = {1, 1,
+               [](auto& a) {
+                 if (a[0].empty() || a[0].find_first_not_of("0123456789") != std::string::npos || a[0].size() > 18)
+                   throw Error("the seed must be a whole number >= 0");
+               },
+               [](auto&) { return ScriptStep{}; }, "seed N"};
   c["frames"] = {1, 1, [](auto& a) { if (Script::parseInt(a[0]) < 0) throw Error("frame count must be >= 0"); },
                  [](auto& a) {
                    auto left = std::make_shared<int>(Script::parseInt(a[0]));
@@ -167,6 +175,7 @@ void Script::loadText(const std::string& text, const std::string& name) {
   s.lines.clear();
   s.pc = 0;
   s.waiting = false;
+  s.seed.reset();
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -200,11 +209,18 @@ void Script::loadText(const std::string& text, const std::string& name) {
         throw Error("script line " + std::to_string(number) + ": " + e.what() + ": " + raw);
       }
     }
+    if (l.name == "seed") {
+      if (!s.lines.empty())
+        throw Error("script line " + std::to_string(number) + ": seed must come before every other command: " + raw);
+      s.seed = std::stoull(l.args[0]);
+    }
     s.lines.push_back(std::move(l));
   }
   s.loaded = true;
   (void)name;
 }
+
+std::optional<std::uint64_t> Script::seed() { return st().seed; }
 
 bool Script::active() { return st().loaded && (st().pc < st().lines.size() || st().waiting); }
 
@@ -255,6 +271,7 @@ void Script::reset() {
   s.pc = 0;
   s.loaded = false;
   s.waiting = false;
+  s.seed.reset();
 }
 
 }  // namespace eng

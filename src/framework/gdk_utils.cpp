@@ -1,13 +1,12 @@
 #include "framework/gdk_utils.h"
 
-#include <chrono>
 #include <cmath>
-#include <random>
 #include <regex>
 
 #include "engine/error.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/render.h"
 #include "engine/tween.h"
 #include "engine/ui/layout.h"
@@ -105,9 +104,7 @@ std::vector<std::string> gdk_utils::Split(const std::string& text, const std::st
 int gdk_utils::Random(int min, int max) {
   if (min > max) throw eng::Error("Random: min " + std::to_string(min) + " is above max " + std::to_string(max));
   if (min == max) return min;
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-  std::mt19937 gen(static_cast<std::mt19937::result_type>(ms.count()));
-  return std::uniform_int_distribution<int>(min, max - 1)(gen);
+  return eng::Rng::range(min, max);
 }
 
 void gdk_utils::FideIn(eng::Node* node, float time, std::function<void()> action) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
+#include "engine/random.h"
 #include "engine/time.h"
 #include "framework/enemy_pool.h"
 #include "gameplay/ball_find_way.h"
@@ -56,11 +56,10 @@ void BallMove::onCollisionStay(const eng::Collision& c) {
   if (!other || other->tag() != "Enemy") return;
   timer += eng::Time::deltaTime();
   if (timer <= 1) return;
-  static std::mt19937 rng(12345);
   const float r = node()->worldRotation() * 0.0174532925f;
   const eng::Vec2 up{-std::sin(r), std::cos(r)}, right{std::cos(r), std::sin(r)};
   const eng::Vec2 dirs[4] = {up, up * -1, right, right * -1};
-  if (auto* rb = body()) rb->addForce(dirs[rng() % 4] * 0.01f);
+  if (auto* rb = body()) rb->addForce(dirs[eng::Rng::range(0, 4)] * 0.01f);
 }
 
 void BallMove::fixedUpdate() {

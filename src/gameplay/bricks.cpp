@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/trace.h"
 #include "engine/tween.h"
@@ -298,17 +298,15 @@ void BreakBurst::onEnable() {
     }
     return;
   }
-  static std::mt19937 rng(7);
-  std::uniform_real_distribution<float> angle(0, 6.2831853f), dist(40, 110), spin(-360, 360);
   for (const auto& child : node()->children()) {
     eng::Node* s = child.get();
     eng::Tween::killAll(s);
     s->setLocalPosition(0, 0);
     s->setLocalScale(1);
     s->setLocalRotation(0);
-    float a = angle(rng), d = dist(rng);
+    float a = eng::Rng::uniform(0, 6.2831853f), d = eng::Rng::uniform(40, 110);
     eng::Tween::moveXY(s, {std::cos(a) * d, std::sin(a) * d - 20}, 0.45f).ease(eng::EaseKind::OutCubic);
-    eng::Tween::rotate(s, spin(rng), 0.45f);
+    eng::Tween::rotate(s, eng::Rng::uniform(-360, 360), 0.45f);
     eng::Tween::scale(s, 0.0f, 0.5f).ease(eng::EaseKind::InQuad);
   }
 }

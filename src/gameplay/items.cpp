@@ -4,11 +4,13 @@
 
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/time.h"
+#include "engine/trace.h"
 #include "engine/tween.h"
+#include "framework/audio_id.h"
 #include "framework/enemy_pool.h"
 #include "framework/gdk_load.h"
-#include "framework/audio_id.h"
 #include "gameplay/gp_sound.h"
 
 namespace {
@@ -185,11 +187,6 @@ eng::Vec2 Fangshe::throwVelocity(int k) {
   }
 }
 
-std::mt19937& Fangshe::random() {
-  static std::mt19937 rng{std::random_device{}()};
-  return rng;
-}
-
 void Fangshe::onTriggerEnter(eng::Collider* other) {
   if (!trigger) trigger = node()->getComponent<TiggerBox>();
   if (trigger) trigger->isTrigger = true;
@@ -199,8 +196,9 @@ void Fangshe::onTriggerEnter(eng::Collider* other) {
   auto* circle = ball->getComponent<eng::CircleCollider>();
   // A recalled ball is a trigger on its way home: it is not thrown.
   if (!body || !circle || circle->isTrigger()) return;
-  std::uniform_int_distribution<int> pick(0, 2);
-  body->setVelocity(throwVelocity(pick(random())));
+  const int k = eng::Rng::range(0, 3);
+  eng::Trace::write("launch", {{"dir", k}});
+  body->setVelocity(throwVelocity(k));
 }
 
 // ---- CopyBall

@@ -9,7 +9,6 @@
 // Lasers and the launcher leave the board at the turn start after their use. The board's own
 // turn-start handler must run before theirs (it reads the TiggerBox flag they clear), so they
 // take their place at the end of the turn-start chain again whenever the board lays them out.
-#include <random>
 #include <string>
 #include <vector>
 
@@ -120,9 +119,8 @@ class Fangshe : public gdk_base_UI, public eng::ContactListener {
 
   /// The velocity for direction k (0 up, 1 up-right, 2 up-left): 1000 x (0, 1), (1, 1) or
   /// (-1, 1), not normalised.
+  /// The direction is drawn from the game's random source (engine/random.h), each with equal chance.
   static eng::Vec2 throwVelocity(int k);
-  /// The generator behind the direction; tests may seed it.
-  static std::mt19937& random();
 
  private:
   void listen();

@@ -1,17 +1,17 @@
 #include "gameplay/tools.h"
 
 #include <cmath>
-#include <random>
 
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/tween.h"
+#include "framework/audio_id.h"
 #include "framework/gdk_load.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/bricks.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_modules.h"
-#include "framework/audio_id.h"
 #include "gameplay/gp_sound.h"
 
 // ---- the bricks' side of the weakening tool
@@ -96,8 +96,6 @@ void EnemyBox::onEffectTwo() {
 // ---- QuakeBurst
 
 void QuakeBurst::Play() {
-  static std::mt19937 rng(11);
-  std::uniform_real_distribution<float> angle(0, 6.2831853f), dist(26, 46);
   for (const auto& child : node()->children()) {
     eng::Node* s = child.get();
     eng::Tween::killAll(s);
@@ -113,7 +111,7 @@ void QuakeBurst::Play() {
     }
     s->setLocalPosition(0, 0);
     s->setLocalScale(1);
-    const float a = angle(rng), d = dist(rng);
+    const float a = eng::Rng::uniform(0, 6.2831853f), d = eng::Rng::uniform(26, 46);
     eng::Tween::moveXY(s, {std::cos(a) * d, std::sin(a) * d}, 0.4f).ease(eng::EaseKind::OutCubic);
     if (img) {
       img->setAlpha(1);

@@ -1,9 +1,11 @@
 #pragma once
 // Automation scripts (--script FILE): one command per line, run on the game's own frame loop.
-// `#` starts a comment. The engine knows frames, wait, down, move, up, click, key,
+// `#` starts a comment. The engine knows seed, frames, wait, down, move, up, click, key,
 // screenshot and quit; the game adds its own commands with Script::addCommand before the
 // script is parsed. A line that cannot be parsed stops the run with exit code 2.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,8 @@ class Script {
   static void load(const std::string& file);
   static void loadText(const std::string& text, const std::string& name = "script");
   static bool active();
+  /// The seed a `seed N` line at the top of the loaded script asks for.
+  static std::optional<std::uint64_t> seed();
   /// Runs commands for this frame (engine internal, called at the start of each frame).
   static void tick();
   static void reset();
