@@ -58,6 +58,7 @@ void registerAll() {
   registerBalls();
   registerGameScene();
   registerEndPanels();
+  registerShop();
   registerGameplayCommands();
 
   for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {

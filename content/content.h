@@ -30,5 +30,6 @@ void registerLogoScene();   // logo_scene.cpp
 void registerStartScene();  // start_scene.cpp
 void registerMessages();    // messages.cpp: text message and other framework templates
 void registerEndPanels();   // end_panels.cpp: revive, failure, pass and pause panels
+void registerShop();        // shop.cpp: the coin shop and its list entry
 
 }  // namespace content

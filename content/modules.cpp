@@ -12,6 +12,7 @@
 #include "platform/level_info_box_module.h"
 #include "screens/game_scene.h"
 #include "screens/level_scene_module.h"
+#include "screens/shop_panel.h"
 #include "screens/yulan_panel.h"
 
 namespace content {
@@ -32,6 +33,7 @@ void registerModules() {
       M::factory<GameCtolBoxModule>(),
       M::factory<YuLanPanelModule>(),
       M::factory<LevelSceneModule>(),
+      M::factory<ShopPanelModule>(),
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/resources.h"
 #include "engine/ui/selectable.h"
+#include "framework/gdk_layers.h"
 
 namespace content {
 
@@ -30,6 +31,41 @@ eng::Node* button(eng::Node* parent, const std::string& name, const std::string&
     t->style().wrap = false;
   }
   return n;
+}
+
+eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
+                     eng::Vec2 box, eng::Color color) {
+  eng::Node* n = parent->createChild(name);
+  n->setSize(box);
+  n->setLocalPosition(at.x, at.y);
+  auto* t = n->addComponent<eng::Text>(text, size);
+  t->setColor(color);
+  t->style().bold = true;
+  t->style().outline = 2;
+  t->style().outlineColor = eng::Color(0, 0, 0, 0.4f);
+  return t;
+}
+
+void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title) {
+  root.setSize(size);
+  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
+  eng::Node* bg = root.createChild("Bg");
+  bg->stretchToParent();
+  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
+  // The ribbon is scaled whole rather than stretched by its slices: its tails stay in shape.
+  eng::Node* ribbon = root.createChild("Ribbon");
+  ribbon->setLocalPosition(0, size.y / 2 - 6);
+  ribbon->setSize({200, 80});
+  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
+  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
+  textLabel(&root, "Title", title, 40, {0, size.y / 2}, {400, 80});
+}
+
+eng::Node* cornerClose(eng::Node& root, const std::string& name, eng::Vec2 size, std::function<void()> onClick) {
+  eng::Node* x = button(&root, name, "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
+                        std::move(onClick));
+  x->setLocalPosition(size.x / 2 - 30, size.y / 2 - 30);
+  return x;
 }
 
 }  // namespace content

@@ -48,7 +48,10 @@ TEST_F(ShippedTables, LoadAndHoldWhatTheScreensNeed) {
   bool video = false, daily = false;
   for (auto& e : shop) {
     video |= e.shopID == 900;
-    daily |= e.itype == 3;
+    if (e.itype == 3) {
+      daily = true;
+      EXPECT_EQ(e.shopID, 900) << "the daily offer is a video offer, or it could never grant its coins";
+    }
     EXPECT_NE(eng::Resources::trySprite("UI/Shop/" + e.iconName), nullptr) << e.iconName;
   }
   EXPECT_TRUE(video);
