@@ -1,0 +1,32 @@
+#include "platform/privacy_policy_tool.h"
+
+#include "engine/resources.h"
+#include "platform/sdk_manager.h"
+
+void PrivacyPolicyTool::LoadUserAgreement() {
+  LoadUserAgreement(Version::IsLarch(), Version::IsFenn(), Version::IsBrisk());
+}
+
+void PrivacyPolicyTool::LoadUserAgreement(bool isLarch, bool isFenn, bool isBrisk) {
+  if (isLarch)
+    LoadSolvaneContent();
+  else if (isFenn || isBrisk)
+    LoadTarnwickContent();
+}
+
+void PrivacyPolicyTool::LoadSolvaneContent() { load("Solvane", 16300, 18100); }
+void PrivacyPolicyTool::LoadTarnwickContent() { load("Tarnwick", 16100, 3300); }
+
+void PrivacyPolicyTool::load(const std::string& publisher, int userAgreementHeight, int privacyPolicyHeight) {
+  PrivacyPolicyContent = eng::Resources::text("隐私政策_" + publisher);
+  UserAgreementContent = eng::Resources::text("用户协议_" + publisher);
+  UserAgreementHeight = userAgreementHeight;
+  PrivacyPolicyHeight = privacyPolicyHeight;
+}
+
+void PrivacyPolicyTool::reset() {
+  UserAgreementContent.clear();
+  PrivacyPolicyContent.clear();
+  UserAgreementHeight = 0;
+  PrivacyPolicyHeight = 0;
+}

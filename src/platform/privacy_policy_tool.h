@@ -1,0 +1,28 @@
+#pragma once
+// The two legal texts of this build's publisher, read once at start-up from the text assets
+// "隐私政策_<publisher>" and "用户协议_<publisher>", with the height (in canvas units) of the
+// scrolled text area each needs in its panel.
+#include <string>
+
+struct PrivacyPolicyTool {
+  static inline std::string UserAgreementContent;
+  static inline std::string PrivacyPolicyContent;
+  static inline int UserAgreementHeight = 0;
+  static inline int PrivacyPolicyHeight = 0;
+
+  /// Picks the publisher by build flavour: Larch reads the Solvane texts, Fenn and Brisk (the
+  /// shipped flavour) the Tarnwick texts; any other flavour leaves both texts empty.
+  static void LoadUserAgreement();
+  /// The same choice for the given flavour switches.
+  static void LoadUserAgreement(bool isLarch, bool isFenn, bool isBrisk);
+  /// Each reads its publisher's privacy policy, then its user agreement, then sets both
+  /// heights. A missing asset raises an error there; what was not set yet keeps its value.
+  static void LoadSolvaneContent();
+  static void LoadTarnwickContent();
+
+  /// Back to the start-up state (tests).
+  static void reset();
+
+ private:
+  static void load(const std::string& publisher, int userAgreementHeight, int privacyPolicyHeight);
+};
