@@ -9,6 +9,7 @@
 
 #include "content.h"
 #include "content_gameplay.h"
+#include "game_hud.h"
 #include "engine/app.h"
 #include "engine/image.h"
 #include "engine/physics.h"
@@ -22,6 +23,7 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/muzzle.h"
+#include "screens/game_scene_hud.h"
 #include "screens/yulan_panel.h"
 
 namespace content {
@@ -119,14 +121,13 @@ void buildGameScene(eng::Node& top) {
   hud->stretchToParent();
   auto* ctl = hud->addComponent<GameCtolBox>();
   ctl->enmeyBox = board;
-  ctl->menuBox = child(*hud, "MenuBox", {0, -470}, {720, 100});
-  ctl->sliderBox = child(*hud, "SliderBox", {0, -470}, {720, 100});
-  eng::Node* down = child(*hud, "DownBox", {280, -470}, {96, 96});
+  // The recall button stands in the band under the ball count, where the menu was.
+  eng::Node* down = child(*hud, "DownBox", {300, -486}, {84, 84});
   auto* downImg = picture(down, "UI/Common/btn_round_blue", eng::Color::rgb255(58, 134, 255));
   downImg->raycastTarget = true;
   auto* btn = down->addComponent<eng::Button>();
   btn->targetGraphic = downImg;
-  eng::Node* icon = child(*down, "Icon", {0, 0}, {64, 64});
+  eng::Node* icon = child(*down, "Icon", {0, 0}, {56, 56});
   picture(icon, "UI/Common/icon_recall", {1, 1, 1, 1});
   auto* db = down->addComponent<DownBox>();
   db->downBtn = down;
@@ -136,20 +137,16 @@ void buildGameScene(eng::Node& top) {
   danger->stretchToParent();
   picture(danger, "UI/Game/danger_frame", {1, 0, 0, 0.12f});
   ctl->dangerBgBox = danger;
-  eng::Node* quick = child(*hud, "QuickPanel", {-280, -470}, {96, 64});
-  picture(quick, "UI/Game/quick", {1, 0.8f, 0.2f, 1});
+  eng::Node* quick = child(*hud, "QuickPanel", {-300, -486}, {96, 64});
+  picture(quick, "UI/Game/quick", {1, 1, 1, 0.25f});
+  eng::Node* rower = child(*quick, "rower", {0, 0}, {96, 64});
+  picture(rower, "UI/Game/quick", {1, 0.8f, 0.2f, 1});
+  quick->addComponent<QuickPanel>()->rower = rower;
   ctl->qucikBox = quick;
 
   buildScoreHud(*hud, *game, kFloorY);
 
-  // The pause button of the top bar, right of the score.
-  eng::Node* pause = child(*hud, "BtnPause", {300, 572}, {80, 80});
-  auto* pauseImg = picture(pause, "UI/Common/btn_round_purple", eng::Color::rgb255(140, 90, 220));
-  pauseImg->raycastTarget = true;
-  auto* pauseBtn = pause->addComponent<eng::Button>();
-  pauseBtn->targetGraphic = pauseImg;
-  pauseBtn->onClick.add([] { gdk_game_manager::showPanel(PanelID::STOPLAYER); });
-  picture(child(*pause, "Icon", {0, 0}, {52, 52}), "UI/Common/icon_pause", {1, 1, 1, 1});
+  buildGameHud(*hud, *ctl);
 
   eng::Node* canvas = root.createChild("Canvas");
   canvas->stretchToParent();
@@ -182,6 +179,7 @@ void registerGameScene() {
   auto& w = eng::World::get();
   setSceneBuilder(SceneID::PLAY, buildGameScene);
   w.registerTemplate(PanelID::YULAN, buildYuLan);
+  registerGameHud();
   w.registerTemplate(YuLanPanel::kItemPath, [](eng::Node& root) {
     root.setSize({61, 61});
     auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::RoundRect, 8);

@@ -98,7 +98,8 @@ void buildScoreHud(eng::Node& hud, eng::Node& game, float floorY) {
   score->text->style().bold = true;
   score->text->style().outline = 2;
   score->text->style().outlineColor = {0, 0, 0, 0.5f};
-  eng::Node* bar = child(*box, "Bar", {0, -24}, {360, 14});
+  // The bar leaves room for the level label on its left and the totals on its right.
+  eng::Node* bar = child(*box, "Bar", {0, -24}, {300, 14});
   flat(bar, "UI/Common/bar_track", {1, 1, 1, 0.18f});
   eng::Node* handle = bar->createChild("Handle");
   handle->stretchToParent();
@@ -110,7 +111,7 @@ void buildScoreHud(eng::Node& hud, eng::Node& game, float floorY) {
   score->sbar = sb;
   const float marks[3] = {0.23f, 0.85f, 1.0f};
   for (int k = 0; k < 3; ++k) {
-    const float x = -180 + 360 * marks[k];
+    const float x = -150 + 300 * marks[k];
     eng::Node* empty = child(*box, "StarSlot", {x, -24}, {34, 34});
     flat(empty, "UI/Common/star_empty_s", {1, 1, 1, 0.3f});
     eng::Node* lit = child(*box, "Star", {x, -24}, {34, 34});

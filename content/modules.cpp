@@ -11,6 +11,7 @@
 #include "platform/advans_box_moudle.h"
 #include "platform/level_info_box_module.h"
 #include "screens/game_scene.h"
+#include "screens/game_scene_hud.h"
 #include "screens/level_scene_module.h"
 #include "screens/shop_panel.h"
 #include "screens/yulan_panel.h"
@@ -31,6 +32,13 @@ void registerModules() {
       M::factory<ScoreBoxModule>(),
       M::factory<GameSceneModule>(),
       M::factory<GameCtolBoxModule>(),
+      M::factory<MenuBoxModule>(),
+      M::factory<DangerBoxModule>(),
+      M::factory<QuickPanelModule>(),
+      M::factory<GameBgBoxModule>(),
+      M::factory<SliderBoxModule>(),
+      M::factory<TopButtonModule>(),
+      M::factory<PropPanelModule>(),
       M::factory<YuLanPanelModule>(),
       M::factory<LevelSceneModule>(),
       M::factory<ShopPanelModule>(),

@@ -9,6 +9,7 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
+#include "screens/game_scene_hud.h"
 
 void GameScene::OnStart() {
   if (GameData::gameConfig.isDebug) {
@@ -71,8 +72,8 @@ void GameCtolBox::OnLoad() {
     if (auto* board = enmeyBox ? enmeyBox->getComponent<EnemyBox>() : nullptr) board->onShowEvent(level);
   });
   events_.on<int>(gp::ev::GAME_QUICKBG, [this](int v) {
-    if (v == 1) show(qucikBox, true);
-    if (v == 2) show(qucikBox, false);
+    if (v == 1) showQuick(true);
+    if (v == 2) showQuick(false);
   });
   events_.on(gp::ev::GAME_OVER_DAOJU, [] { gdk_game_manager::showPanel(PanelID::USEDAOJU); });
   events_.on(gp::ev::GAME_OVER_END, [] { gdk_game_manager::showPanel(PanelID::GAMEEND); });
@@ -84,7 +85,13 @@ void GameCtolBox::OnStart() {
   show(menuBox, false);
   show(sliderBox, false);
   show(dangerBgBox, false);
-  show(qucikBox, false);
+  showQuick(false);
+}
+
+void GameCtolBox::showQuick(bool on) {
+  auto* q = qucikBox ? qucikBox->getComponent<QuickPanel>() : nullptr;
+  if (!q) return show(qucikBox, on);
+  on ? q->show() : q->hide();
 }
 
 void GameCtolBox::UnLoad() { events_.clear(); }

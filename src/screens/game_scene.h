@@ -40,6 +40,7 @@ class GameCtolBox : public gdk_base_UI {
  private:
   static void show(eng::Node* n, bool on);
   void showDown(bool on);
+  void showQuick(bool on);
   gp::Listeners events_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -41,9 +42,15 @@ inline std::filesystem::path tempDir(const std::string& tag) {
   return d;
 }
 
-/// Runs `brickvolley --headless <args>` with a private data folder and a trace.
-inline Run runGame(const std::string& args, const std::string& script = "") {
+/// Runs `brickvolley --headless <args>` with a private data folder and a trace. `prepare`,
+/// when given, fills the data folder first (saved progress for the run to start from).
+inline Run runGame(const std::string& args, const std::string& script = "",
+                   const std::function<void(const std::filesystem::path&)>& prepare = {}) {
   auto dir = tempDir("run");
+  if (prepare) {
+    std::filesystem::create_directories(dir / "data");
+    prepare(dir / "data");
+  }
   std::string cmd = std::string(BV_GAME_BINARY) + " --headless --data-dir " + (dir / "data").string() + " --trace " +
                     (dir / "trace.jsonl").string();
   if (!script.empty()) {

@@ -1,0 +1,345 @@
+// The play screen's HUD boxes on small hand-made trees: tool buttons paying from stock, coins
+// or a video, the once-per-turn tools, the precise-aim sweep, the level label, the background
+// switch, the speed-up blink and the props panel.
+#include "screens/game_scene_hud.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "data/game_data.h"
+#include "engine/tween.h"
+#include "framework/event_id.h"
+#include "framework/gdk_scene_manager.h"
+#include "gameplay/ball_find_way.h"
+#include "gameplay/gp_events.h"
+#include "gameplay/gp_modules.h"
+#include "gameplay/muzzle.h"
+#include "platform/platform_fixture.h"
+#include "platform/sdk_send_event_manager.h"
+#include "screens/game_scene.h"
+#include "screens/game_scene_module.h"
+
+using eng::Node;
+
+namespace {
+
+class HudTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    using M = gdk_module_manger;
+    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
+                      M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(),
+                      M::factory<SliderBoxModule>(), M::factory<TopButtonModule>()});
+    gp::resetEventsForTests();
+    eng::Tween::install();
+    std::filesystem::remove(SDKSendEventManager::file());
+    PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
+    GameData::setSelectIndex(4);
+    for (auto* e : {&gp::ev::DOWNMENUE_LIMATE20, &gp::ev::DOWNMENUE_LIMATELINE, &gp::ev::DOWNMENUE_ELIMATEEFF2,
+                    &gp::ev::DOWNMENUE_ADDIRON5, &gp::ev::SHOW_PLAY_SLIDER, &gp::ev::SHOW_PLAY_MENU,
+                    &gp::ev::GAME_SHOOT_OUT})
+      subs.on(*e, [this, e] { events.push_back(*e); });
+    subs.on<int>(gp::ev::GAME_ADD_BALL, [this](int n) { events.push_back("GAME_ADD_BALL:" + std::to_string(n)); });
+    subs.on<eng::Vec2>(gp::ev::GAME_SHOOT_MOVE, [this](eng::Vec2 p) { aims.push_back(p); });
+    subs.on<int>(gp::ev::CHOICE_GAME_BG, [this](int i) { events.push_back("CHOICE_GAME_BG:" + std::to_string(i)); });
+  }
+  void TearDown() override {
+    subs.clear();
+    PlatformTest::TearDown();
+    GameData::resetForTests();
+  }
+
+  /// A menu with the five tool buttons and the video offer beside it, as the HUD has them.
+  struct Menu {
+    Node* node;
+    MenuBox* menu;
+    std::map<int, GameBtnBox*> tools;
+    Node* offer;
+  };
+  Menu makeMenu() {
+    Menu m;
+    m.offer = scene().createChild("VideoConfirmPanel");
+    m.offer->addComponent<VideoConfirmPanel>();
+    m.offer->setActive(false);
+    m.node = scene().createChild("MenuBox");
+    m.menu = m.node->addComponent<MenuBox>();
+    for (int id = 3; id <= 7; ++id) {
+      Node* n = m.node->createChild("Tool" + std::to_string(id));
+      auto* b = n->addComponent<eng::Button>();
+      auto* box = n->addComponent<GameBtnBox>();
+      box->btnIndex = id;
+      box->button = b;
+      box->videoConfirmPanel = m.offer;
+      box->tooltext = n->createChild("Text")->addComponent<eng::Text>();
+      box->shexianGO = n->createChild("Badge");
+      b->onClick.add([box] { box->press(); });
+      m.tools[id] = box;
+    }
+    m.menu->effectBtn = m.tools[6]->button;
+    m.menu->ironBtn = m.tools[7]->button;
+    frames(1);
+    return m;
+  }
+  /// The tool-use analytics records: level and tool id.
+  std::vector<std::string> toolRecords() {
+    std::vector<std::string> out;
+    std::ifstream in(SDKSendEventManager::file());
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j[0] == "20004") out.push_back(j[5].get<std::string>());
+    }
+    return out;
+  }
+  static std::string label(GameBtnBox* b) { return b->tooltext->text(); }
+  static bool badge(GameBtnBox* b) { return b->shexianGO->activeSelf(); }
+
+  gp::Listeners subs;
+  std::vector<std::string> events;
+  std::vector<eng::Vec2> aims;
+};
+
+TEST_F(HudTest, StockIsSpentBeforeCoins) {
+  GameData::setToolsArray(R"([{"ID":5,"num":2}])");
+  GameData::setCoin(500);
+  Menu m = makeMenu();
+  GameBtnBox* b = m.tools[5];
+  EXPECT_EQ(label(b), "x2");
+  EXPECT_FALSE(badge(b));
+  EXPECT_TRUE(badge(m.tools[3])) << "no stock: the buy badge shows";
+  EXPECT_EQ(label(m.tools[3]), "");
+
+  struct Step {
+    const char* label;
+    bool badge;
+    int coins;
+    const char* stored;
+  } steps[] = {
+      {"x1", false, 500, R"([{"ID":5,"num":1}])"},
+      {"", true, 500, R"([{"ID":5,"num":0}])"},
+      {"", true, 400, R"([{"ID":5,"num":0}])"},
+  };
+  for (const Step& s : steps) {
+    b->button->click();
+    EXPECT_EQ(label(b), s.label);
+    EXPECT_EQ(badge(b), s.badge);
+    EXPECT_EQ(GameData::coin(), s.coins);
+    EXPECT_EQ(GameData::toolsArray(), s.stored);
+  }
+  EXPECT_EQ(events, std::vector<std::string>(3, gp::ev::DOWNMENUE_LIMATELINE));
+  EXPECT_EQ(toolRecords(), std::vector<std::string>(3, "4|6")) << "level 4, tool id of the bottom-row clear";
+  EXPECT_FALSE(m.offer->activeSelf());
+}
+
+TEST_F(HudTest, NeitherStockNorCoinsOpensTheVideoOffer) {
+  GameData::setCoin(99);
+  Menu m = makeMenu();
+  m.tools[7]->button->click();
+  EXPECT_TRUE(m.offer->activeSelf());
+  EXPECT_EQ(VideoConfirmPanel::Instance->toolId, 7);
+  EXPECT_EQ(GameData::coin(), 99);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(m.tools[7]->button->interactable) << "nothing was used, the tool stays available";
+  EXPECT_TRUE(toolRecords().empty());
+}
+
+TEST_F(HudTest, DoubleDamageOncePerTurnWeakeningAsOftenAsBought) {
+  GameData::setCoin(1000);
+  Menu m = makeMenu();
+  m.tools[6]->button->click();
+  m.tools[6]->button->click();
+  m.tools[3]->button->click();
+  m.tools[3]->button->click();
+  m.tools[3]->button->click();
+  EXPECT_EQ(events, (std::vector<std::string>{gp::ev::DOWNMENUE_ELIMATEEFF2, gp::ev::DOWNMENUE_LIMATE20,
+                                              gp::ev::DOWNMENUE_LIMATE20, gp::ev::DOWNMENUE_LIMATE20}));
+  EXPECT_EQ(GameData::coin(), 600);
+  EXPECT_FALSE(m.tools[6]->button->interactable);
+  // The next turn: the menu shows again and the button is back.
+  m.node->setActive(false);
+  m.node->setActive(true);
+  EXPECT_TRUE(m.tools[6]->button->interactable);
+  EXPECT_TRUE(m.tools[7]->button->interactable);
+  m.tools[6]->button->click();
+  EXPECT_EQ(events.back(), gp::ev::DOWNMENUE_ELIMATEEFF2);
+  EXPECT_EQ(GameData::coin(), 500);
+}
+
+TEST_F(HudTest, TenBallsButtonAddsTenBalls) {
+  GameData::setToolsArray(R"([{"ID":4,"num":1}])");
+  Menu m = makeMenu();
+  m.tools[4]->button->click();
+  EXPECT_EQ(events, std::vector<std::string>{"GAME_ADD_BALL:10"});
+  EXPECT_EQ(toolRecords(), std::vector<std::string>{"4|2"});
+}
+
+TEST_F(HudTest, WatchedVideoUsesTheOfferedToolAndSpendsNothing) {
+  GameData::setCoin(20);
+  GameData::setToolsArray(R"([{"ID":4,"num":0}])");
+  Menu m = makeMenu();
+  m.tools[4]->button->click();
+  ASSERT_TRUE(m.offer->activeSelf());
+  auto* v = m.offer->getComponent<VideoConfirmPanel>();
+  v->onVideoResult("0");
+  EXPECT_TRUE(m.offer->activeSelf()) << "a video closed early keeps the offer";
+  EXPECT_TRUE(events.empty());
+  v->onVideoResult("1");
+  EXPECT_FALSE(m.offer->activeSelf());
+  EXPECT_EQ(events, std::vector<std::string>{"GAME_ADD_BALL:10"});
+  EXPECT_EQ(toolRecords(), std::vector<std::string>{"4|2"});
+  EXPECT_EQ(GameData::coin(), 20);
+  EXPECT_EQ(GameData::toolsArray(), R"([{"ID":4,"num":0}])");
+  for (const char* line : {"VideoCallBack:视频播放失败", "VideoCallBack:视频播放成功"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+
+  // Each tool id has its own effect; an unknown one does nothing.
+  struct {
+    int id;
+    std::string event;
+  } cases[] = {{3, gp::ev::DOWNMENUE_LIMATE20}, {5, gp::ev::DOWNMENUE_LIMATELINE},
+               {6, gp::ev::DOWNMENUE_ELIMATEEFF2}, {7, gp::ev::DOWNMENUE_ADDIRON5}, {9, ""}};
+  for (const auto& c : cases) {
+    events.clear();
+    v->SetToolId(c.id);
+    v->onVideoResult("1");
+    EXPECT_EQ(events, c.event.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.event}) << c.id;
+  }
+}
+
+TEST_F(HudTest, SliderSweepsFiveHundredUnitsAboveTheLaunchPoint) {
+  struct {
+    float v;
+    float x;
+  } cases[] = {{0, -250}, {0.5f, 0}, {1, 250}, {0.125f, -190}, {0.375f, -60}, {0.005f, -250}};
+  const eng::Vec2 muz{40, -390};
+  for (const auto& c : cases) {
+    eng::Vec2 p = SliderBox::target(muz, c.v);
+    EXPECT_FLOAT_EQ(p.x, 40 + c.x) << c.v;
+    EXPECT_FLOAT_EQ(p.y, -360) << c.v;
+  }
+
+  gp::module<BallFindWayModule>().wordShootPos = muz;
+  Node* n = scene().createChild("SliderBox");
+  n->setActive(false);  // wakes with its fields filled, as a built scene does
+  auto* sb = n->addComponent<SliderBox>();
+  sb->shootSlider = n->createChild("Slider")->addComponent<eng::Slider>();
+  n->setActive(true);
+  EXPECT_EQ(sb->muzpos.x, 40);
+  gp::module<MuzzuleBoxModule>().isEndMove = true;
+  sb->shootSlider->setValue(1);
+  ASSERT_EQ(aims.size(), 1u);
+  EXPECT_FLOAT_EQ(aims[0].x, 290);
+  EXPECT_FALSE(gp::module<MuzzuleBoxModule>().isEndMove);
+
+  sb->OnBackClick();
+  eng::PointerEventData d;
+  sb->shootSlider->node()->addComponent<SliderPoint>()->onPointerUp(d);
+  EXPECT_EQ(events, (std::vector<std::string>{gp::ev::SHOW_PLAY_MENU, gp::ev::GAME_SHOOT_OUT}));
+}
+
+TEST_F(HudTest, LevelLabelShowsTheHighestUnlockedLevel) {
+  GameData::setIndex(12);
+  GameData::setSelectIndex(3);
+  struct {
+    int type;
+    const char* text;
+  } cases[] = {{0, "LEVEL:12"}, {1, "关卡:12"}, {2, "keep"}};
+  for (const auto& c : cases) {
+    Node* n = scene().createChild("LevelBox");
+    auto* lb = n->addComponent<LevelBox>();
+    lb->levelType = c.type;
+    lb->text = n->addComponent<eng::Text>("keep");
+    frames(1);
+    EXPECT_EQ(lb->text->text(), c.text) << c.type;
+    GameData::setIndex(13);
+    gp::send<int>(gp::ev::GAME_PLAY_START, 3);
+    if (c.type == 0) EXPECT_EQ(lb->text->text(), "LEVEL:13") << "refreshed by every level start";
+    GameData::setIndex(12);
+    n->destroy();
+    frames(1);
+  }
+}
+
+TEST_F(HudTest, LightButtonSwitchesTheBackground) {
+  Node* n = scene().createChild("GameBgBox");
+  auto* img = n->addComponent<eng::Image>();
+  auto* bg = n->addComponent<GameBgBox>();
+  bg->bg = img;
+  bg->bgs[0] = "look-a";
+  bg->bgs[1] = "look-b";
+  GameData::setCurLight(5);
+  Node* top = scene().createChild("TopBox");
+  auto* tb = top->addComponent<TopBox>();
+  frames(1);
+  const auto first = img->color();
+  tb->OnLightClick();
+  EXPECT_EQ(GameData::curLight(), 1) << "any look but 1 switches to 1";
+  EXPECT_EQ(gp::module<TopButtonModule>().getIntImgBg(), 1);
+  EXPECT_NE(img->color(), first);
+  tb->OnLightClick();
+  EXPECT_EQ(GameData::curLight(), 0);
+  EXPECT_EQ(img->color(), first) << "look 5 showed as look 0";
+  EXPECT_EQ(events, (std::vector<std::string>{"CHOICE_GAME_BG:1", "CHOICE_GAME_BG:0"}));
+}
+
+TEST_F(HudTest, SpeedUpChevronsBlinkOnMultiplesOfThirty) {
+  Node* n = scene().createChild("QuickPanel");
+  auto* q = n->addComponent<QuickPanel>();
+  q->rower = n->createChild("rower");
+  q->show();
+  EXPECT_TRUE(q->rower->activeSelf());
+  struct {
+    int value;
+    bool on;
+  } steps[] = {{1, false}, {29, false}, {30, true}, {31, true}, {60, false}, {90, true}, {90, false}, {99, false}};
+  for (const auto& s : steps) {
+    q->step(s.value);
+    EXPECT_EQ(q->rower->activeSelf(), s.on) << s.value;
+  }
+  q->show();
+  frames(150);
+  EXPECT_FALSE(q->rower->activeSelf()) << "off when the two seconds are over";
+  EXPECT_TRUE(n->activeSelf());
+  q->hide();
+  EXPECT_FALSE(n->activeSelf());
+}
+
+TEST_F(HudTest, PropsPanelListsTheFiveTools) {
+  eng::World::get().registerTemplate(PropPanel::kRowPath, [](Node& root) {
+    auto* item = root.addComponent<PropItem>();
+    item->textName = root.createChild("Name")->addComponent<eng::Text>();
+    item->textDes = root.createChild("Des")->addComponent<eng::Text>();
+    item->image = root.createChild("Image")->addComponent<eng::Image>();
+  });
+  Node* panel = scene().createChild("PropLayer");
+  panel->setActive(false);
+  auto* list = panel->createChild("scrollContent");
+  list->createChild("Leftover");
+  auto* p = panel->addComponent<PropPanel>();
+  p->scrollContent = list;
+  p->rowItemBox = panel->createChild("rowItemBox");
+  panel->setActive(true);
+  frames(1);
+  std::vector<std::string> names, des;
+  for (auto& c : list->children()) {
+    if (c->destroyed()) continue;
+    auto* item = c->getComponent<PropItem>();
+    ASSERT_NE(item, nullptr) << c->name();
+    names.push_back(item->textName->text());
+    des.push_back(item->textDes->text());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"闪", "增加", "消除", "x2", "铁砖"}));
+  EXPECT_EQ(des[0], "降低所有砖块20%的耐用性.");
+  EXPECT_EQ(des[4], "在底部放置5个铁砖.");
+  EXPECT_FALSE(p->rowItemBox->activeSelf());
+  EXPECT_EQ(PropPanelModule::GetPropInfo(1).propName, "Add");
+  EXPECT_EQ(PropPanelModule::GetPropInfo(3).des, "In this turn ,the ball deals damage x2.");
+  for (int bad : {-1, 5}) {
+    EXPECT_EQ(PropPanelModule::GetPropInfo(bad).propName, "") << bad;
+    EXPECT_EQ(PropPanelModule::GetPropInfo_Chinese(bad).des, "") << bad;
+  }
+}
+
+}  // namespace
