@@ -21,6 +21,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  NodeInternal::treeChanged();
   if (!node_ || destroyed_ || !node_->live() || !node_->activeInHierarchy()) return;
   if (on) {
     if (!woken_) {
@@ -37,6 +38,7 @@ void Component::setEnabled(bool on) {
 
 void NodeInternal::wake(Component* c) {
   c->woken_ = true;
+  treeChanged();
   guardCall("Component.awake", [&] { c->awake(); });
   if (c->enabled_ && !c->destroyed_ && !c->activeCalled_ && c->node_->activeInHierarchy()) {
     c->activeCalled_ = true;
@@ -55,6 +57,7 @@ void NodeInternal::runHooks(Component* c) {
   }
   c->hooksDone_ = true;
   c->destroyed_ = true;
+  treeChanged();
 }
 
 // ---------------------------------------------------------------- Node
@@ -63,13 +66,14 @@ NodePtr Node::create(std::string name) { return NodePtr(new Node(std::move(name)
 
 Node::~Node() {
   runDestroyHooks();
-  for (auto& ch : children_) ch->parent_ = nullptr;
+  for (auto& ch : children_) NodeInternal::setParent(ch.get(), nullptr);
 }
 
-bool Node::activeInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->activeSelf_) return false;
-  return true;
+void Node::refreshActive() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below depends only on this flag
+  activeInHierarchy_ = now;
+  for (auto& ch : children_) ch->refreshActive();
 }
 
 bool Node::live() const {
@@ -119,6 +123,8 @@ void Node::setActive(bool on) {
   if (activeSelf_ == on) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  refreshActive();
+  NodeInternal::treeChanged();
   bool now = activeInHierarchy();
   if (was != now && live() && !destroyed_) propagateActive(now);
 }
@@ -133,6 +139,8 @@ void Node::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->node_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
+  NodeInternal::treeChanged();
   if (!destroyed_ && live() && activeInHierarchy()) NodeInternal::wake(raw);
 }
 
@@ -153,6 +161,7 @@ void Node::setSiblingIndex(int index) {
   v.erase(v.begin() + cur);
   index = std::clamp(index, 0, static_cast<int>(v.size()));
   v.insert(v.begin() + index, self);
+  NodeInternal::treeChanged();
 }
 
 void Node::setAsLastSibling() {
@@ -175,9 +184,9 @@ Node* Node::addChild(NodePtr child, bool keepWorld) {
     auto& v = child->parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), child), v.end());
   }
-  child->parent_ = this;
   child->liveRoot_ = false;
   children_.push_back(child);
+  NodeInternal::setParent(child.get(), this);
   if (keepWorld) {
     Vec2 ps = worldScale();
     float prot = worldRotation();
@@ -212,7 +221,7 @@ NodePtr Node::setParent(Node* parent, bool keepWorld) {
     Vec3 wpos = worldPosition();
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), self), v.end());
-    parent_ = nullptr;
+    NodeInternal::setParent(this, nullptr);
     liveRoot_ = wasLive;
     if (keepWorld) pos_ = wpos;
     transformChanged();
@@ -248,6 +257,7 @@ Node* Node::findDeep(std::string_view name) const {
 }
 
 void Node::markDestroyed() {
+  if (!destroyed_) NodeInternal::treeChanged();
   destroyed_ = true;
   for (auto& ch : children_) ch->markDestroyed();
 }

@@ -5,6 +5,18 @@
 namespace eng {
 
 struct NodeInternal {
+  /// Bumped on every change of what the frame passes walk: a component added, woken,
+  /// enabled, disabled or removed, a node activated, deactivated, destroyed, attached,
+  /// detached or reordered. The world collects its component list again only after one.
+  static inline uint64_t treeVersion = 1;
+  static void treeChanged() { ++treeVersion; }
+  /// Bumped when a component is added to or removed from this node's list.
+  static uint32_t componentsVersion(const Node* n) { return n->componentsVersion_; }
+  static void setParent(Node* n, Node* parent) {
+    n->parent_ = parent;
+    n->refreshActive();
+    treeChanged();
+  }
   /// Runs awake() and, when active and enabled, onEnable().
   static void wake(Component* c);
   /// Runs onDisable()/onDestroy() as due, exactly once, and marks the component destroyed.

@@ -134,23 +134,28 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
 
   void deliver(size_t index, bool toA);
   void dispatch();
+  template <class F>
+  static void toListeners(Collider* self, ContactKind kind, const char* where, F&& call);
 };
 
 // ---------------------------------------------------------------- delivery
 
-namespace {
 template <class F>
-void toListeners(Node* n, const char* where, F&& call) {
+void Physics::Impl::toListeners(Collider* self, ContactKind kind, const char* where, F&& call) {
+  Node* n = self->node();
   NodePtr keep = n->shared_from_this();  // a handler may drop the last owner of the node
-  const auto& comps = n->components();
-  for (size_t i = 0; i < comps.size(); ++i) {
+  const bool stay = kind == ContactKind::CollisionStay || kind == ContactKind::TriggerStay;
+  const bool triggerStay = kind == ContactKind::TriggerStay;
+  // The list is asked for afresh each time: a handler that adds a component to this node
+  // has it found again, the listeners called so far at its front and a new one at its end.
+  for (size_t i = 0; i < self->listeners().size(); ++i) {
     if (n->destroyed() || !n->activeInHierarchy()) return;
-    Component* c = comps[i].get();
-    if (NodeInternal::destroyedFlag(c) || !c->isActiveAndEnabled()) continue;
-    if (auto* l = dynamic_cast<ContactListener*>(c)) guardCall(where, [&] { call(*l); });
+    const Collider::Listener e = self->listeners()[i];
+    if (NodeInternal::destroyedFlag(e.component) || !e.component->isActiveAndEnabled()) continue;
+    if (stay && (triggerStay ? e.listener->ignoresTriggerStay_ : e.listener->ignoresCollisionStay_)) continue;
+    guardCall(where, [&] { call(*e.listener); });
   }
 }
-}  // namespace
 
 void Physics::Impl::deliver(size_t index, bool toA) {
   // Read the event afresh: an earlier handler may have destroyed one of the colliders.
@@ -168,24 +173,25 @@ void Physics::Impl::deliver(size_t index, bool toA) {
     col.normal = toA ? e.normal : Vec2{-e.normal.x, -e.normal.y};
     col.relativeVelocity = toA ? e.relVel : Vec2{-e.relVel.x, -e.relVel.y};
   }
-  switch (e.kind) {
+  const ContactKind k = e.kind;
+  switch (k) {
     case ContactKind::CollisionEnter:
-      toListeners(n, "ContactListener.onCollisionEnter", [&](ContactListener& l) { l.onCollisionEnter(col); });
+      toListeners(self, k, "ContactListener.onCollisionEnter", [&](ContactListener& l) { l.onCollisionEnter(col); });
       break;
     case ContactKind::CollisionStay:
-      toListeners(n, "ContactListener.onCollisionStay", [&](ContactListener& l) { l.onCollisionStay(col); });
+      toListeners(self, k, "ContactListener.onCollisionStay", [&](ContactListener& l) { l.onCollisionStay(col); });
       break;
     case ContactKind::CollisionExit:
-      toListeners(n, "ContactListener.onCollisionExit", [&](ContactListener& l) { l.onCollisionExit(col); });
+      toListeners(self, k, "ContactListener.onCollisionExit", [&](ContactListener& l) { l.onCollisionExit(col); });
       break;
     case ContactKind::TriggerEnter:
-      toListeners(n, "ContactListener.onTriggerEnter", [&](ContactListener& l) { l.onTriggerEnter(other); });
+      toListeners(self, k, "ContactListener.onTriggerEnter", [&](ContactListener& l) { l.onTriggerEnter(other); });
       break;
     case ContactKind::TriggerStay:
-      toListeners(n, "ContactListener.onTriggerStay", [&](ContactListener& l) { l.onTriggerStay(other); });
+      toListeners(self, k, "ContactListener.onTriggerStay", [&](ContactListener& l) { l.onTriggerStay(other); });
       break;
     case ContactKind::TriggerExit:
-      toListeners(n, "ContactListener.onTriggerExit", [&](ContactListener& l) { l.onTriggerExit(other); });
+      toListeners(self, k, "ContactListener.onTriggerExit", [&](ContactListener& l) { l.onTriggerExit(other); });
       break;
   }
 }
@@ -293,6 +299,7 @@ void Physics::step(float dt) {
       b->SetTransform(toB2(p.xy()), n->worldRotation() * kDegToRad);
       rb->writtenAngle_ = b->GetAngle();
       rb->syncedVersion_ = n->transformVersion();
+      rb->pokedStep_ = steps_;
       if (b->GetType() != b2_staticBody) b->SetAwake(true);
     }
   }
@@ -302,14 +309,28 @@ void Physics::step(float dt) {
   im.world.Step(dt, im.velocityIterations, im.positionIterations);
   im.stepping = false;
 
-  // Stay: every contact that still touches and did not begin in this step.
+  // Stay: every contact that still touches and did not begin in this step, between bodies
+  // of which one at least is awake or was moved by game code since the last step, when a
+  // listener on either side wants it.
   std::sort(im.begun.begin(), im.begun.end());
+  const long lastStep = steps_ - 1;
   for (b2Contact* c = im.world.GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching() || std::binary_search(im.begun.begin(), im.begun.end(), c)) continue;
+    if (!c->IsTouching()) continue;
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    b2Body* ba = fa->GetBody();
+    b2Body* bb = fb->GetBody();
+    if (!ba->IsAwake() && !bb->IsAwake() &&
+        reinterpret_cast<RigidBody*>(ba->GetUserData().pointer)->pokedStep_ < lastStep &&
+        reinterpret_cast<RigidBody*>(bb->GetUserData().pointer)->pokedStep_ < lastStep)
+      continue;
+    const bool trigger = fa->IsSensor() || fb->IsSensor();
     Impl::Event e{};
-    e.a = colliderOf(c->GetFixtureA());
-    e.b = colliderOf(c->GetFixtureB());
-    if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) {
+    e.a = colliderOf(fa);
+    e.b = colliderOf(fb);
+    if (!e.a->wantsStays(trigger) && !e.b->wantsStays(trigger)) continue;
+    if (std::binary_search(im.begun.begin(), im.begun.end(), c)) continue;
+    if (trigger) {
       e.kind = ContactKind::TriggerStay;
     } else {
       e.kind = ContactKind::CollisionStay;
@@ -436,7 +457,12 @@ void RigidBody::setType(BodyType t) {
 
 Vec2 RigidBody::velocity() const { return body_ ? toUnits(body_->GetLinearVelocity()) : pendingVelocity_; }
 
+void RigidBody::poke() {
+  if (physics_) pokedStep_ = physics_->steps_;
+}
+
 void RigidBody::setVelocity(Vec2 v) {
+  poke();
   pendingVelocity_ = v;
   keptSpeed_ = v.length();
   if (body_) body_->SetLinearVelocity(toB2(v));
@@ -448,6 +474,7 @@ Vec2 RigidBody::position() const {
 }
 
 void RigidBody::setPosition(Vec2 p) {
+  poke();
   Node* n = node();
   n->setWorldPosition(p.x, p.y);
   if (body_) {
@@ -457,10 +484,12 @@ void RigidBody::setPosition(Vec2 p) {
 }
 
 void RigidBody::addForce(Vec2 f) {
+  poke();
   if (body_) body_->ApplyForceToCenter(toB2(f), true);
 }
 
 void RigidBody::addImpulse(Vec2 j) {
+  poke();
   if (body_) body_->ApplyLinearImpulseToCenter(toB2(j), true);
 }
 
@@ -511,6 +540,25 @@ void Collider::releaseFixture() {
   }
   fixture_ = nullptr;
   body_ = nullptr;
+}
+
+const std::vector<Collider::Listener>& Collider::listeners() {
+  Node* n = node();
+  const uint32_t v = NodeInternal::componentsVersion(n);
+  if (!listenersKnown_ || v != listenersVersion_) {
+    listeners_.clear();
+    for (auto& up : n->components())
+      if (auto* l = dynamic_cast<ContactListener*>(up.get())) listeners_.push_back({up.get(), l});
+    listenersVersion_ = v;
+    listenersKnown_ = true;
+  }
+  return listeners_;
+}
+
+bool Collider::wantsStays(bool trigger) {
+  for (const Listener& e : listeners())
+    if (!(trigger ? e.listener->ignoresTriggerStay_ : e.listener->ignoresCollisionStay_)) return true;
+  return false;
 }
 
 void Collider::rebuild() {

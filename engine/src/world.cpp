@@ -16,7 +16,7 @@ void NodeInternal::detach(Node* n) {
       v.erase(v.begin() + static_cast<long>(i));
       break;
     }
-  n->parent_ = nullptr;
+  setParent(n, nullptr);
 }
 
 void NodeInternal::removeComponent(Component* c) {
@@ -28,6 +28,8 @@ void NodeInternal::removeComponent(Component* c) {
       v.erase(v.begin() + static_cast<long>(i));
       break;
     }
+  ++n->componentsVersion_;
+  treeChanged();
 }
 
 World& World::get() {
@@ -47,6 +49,9 @@ void World::reset() {
   sceneRoot_->liveRoot_ = true;
   persistentRoot_ = Node::create("[persistent]");
   persistentRoot_->liveRoot_ = true;
+  NodeInternal::treeChanged();
+  collectedVersion_ = 0;
+  scratch_.clear();
   scenes_.clear();
   templates_.clear();
   systems_.clear();
@@ -115,8 +120,8 @@ void World::doLoadScene(int index) {
   std::vector<NodePtr> tops = built->children_;
   for (auto& t : tops) {
     NodeInternal::detach(t.get());
-    t->parent_ = sceneRoot_.get();
     sceneRoot_->children_.push_back(t);
+    NodeInternal::setParent(t.get(), sceneRoot_.get());
     t->transformChanged();
   }
   for (auto& t : tops)
@@ -195,19 +200,24 @@ void World::beginFrame() {
   for (auto& s : systems_) guardCall("System.beginFrame", [&] { s->beginFrame(); });
 }
 
-void World::fixedStep(float dt) {
+void World::collectAll() {
+  // The passes of a frame share one list while the tree stays as it was.
+  if (collectedVersion_ == NodeInternal::treeVersion) return;
   scratch_.clear();
   collect(sceneRoot_.get(), scratch_);
   collect(persistentRoot_.get(), scratch_);
+  collectedVersion_ = NodeInternal::treeVersion;
+}
+
+void World::fixedStep(float dt) {
+  collectAll();
   for (Component* c : scratch_)
     if (c->isActiveAndEnabled()) guardCall("Component.fixedUpdate", [&] { c->fixedUpdate(); });
   for (auto& s : systems_) guardCall("System.fixedStep", [&] { s->fixedStep(dt); });
 }
 
 void World::update() {
-  scratch_.clear();
-  collect(sceneRoot_.get(), scratch_);
-  collect(persistentRoot_.get(), scratch_);
+  collectAll();
   for (Component* c : scratch_) {
     if (!c->isActiveAndEnabled()) continue;
     if (!c->started_) {
@@ -221,17 +231,13 @@ void World::update() {
 }
 
 void World::lateUpdate() {
-  scratch_.clear();
-  collect(sceneRoot_.get(), scratch_);
-  collect(persistentRoot_.get(), scratch_);
+  collectAll();
   for (Component* c : scratch_)
     if (c->started_ && c->isActiveAndEnabled()) guardCall("Component.lateUpdate", [&] { c->lateUpdate(); });
 }
 
 void World::gui() {
-  scratch_.clear();
-  collect(sceneRoot_.get(), scratch_);
-  collect(persistentRoot_.get(), scratch_);
+  collectAll();
   for (Component* c : scratch_)
     if (c->isActiveAndEnabled()) guardCall("Component.onGui", [&] { c->onGui(); });
 }
@@ -239,7 +245,8 @@ void World::gui() {
 void World::queueDestroy(NodePtr n) { destroyQueue_.push_back(std::move(n)); }
 
 void World::queueDestroyComponent(Component* c) {
-  c->destroyed_ = true;  // hidden from lookups at once; hooks run at the flush
+  c->destroyed_ = true;
+  NodeInternal::treeChanged();  // hidden from lookups at once; hooks run at the flush
   destroyComponents_.push_back(c);
 }
 

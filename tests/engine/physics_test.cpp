@@ -174,15 +174,16 @@ TEST_F(PhysicsTest, SwitchingWhileTouchingEndsTheCollisionAndStartsTheOverlap) {
 
 // ---------------------------------------------------------------- stay
 
-TEST_F(PhysicsTest, StayIsReportedOnEveryStepWhileTouching) {
+TEST_F(PhysicsTest, StayIsReportedOnEveryStepWhileTouchingUntilBothRest) {
   struct Case {
     bool trigger;
     const char* enter;
     const char* ballStay;
     const char* floorStay;
+    const char* exit;
   };
-  for (const Case& k : {Case{false, "ball:enter:floor", "ball:stay:floor", "floor:stay:ball"},
-                        Case{true, "ball:tenter:floor", "ball:tstay:floor", "floor:tstay:ball"}}) {
+  for (const Case& k : {Case{false, "ball:enter:floor", "ball:stay:floor", "floor:stay:ball", "ball:exit:floor"},
+                        Case{true, "ball:tenter:floor", "ball:tstay:floor", "floor:tstay:ball", "ball:texit:floor"}}) {
     SCOPED_TRACE(k.trigger ? "trigger" : "solid");
     journal.clear();
     // Solid: a dull ball rests on the floor under gravity. Trigger: the ball sits inside it.
@@ -195,13 +196,45 @@ TEST_F(PhysicsTest, StayIsReportedOnEveryStepWhileTouching) {
     step(1);
     ASSERT_EQ(count(k.enter), 1);
     EXPECT_EQ(count(k.ballStay), 0);  // the first step is the enter alone
-    step(100);                        // long enough for the ball to fall asleep on the floor: still touching
-    EXPECT_EQ(count(k.ballStay), 100);
-    EXPECT_EQ(count(k.floorStay), 100);
+    // Every step while the ball moves or may still move; none once it sleeps on the floor,
+    // though the two still touch.
+    step(20);
+    EXPECT_EQ(count(k.ballStay), 20);
+    step(100);
+    ASSERT_FALSE(body(b)->box2dBody()->IsAwake());
+    const int whileAwake = count(k.ballStay);
+    EXPECT_LT(whileAwake, 120);
+    EXPECT_EQ(count(k.floorStay), whileAwake);
+    step(10);
+    EXPECT_EQ(count(k.ballStay), whileAwake);
+    // Game code that moves the resting ball hears about what it touches again.
+    body(b)->setPosition(body(b)->position());
+    step(1);
+    EXPECT_EQ(count(k.ballStay), whileAwake + 1);
+    EXPECT_EQ(count(k.floorStay), whileAwake + 1);
+    EXPECT_EQ(count(k.exit), 0);
     floor->destroy();
     b->destroy();
     World::get().endFrame();
   }
+}
+
+TEST_F(PhysicsTest, StaysReachOnlyListenersThatTakeThem) {
+  // The floor's second listener keeps the empty stay callbacks: it hears the enter, never a
+  // stay, while the floor's recorder hears every one.
+  struct EnterOnly : Component, ContactListener {
+    int enters = 0;
+    void onTriggerEnter(Collider*) override { ++enters; }
+  };
+  Node* floor = box("floor", {0, -32}, {640, 64});
+  floor->getComponent<Collider>()->setTrigger(true);
+  auto* quiet = floor->addComponent<EnterOnly>();
+  Node* b = ball("ball", {0, 0}, {300, 0});
+  (void)b;
+  step(5);
+  EXPECT_EQ(quiet->enters, 1);
+  EXPECT_EQ(count("floor:tstay:ball"), 4);
+  EXPECT_EQ(count("ball:tstay:floor"), 4);
 }
 
 // ---------------------------------------------------------------- handlers changing the world

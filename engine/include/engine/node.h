@@ -114,8 +114,9 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // ---- activity
   bool activeSelf() const { return activeSelf_; }
-  /// True when this node and every ancestor are active.
-  bool activeInHierarchy() const;
+  /// True when this node and every ancestor are active (kept up to date as flags and parents
+  /// change, so asking costs nothing).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Changes activeSelf; components that become active wake (first time) and get onEnable,
   /// components that stop being active get onDisable.
   void setActive(bool on);
@@ -262,10 +263,13 @@ class Node : public std::enable_shared_from_this<Node> {
   void markDestroyed();
   void runDestroyHooks();
   void notifyParentChanged();
+  /// Recomputes the cached active state of this node and, where it changed, of its subtree.
+  void refreshActive();
 
   std::string name_, tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool liveRoot_ = false;
   bool hasRect_ = false;
@@ -277,6 +281,7 @@ class Node : public std::enable_shared_from_this<Node> {
   Vec3 scale_{1, 1, 1};
   RectData rect_{};
   uint32_t tver_ = 0;
+  uint32_t componentsVersion_ = 0;  // bumped when a component is added or removed
   mutable bool dirty_ = true;
   mutable Affine world_{};
 };

@@ -63,6 +63,10 @@ struct Collision {
 /// - Enter is delivered in the step the contact begins, Stay in every later step while the
 ///   colliders still touch, Exit in the step it ends. A contact between a trigger and any
 ///   other collider uses the trigger callbacks on both sides.
+/// - Stays go only to listeners that override the stay callback (one that keeps the empty
+///   default is left out after its first call), and not at all while neither body is awake:
+///   a contact between resting bodies does not change, and Box2D does not look at it.
+///   Moving a body (RigidBody::setPosition) or giving it a velocity wakes it.
 /// - An event is not delivered to a node that is destroyed or inactive by the time its turn
 ///   comes, even when an earlier handler of the same step did it. A body that goes away
 ///   (destroyed, deactivated, collider switched off or changed between solid and trigger)
@@ -73,12 +77,19 @@ class ContactListener {
  public:
   virtual ~ContactListener() = default;
   virtual void onCollisionEnter(const Collision&) {}
-  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) { ignoresCollisionStay_ = true; }
   virtual void onCollisionExit(const Collision&) {}
   /// `other` is the collider overlapped; nullptr when it no longer exists (see Collision).
   virtual void onTriggerEnter(Collider* /*other*/) {}
-  virtual void onTriggerStay(Collider* /*other*/) {}
+  virtual void onTriggerStay(Collider* /*other*/) { ignoresTriggerStay_ = true; }
   virtual void onTriggerExit(Collider* /*other*/) {}
+
+ private:
+  friend class Physics;
+  friend class Collider;
+  // Set by the empty defaults: this listener never needs those stays again.
+  bool ignoresCollisionStay_ = false;
+  bool ignoresTriggerStay_ = false;
 };
 
 /// A rigid body on its node. Settings may be changed before and after the body exists.
@@ -137,6 +148,7 @@ class RigidBody : public Component {
   void createBody();
   void releaseBody();
   void attachColliders();
+  void poke();
 
   BodyType type_;
   Vec2 pendingVelocity_{};
@@ -150,6 +162,7 @@ class RigidBody : public Component {
   Physics* physics_ = nullptr;
   uint32_t syncedVersion_ = 0;  // node transform version after we last wrote or read it
   int syncedLayer_ = -1;
+  long pokedStep_ = -1;  // the step count when game code last moved or pushed the body
   float writtenAngle_ = 0;
   int slot_ = -1;  // index in the physics system's body list
 };
@@ -204,6 +217,19 @@ class Collider : public Component {
   void createFixture(RigidBody& rb);
   void releaseFixture();
 
+  /// The contact listeners among the components of this collider's node, in their order;
+  /// found once for each change of the node's component list.
+  struct Listener {
+    Component* component;
+    ContactListener* listener;
+  };
+  const std::vector<Listener>& listeners();
+  /// Whether some listener of this node may want the stays of that kind.
+  bool wantsStays(bool trigger);
+
+  std::vector<Listener> listeners_;
+  uint32_t listenersVersion_ = 0;
+  bool listenersKnown_ = false;
   bool trigger_ = false;
   Physics* physics_ = nullptr;  // set while a fixture exists or pending events may name us
   PhysicsMaterial material_{};

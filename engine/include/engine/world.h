@@ -102,6 +102,7 @@ class World {
  private:
   World();
   void collect(Node* n, std::vector<Component*>& out);
+  void collectAll();
   void flushDestroyed();
   void doLoadScene(int index);
 
@@ -117,6 +118,7 @@ class World {
   std::vector<NodePtr> destroyQueue_;
   std::vector<Component*> destroyComponents_;
   std::vector<Component*> scratch_;
+  uint64_t collectedVersion_ = 0;  // the tree version scratch_ was collected at
   std::vector<std::function<void()>> beforeFirst_, afterLoad_;
   std::vector<std::function<void(const std::string&)>> loaded_;
 };
