@@ -59,6 +59,7 @@ void registerAll() {
   registerGameScene();
   registerEndPanels();
   registerShop();
+  registerLevelMake();
   registerGameplayCommands();
 
   for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {

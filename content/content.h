@@ -31,5 +31,6 @@ void registerStartScene();  // start_scene.cpp
 void registerMessages();    // messages.cpp: text message and other framework templates
 void registerEndPanels();   // end_panels.cpp: revive, failure, pass and pause panels
 void registerShop();        // shop.cpp: the coin shop and its list entry
+void registerLevelMake();   // level_make.cpp: the level editor scene and its cell
 
 }  // namespace content

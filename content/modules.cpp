@@ -5,6 +5,7 @@
 #include "framework/music_box.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
+#include "gameplay/editor/level_make.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/muzzle.h"
 #include "gameplay/score_box.h"
@@ -42,6 +43,7 @@ void registerModules() {
       M::factory<YuLanPanelModule>(),
       M::factory<LevelSceneModule>(),
       M::factory<ShopPanelModule>(),
+      M::factory<LevelMakeSceneModule>(),
   });
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's pictures headless: the lobby, a level mid-volley and the pause panel.
+# Takes the README's pictures headless: the lobby, a level mid-volley, the pause panel and the
+# level editor.
 # Usage: tools/screenshots.sh [build folder] [output folder]
 # The game runs with a fresh save, so the pictures show what a new player sees.
 set -euo pipefail
@@ -30,6 +31,32 @@ aim 80
 fire
 frames 100
 screenshot $out/volley.png"
+
+# The level editor with level 22 loaded and a few cells painted.
+cell() { echo "$(( -335 + 45 * (($1 - 1) % 11) )) $(( 552 - 45 * (($1 - 1) / 11) ))"; }
+editor="frames 3
+click intputFieldLevelIn
+frames 1
+type 22
+frames 1
+click BtnLoad
+frames 1
+click intputField
+frames 1
+type 9
+frames 1
+click Shape0
+click Colour4
+frames 1"
+for k in 243 244 245 246 247; do editor="$editor
+down $(cell $k)
+frames 1
+up $(cell $k)
+frames 1"; done
+printf '%s\nscreenshot %s\n' "$editor" "$out/editor.png" > "$tmp/editor.txt"
+"$game" --headless --scene LevelMake --data-dir "$tmp/data-editor" --script "$tmp/editor.txt" >"$tmp/editor.log" 2>&1 ||
+  { cat "$tmp/editor.log" >&2; echo "the editor picture failed" >&2; exit 1; }
+echo "wrote $out/editor.png"
 
 shoot pause "# the pause panel over level 3
 level 3

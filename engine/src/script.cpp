@@ -99,6 +99,12 @@ void addBuiltins() {
                   return s;
                 },
                 "click NAME"};
+  c["type"] = {1, 1, nullptr,
+               [](auto& a) {
+                 Input::injectText(a[0]);
+                 return ScriptStep{};
+               },
+               "type TEXT", true};
   c["key"] = {1, 1, nullptr, [](auto& a) {
                 Input::injectKey(a[0]);
                 return ScriptStep{};

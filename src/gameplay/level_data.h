@@ -58,8 +58,18 @@ void validate(const LevelData& data, const std::string& where);
 /// Reads and checks a level file from the streaming-assets folders. Raises eng::Error naming
 /// the file for a missing file, broken JSON, a wrong member kind or a failed check.
 LevelData load(int level);
-/// Whether a level file for `level` ships (or is supplied through --streaming-assets).
+/// Whether a level file for `level` ships (or is supplied through --streaming-assets, the
+/// edited folder or the play-test level).
 bool exists(int level);
+
+/// A folder whose "Level_<n>_cfg.json" files come before the streaming assets (the level
+/// editor's out folder, with --edited-levels); "" for none.
+void setEditedFolder(const std::string& dir);
+const std::string& editedFolder();
+/// A level held in memory that load() and exists() give for its number instead of any file
+/// (the editor's play-test); clearTestLevel() ends it.
+void setTestLevel(int level, LevelData data);
+void clearTestLevel();
 /// The highest level up to `level` that has a file (1 when none has).
 int lastPlayableUpTo(int level);
 

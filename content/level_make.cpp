@@ -1,0 +1,248 @@
+// The level editor scene "LevelMake": the 24 x 11 grid on the left, the palette and the
+// fields on the right, the load / shift / grid-lines bar on top, messages under the grid.
+#include <algorithm>
+
+#include "content.h"
+#include "widgets.h"
+#include "engine/app.h"
+#include "engine/image.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/ui/input_field.h"
+#include "framework/gdk_ids.h"
+#include "gameplay/editor/level_make.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kPitch = 45;       // grid spacing
+constexpr float kGridLeft = -335;  // centre of column 0
+constexpr float kGridTop = 552;    // centre of row 0 (IDs 1 to 11)
+
+eng::Node* label(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 pos, eng::Vec2 size,
+                 int fontSize, eng::Color colour = {1, 1, 1, 1}) {
+  eng::Node* n = parent->createChild(name);
+  n->setSize(size);
+  n->setLocalPosition(pos.x, pos.y);
+  auto* t = n->addComponent<eng::Text>(text, fontSize);
+  t->setColor(colour);
+  t->style().wrap = false;
+  return n;
+}
+
+eng::InputField* field(eng::Node* parent, const std::string& name, const std::string& hint, eng::Vec2 pos,
+                       eng::Vec2 size) {
+  eng::Node* n = parent->createChild(name);
+  n->setSize(size);
+  n->setLocalPosition(pos.x, pos.y);
+  spriteImage(n, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.45f));
+  auto* f = n->addComponent<eng::InputField>();
+  eng::Node* text = n->createChild("Text");
+  text->stretchToParent();
+  auto* t = text->addComponent<eng::Text>("", 24);
+  t->style().bold = true;
+  t->style().wrap = false;
+  f->textComponent = t;
+  eng::Node* ph = n->createChild("Placeholder");
+  ph->stretchToParent();
+  auto* p = ph->addComponent<eng::Text>(hint, 20);
+  p->setColor(eng::Color(1, 1, 1, 0.45f));
+  p->style().wrap = false;
+  f->placeholder = p;
+  f->characterLimit = 9;
+  return f;
+}
+
+// A palette button: the cell's picture, broadcasting its cell on a press.
+ItemBtn* paletteButton(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 pos,
+                       int type, int id, int kind) {
+  eng::Node* n = button(parent, name, "", {54, 54}, "UI/Common/panel_inner", eng::Color(1, 1, 1, 0.15f), nullptr);
+  n->setLocalPosition(pos.x, pos.y);
+  eng::Node* pic = n->createChild("Pic");
+  pic->setSize({42, 42});
+  spriteImage(pic, sprite, eng::Color(0.6f, 0.6f, 0.7f, 1))->raycastTarget = false;
+  auto* btn = n->addComponent<ItemBtn>();
+  btn->type = type;
+  btn->ID = id;
+  auto* b = n->getComponent<eng::Button>();
+  b->onClick.add([btn, kind] {
+    if (kind == 0) btn->OnClick();
+    if (kind == 1) btn->OnClickType();
+    if (kind == 2) btn->OnClickColor();
+  });
+  return btn;
+}
+
+void buildCell(eng::Node& root) {
+  root.setSize({42, 42});
+  auto* img = spriteImage(&root, "UI/Editor/empty_cell", eng::Color(1, 1, 1, 0.12f));
+  img->raycastTarget = false;
+  auto* im = root.addComponent<itemMake>();
+  im->image = img;
+  im->type = 0;
+  eng::Node* num = root.createChild("Num");
+  num->setSize({42, 30});
+  auto* t = num->addComponent<eng::Text>("", 18);
+  t->style().bold = true;
+  t->style().outline = 2;
+  t->style().outlineColor = eng::Color(0, 0, 0, 0.6f);
+  t->style().wrap = false;
+  t->setEnabled(false);
+  im->text = t;
+}
+
+void buildEditor(eng::Node& root) {
+  eng::Node* canvas = sceneSkeleton<LevelMakeScene>(root, "LevelMakeScene");
+  eng::Node* bg = canvas->createChild("Background");
+  bg->stretchToParent();
+  spriteImage(bg, "UI/d1", eng::Color::rgb255(22, 26, 46))->raycastTarget = false;
+
+  eng::Node* makeNode = canvas->createChild("LevelMake");
+  auto* make = makeNode->addComponent<LevelMake>();
+  make->item = "Prefabs/Editor/cell";
+
+  // The grid's markers: faint column and row bands (the grid lines), their centres the cells'.
+  make->v = canvas->createChild("v");
+  make->h = canvas->createChild("h");
+  const float gridH = kPitch * level::kFileRows, gridMidY = kGridTop - kPitch * (level::kFileRows - 1) / 2;
+  const float gridW = kPitch * level::kColumns, gridMidX = kGridLeft + kPitch * (level::kColumns - 1) / 2;
+  for (int c = 0; c < level::kColumns; ++c) {
+    eng::Node* m = make->v->createChild("col" + std::to_string(c));
+    m->setSize({kPitch - 3, gridH});
+    m->setLocalPosition(kGridLeft + kPitch * c, gridMidY);
+    m->addComponent<eng::Image>()->setColor(eng::Color(0.55f, 0.7f, 1, 0.07f));
+  }
+  for (int r = 0; r < level::kFileRows; ++r) {
+    eng::Node* m = make->h->createChild("row" + std::to_string(r));
+    m->setSize({gridW, kPitch - 3});
+    m->setLocalPosition(gridMidX, kGridTop - kPitch * r);
+    m->addComponent<eng::Image>()->setColor(eng::Color(0.55f, 0.7f, 1, 0.07f));
+  }
+  make->level = canvas->createChild("level");
+  // Where the rows of a level file go: three never shown, ten waiting above the board, the
+  // eleven of the board at the start.
+  auto divider = [&](const std::string& name, int rowsAbove) {
+    eng::Node* d = canvas->createChild(name);
+    d->setSize({gridW, 2});
+    d->setLocalPosition(gridMidX, kGridTop - kPitch * (rowsAbove - 0.5f));
+    d->addComponent<eng::Image>()->setColor(eng::Color::rgb255(255, 120, 140, 170));
+  };
+  divider("HiddenLine", 3);
+  divider("BoardLine", 13);
+
+  // Top bar: the level to load, load, the six-row shift and the grid lines.
+  make->intputFieldLevelIn = field(canvas, "intputFieldLevelIn", "关卡号", {-290, 610}, {110, 50});
+  button(canvas, "BtnLoad", "载入", {96, 50}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220),
+         [make] { make->onStart(); })
+      ->setLocalPosition(-180, 610);
+  eng::Node* six = button(canvas, "BtnDownSix", "", {150, 50}, "UI/Common/btn_purple", eng::Color::rgb255(140, 90, 220),
+                          [make] { make->OnDownSix(); });
+  six->setLocalPosition(-45, 610);
+  make->downSixLabel = label(six, "Text", "下移六行: 关", {0, 2}, {150, 50}, 20)->getComponent<eng::Text>();
+  make->downSixLabel->style().bold = true;
+  eng::Node* lines = button(canvas, "BtnLines", "网格", {80, 50}, "UI/Common/btn_grey", eng::Color::rgb255(120, 120, 140),
+                            nullptr);
+  lines->setLocalPosition(80, 610);
+  auto* lm = lines->addComponent<LineMake>();
+  lm->make = make;
+  lines->getComponent<eng::Button>()->onClick.add([lm] { lm->OnClick(); });
+
+  // Right column: the choice, its count and open flag, then the palette.
+  eng::Node* chooseNode = canvas->createChild("chooseitem");
+  auto* choose = chooseNode->addComponent<chooseitem>();
+  make->curChoose = choose;
+  choose->defaultsp = eng::Resources::trySprite("UI/Editor/empty_cell");
+  for (int code = 0; code <= 10; ++code) choose->sp.push_back(eng::Resources::trySprite("UI/Brick/tq_brick_" + std::to_string(code)));
+  for (int code = 0; code <= 5; ++code) choose->daojusp.push_back(eng::Resources::trySprite("UI/Item/item_" + std::to_string(code)));
+  eng::Node* preview = canvas->createChild("image");
+  preview->setSize({64, 64});
+  preview->setLocalPosition(200, 600);
+  choose->image = spriteImage(preview, "UI/Editor/empty_cell", eng::Color(1, 1, 1, 0.2f));
+  make->image = choose->image;
+  choose->intputField = field(canvas, "intputField", "数量", {300, 600}, {100, 50});
+  choose->intputField->onValueChanged.add([choose](const std::string&) { choose->OnChange(); });
+  choose->report = [make](const std::string& t) { make->say(t, true); };
+  eng::Node* open = button(canvas, "BtnOpen", "", {196, 46}, "UI/Common/btn_grey", eng::Color::rgb255(120, 120, 140),
+                           [choose] { choose->OnOpenClick(); });
+  open->setLocalPosition(258, 538);
+  label(open, "Caption", "开关初始:", {-36, 2}, {110, 46}, 18);
+  choose->openTip = label(open, "openTip", "True", {56, 2}, {70, 46}, 20)->getComponent<eng::Text>();
+  choose->openTip->style().bold = true;
+
+  eng::Node* palette = canvas->createChild("Palette");
+  const float px[3] = {198, 258, 318};
+  float y = 478;
+  int slot = 0;
+  auto next = [&]() {
+    eng::Vec2 p{px[slot % 3], y};
+    if (++slot % 3 == 0) y -= 60;
+    return p;
+  };
+  auto newRow = [&]() {
+    if (slot % 3 != 0) y -= 60;
+    slot = 0;
+  };
+  for (int code = 0; code <= 10; ++code)
+    paletteButton(palette, "Brick" + std::to_string(code), "UI/Brick/tq_brick_" + std::to_string(code), next(), 1, code, 0);
+  newRow();
+  for (int code = 0; code <= 5; ++code)
+    paletteButton(palette, "Item" + std::to_string(code), "UI/Item/item_" + std::to_string(code), next(), 2, code, 0);
+  newRow();
+  label(palette, "ShapeTip", "彩色砖: 先选形状, 再选颜色", {258, y + 14}, {200, 20}, 14, eng::Color::rgb255(200, 215, 255));
+  y -= 22;
+  for (int shape = 0; shape <= 4; ++shape)
+    paletteButton(palette, "Shape" + std::to_string(shape), "UI/Brick/tq_brick_3_0_" + std::to_string(shape), next(), 3,
+                  shape, 1);
+  newRow();
+  for (int colour = 0; colour <= 4; ++colour)
+    paletteButton(palette, "Colour" + std::to_string(colour), "UI/Brick/tq_color_" + std::to_string(colour), next(), 3,
+                  colour, 2);
+  newRow();
+  paletteButton(palette, "Eraser", "UI/Editor/empty_cell", {px[0], y}, 0, 0, 0);
+  label(palette, "EraserTip", "擦除 (清空格子)", {282, y}, {140, 24}, 18);
+
+  // The level's fields and the actions, bottom right.
+  label(canvas, "LevelTip", "关卡", {178, -318}, {60, 30}, 20);
+  make->intputFieldLevel = field(canvas, "intputFieldLevel", "编号", {290, -318}, {120, 48});
+  const char* starNames[] = {"intputFieldStar1", "intputFieldStar2", "intputFieldStar3"};
+  eng::InputField** stars[] = {&make->intputFieldStar1, &make->intputFieldStar2, &make->intputFieldStar3};
+  for (int i = 0; i < 3; ++i) {
+    float fy = -372 - 54.f * i;
+    label(canvas, std::string("StarTip") + std::to_string(i + 1), std::to_string(i + 1) + " 星", {178, fy}, {60, 30}, 20);
+    *stars[i] = field(canvas, starNames[i], "分数", {290, fy}, {120, 48});
+  }
+  button(canvas, "BtnSave", "保存", {190, 56}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+         [make] { make->OnClickSave(); })
+      ->setLocalPosition(258, -540);
+  button(canvas, "BtnTry", "试玩", {190, 56}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+         [make] { make->OnPlay(); })
+      ->setLocalPosition(258, -604);
+
+  // Messages under the grid.
+  eng::Node* msg = canvas->createChild("Message");
+  msg->setSize({480, 90});
+  msg->setLocalPosition(-110, -570);
+  make->message = msg->addComponent<eng::Text>("选好格子后在网格上点击或拖动绘制。红线之上三行从不显示, 下方十一行为开局棋盘。", 20);
+  make->message->style().wrap = true;
+  make->message->setColor(eng::Color::rgb255(170, 220, 255));
+}
+
+}  // namespace
+
+void registerLevelMake() {
+  auto& w = eng::World::get();
+  w.registerTemplate("Prefabs/Editor/cell", buildCell);
+  setSceneBuilder(SceneID::MakeLevel, buildEditor);
+  eng::App::onInit([] {
+    eng::World::get().onSceneLoaded([](const std::string& name) { LevelMakeSceneModule::onSceneLoaded(name); });
+    // --edited-levels: the levels saved by the editor come before the shipped ones.
+    if (auto* app = eng::App::current()) {
+      const auto& extra = app->options().extra;
+      if (std::find(extra.begin(), extra.end(), "--edited-levels") != extra.end())
+        level::setEditedFolder(eng::dataDir() + "/StreamingAssets/out");
+    }
+  });
+}
+
+}  // namespace content

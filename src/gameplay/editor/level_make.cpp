@@ -1,0 +1,404 @@
+#include "gameplay/editor/level_make.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/error.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+#include "framework/gdk_center.h"
+#include "framework/gdk_game_manager.h"
+#include "framework/gdk_ids.h"
+#include "framework/json_record.h"
+#include "gameplay/gp_progress.h"
+#include "platform/sdk_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace editor {
+
+std::optional<int> fieldNumber(const std::string& text) {
+  size_t b = text.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::nullopt;
+  size_t e = text.find_last_not_of(" \t");
+  std::string t = text.substr(b, e - b + 1);
+  size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (i == t.size() || t.size() - i > 9) return std::nullopt;  // at most nine digits: no overflow
+  for (size_t k = i; k < t.size(); ++k)
+    if (t[k] < '0' || t[k] > '9') return std::nullopt;
+  return std::stoi(t);
+}
+
+const DataItem* entryFor(const LevelData& data, int k, bool downSix) {
+  for (const DataItem& d : data.Stage)
+    if (downSix ? d.ID + 66 == k : d.ID == k) return &d;
+  return nullptr;
+}
+
+std::string outFile(int level) {
+  return eng::dataDir() + "/StreamingAssets/out/Level_" + std::to_string(level) + "_cfg.json";
+}
+
+void writeLevelFile(const LevelData& data, const std::string& file) {
+  std::error_code ec;
+  fs::create_directories(fs::path(file).parent_path(), ec);
+  if (ec) throw eng::Error("level file \"" + file + "\" cannot be written: " + ec.message());
+  const std::string tmp = file + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << jsonrec::write(data).dump();
+    out.flush();
+    if (!out) throw eng::Error("level file \"" + file + "\" cannot be written");
+  }
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    fs::remove(tmp);
+    throw eng::Error("level file \"" + file + "\" cannot be written: " + ec.message());
+  }
+}
+
+}  // namespace editor
+
+// ---- ItemBtn
+
+void ItemBtn::OnClick() { gdk_EventManager::Instance().DispachEvent(editor::CHOOSE, copy()); }
+void ItemBtn::OnClickType() { gdk_EventManager::Instance().DispachEvent(editor::CHOOSETYPE, copy()); }
+void ItemBtn::OnClickColor() { gdk_EventManager::Instance().DispachEvent(editor::CHOOSECOLOR, copy()); }
+
+// ---- chooseitem
+
+void chooseitem::_OnAwake() {
+  // Listening from before the first frame: a palette press in the first frame still counts.
+  auto& em = gdk_EventManager::Instance();
+  em.AddEventListener(editor::CHOOSE, this, &chooseitem::OnChoose);
+  em.AddEventListener(editor::CHOOSETYPE, this, &chooseitem::OnChooseType);
+  em.AddEventListener(editor::CHOOSECOLOR, this, &chooseitem::OnChooseColor);
+  listening_ = true;
+}
+
+void chooseitem::UnLoad() {
+  if (!listening_) return;
+  auto& em = gdk_EventManager::Instance();
+  em.RemoveEventListener(editor::CHOOSE, this, &chooseitem::OnChoose);
+  em.RemoveEventListener(editor::CHOOSETYPE, this, &chooseitem::OnChooseType);
+  em.RemoveEventListener(editor::CHOOSECOLOR, this, &chooseitem::OnChooseColor);
+  listening_ = false;
+}
+
+eng::SpritePtr chooseitem::getSprite(int code, int type) const {
+  eng::SpritePtr s;
+  if (type == 3) {
+    s = eng::Resources::trySprite(level::colouredSprite(code));
+  } else if (type == 1 && code >= 0 && code < static_cast<int>(sp.size())) {
+    s = sp[code];
+  } else if (type == 2 && code >= 0 && code < static_cast<int>(daojusp.size())) {
+    s = daojusp[code];
+  }
+  return s ? s : defaultsp;
+}
+
+void chooseitem::setPreview(eng::SpritePtr s) {
+  curSp = s ? s : defaultsp;
+  if (image && curSp) image->setSprite(curSp);
+}
+
+void chooseitem::takeCount() {
+  if (!intputField || intputField->text().empty()) return;
+  if (auto n = editor::fieldNumber(intputField->text()); n && *n >= 0) {
+    item.num = *n;
+  } else if (report) {
+    report("count \"" + intputField->text() + "\" is not a whole number >= 0");
+  }
+}
+
+void chooseitem::OnChoose(Item btn) {
+  item = Item{btn.type, btn.ID, 0};
+  setPreview(getSprite(btn.ID, btn.type));
+  takeCount();
+}
+
+void chooseitem::OnChooseType(Item btn) {
+  item = Item{btn.type, btn.ID, 0};
+  colorType = btn.ID;
+}
+
+void chooseitem::OnChooseColor(Item btn) {
+  item = Item{btn.type, btn.ID, 0};
+  setPreview(getSprite(colorType + 5 * btn.ID, 3));
+  takeCount();
+  item.ID = colorType + 5 * btn.ID;  // the level file's coloured-brick code
+}
+
+void chooseitem::OnChange() {
+  if (!intputField) return;
+  if (auto n = editor::fieldNumber(intputField->text()); n && *n >= 0) {
+    item.num = *n;
+  } else if (!intputField->text().empty() && report) {
+    report("count \"" + intputField->text() + "\" is not a whole number >= 0");
+  }
+}
+
+void chooseitem::OnOpenClick() {
+  defaultOpen = !defaultOpen;
+  if (openTip) openTip->setText(defaultOpen ? "True" : "False");
+}
+
+// ---- LevelMake
+
+std::optional<LevelData>& LevelMake::keptGrid() {
+  static std::optional<LevelData> g;
+  return g;
+}
+
+void LevelMake::OnStart() {
+  // The editor needs the whole screen: no banner from the game scene stays over its buttons.
+  SDKManager::Instance().HidenBanner();
+  // Back from a play-test: the grid as it was painted.
+  if (auto& kept = keptGrid()) {
+    loadLevelData = *kept;
+    if (intputFieldLevel) intputFieldLevel->setTextWithoutNotify(kept->Level);
+    if (kept->Star.size() == 3) {
+      if (intputFieldStar1) intputFieldStar1->setTextWithoutNotify(std::to_string(kept->Star[0]));
+      if (intputFieldStar2) intputFieldStar2->setTextWithoutNotify(std::to_string(kept->Star[1]));
+      if (intputFieldStar3) intputFieldStar3->setTextWithoutNotify(std::to_string(kept->Star[2]));
+    }
+    LevelData grid = *kept;
+    kept.reset();
+    bool shift = bDownSix;
+    bDownSix = false;
+    onStart();
+    for (size_t k = 0; k < items.size(); ++k) fill(items[k], editor::entryFor(grid, static_cast<int>(k) + 1, false));
+    bDownSix = shift;
+    say("back from the play-test");
+    return;
+  }
+  onStart();
+}
+
+bool LevelMake::loadLevel(const std::string& text) {
+  auto n = editor::fieldNumber(text);
+  mark(intputFieldLevelIn, !n || *n < 1);
+  if (!n || *n < 1) {
+    say("level to load \"" + text + "\" is not a level number", true);
+    return false;
+  }
+  // The editor's own out folder first, then the shipped levels.
+  std::string own = editor::outFile(*n);
+  try {
+    std::error_code ec;
+    if (fs::is_regular_file(own, ec)) {
+      loadLevelData = jsonrec::fromText<LevelData>(eng::Resources::readFile(own));
+    } else if (level::exists(*n)) {
+      loadLevelData = level::load(*n);
+    } else {
+      say("level " + std::to_string(*n) + " has no file", true);
+      return false;
+    }
+  } catch (const std::exception& e) {
+    say(e.what(), true);
+    loadLevelData.reset();
+    return false;
+  }
+  if (intputFieldLevel) intputFieldLevel->setTextWithoutNotify(loadLevelData->Level.empty() ? std::to_string(*n)
+                                                                                            : loadLevelData->Level);
+  eng::InputField* stars[] = {intputFieldStar1, intputFieldStar2, intputFieldStar3};
+  for (size_t i = 0; i < 3; ++i)
+    if (stars[i] && i < loadLevelData->Star.size()) stars[i]->setTextWithoutNotify(std::to_string(loadLevelData->Star[i]));
+  say("level " + std::to_string(*n) + " loaded (" + std::to_string(loadLevelData->Stage.size()) + " cells)");
+  return true;
+}
+
+void LevelMake::fill(itemMake* cell, const DataItem* e) {
+  int type = e ? e->type : 0, code = e ? e->typeID : 0, num = e ? e->num : 0;
+  cell->initData(type, code);
+  cell->setOpen(e ? e->bOpen : true);
+  if (curChoose) cell->setImage(curChoose->getSprite(code, type));
+  // White first: a numbered brick then takes the colour of its count, as on the board.
+  if (cell->image) cell->image->setColor({1, 1, 1, 1});
+  cell->setNum(num);
+}
+
+void LevelMake::onStart() {
+  bPlaying = false;
+  loadLevelData.reset();
+  if (intputFieldLevelIn && !intputFieldLevelIn->text().empty()) loadLevel(intputFieldLevelIn->text());
+  const LevelData empty;
+  const LevelData& rec = loadLevelData ? *loadLevelData : empty;
+  if (!items.empty()) {
+    for (size_t k = 0; k < items.size(); ++k) fill(items[k], editor::entryFor(rec, static_cast<int>(k) + 1, bDownSix));
+  } else if (level && h && v) {
+    int k = 0;
+    for (const auto& row : h->children()) {
+      for (const auto& col : v->children()) {
+        eng::Node* raw = level->addChild(eng::World::get().instantiate(item));
+        raw->setWorldPosition(col->worldPosition().x, row->worldPosition().y);
+        auto* im = raw->getComponent<itemMake>();
+        if (!im) throw eng::Error("editor cell template \"" + item + "\" has no itemMake");
+        im->setID(++k);
+        fill(im, editor::entryFor(rec, k, bDownSix));
+      }
+    }
+  }
+  items.clear();
+  if (level)
+    for (const auto& c : level->children())
+      if (auto* im = c->getComponent<itemMake>()) items.push_back(im);
+  bPlaying = true;
+}
+
+itemMake* LevelMake::cellAt(eng::Vec2 p) const {
+  // Each cell answers within a 65-unit square around its centre; where the squares of a grid
+  // tighter than that overlap, the nearest centre wins, so a press always paints the cell
+  // drawn under it.
+  itemMake* best = nullptr;
+  float bestD = 0;
+  for (itemMake* c : items) {
+    eng::Vec3 q = c->node()->worldPosition();
+    float dx = std::fabs(p.x - q.x), dy = std::fabs(p.y - q.y);
+    if (dx > 32.5f || dy > 32.5f) continue;
+    float d = dx * dx + dy * dy;
+    if (!best || d < bestD) {
+      best = c;
+      bestD = d;
+    }
+  }
+  return best;
+}
+
+void LevelMake::paint(itemMake* cell) {
+  if (!cell || !curChoose) return;
+  selectItem = cell;
+  Item choice = curChoose->GetItem();
+  eng::SpritePtr pic = curChoose->getCurSP();
+  if (image && pic) image->setSprite(pic);
+  cell->setImage(pic);
+  cell->initData(choice.type, choice.ID);
+  cell->setOpen(curChoose->getOpen());
+  if (cell->image) cell->image->setColor({1, 1, 1, 1});
+  cell->setNum(choice.num);
+}
+
+void LevelMake::OnUpdate() {
+  if (!bPlaying) return;
+  if (!eng::Input::pointerDownThisFrame() && !eng::Input::pointerHeld()) return;
+  if (itemMake* c = cellAt(eng::Input::pointer())) paint(c);
+}
+
+void LevelMake::mark(eng::InputField* field, bool wrong) {
+  if (!field || !field->node()) return;
+  if (auto* img = field->node()->getComponent<eng::Image>())
+    img->setColor(wrong ? eng::Color::rgb255(200, 60, 70) : eng::Color{1, 1, 1, 1});
+}
+
+void LevelMake::say(const std::string& text, bool error) {
+  if (error)
+    eng::Log::warning("level editor: " + text);
+  else
+    eng::Log::info("level editor: " + text);
+  if (message) {
+    message->setText(text);
+    message->setColor(error ? eng::Color::rgb255(255, 120, 120) : eng::Color::rgb255(170, 220, 255));
+  }
+}
+
+std::optional<LevelData> LevelMake::record() {
+  LevelData out;
+  // The level field names the file, so it must be a level number: nothing else reaches the path.
+  auto lv = editor::fieldNumber(intputFieldLevel ? intputFieldLevel->text() : "");
+  mark(intputFieldLevel, !lv || *lv < 1);
+  struct Field {
+    eng::InputField* f;
+    const char* name;
+  };
+  const Field stars[] = {{intputFieldStar1, "star 1"}, {intputFieldStar2, "star 2"}, {intputFieldStar3, "star 3"}};
+  std::string fault;
+  if (!lv || *lv < 1)
+    fault = "level \"" + (intputFieldLevel ? intputFieldLevel->text() : std::string()) + "\" is not a level number";
+  for (const Field& s : stars) {
+    auto n = editor::fieldNumber(s.f ? s.f->text() : "");
+    bool bad = !n || *n < 0;
+    mark(s.f, bad);
+    if (bad && fault.empty())
+      fault = std::string(s.name) + " \"" + (s.f ? s.f->text() : std::string()) + "\" is not a whole number >= 0";
+    out.Star.push_back(n.value_or(0));
+  }
+  if (fault.empty() && (out.Star[0] > out.Star[1] || out.Star[1] > out.Star[2])) {
+    fault = "the star scores must rise from star 1 to star 3";
+    mark(intputFieldStar2, true);
+    mark(intputFieldStar3, true);
+  }
+  if (!fault.empty()) {
+    say(fault + ": nothing saved", true);
+    return std::nullopt;
+  }
+  out.Level = std::to_string(*lv);
+  for (itemMake* c : items) {
+    if (c->type == 0) continue;
+    out.Stage.push_back(DataItem{c->ID, c->type, c->typeID, c->num, c->defaultOpen});
+  }
+  return out;
+}
+
+void LevelMake::OnClickSave() {
+  auto rec = record();
+  if (!rec) return;
+  const std::string file = editor::outFile(std::stoi(rec->Level));
+  try {
+    editor::writeLevelFile(*rec, file);
+  } catch (const std::exception& e) {
+    say(e.what(), true);
+    return;
+  }
+  say("saved " + file);
+}
+
+void LevelMake::OnDownSix() {
+  bDownSix = !bDownSix;
+  if (downSixLabel) downSixLabel->setText(bDownSix ? "下移六行: 开" : "下移六行: 关");
+}
+
+void LevelMake::OnPlay() {
+  auto rec = record();
+  if (!rec) return;
+  if (rec->Stage.empty()) {
+    say("paint at least one cell before playing", true);
+    return;
+  }
+  keptGrid() = *rec;
+  LevelMakeSceneModule::playTest(*rec, std::stoi(rec->Level));
+}
+
+// ---- LineMake
+
+void LineMake::OnClick() {
+  if (!make) return;
+  for (eng::Node* g : {make->v, make->h})
+    if (g) g->setActive(!g->activeSelf());
+}
+
+// ---- the scene and its module
+
+namespace {
+bool g_playTest = false;
+}
+
+void LevelMakeSceneModule::playTest(const LevelData& data, int n) {
+  level::setTestLevel(n, data);
+  g_playTest = true;
+  eng::Log::info("level editor: playing the painted level as level " + std::to_string(n));
+  gp::setSelectedLevel(n);
+  gdk_game_manager::loadScene(SceneID::PLAY);
+}
+
+bool LevelMakeSceneModule::playTesting() { return g_playTest; }
+
+void LevelMakeSceneModule::onSceneLoaded(const std::string& name) {
+  if (!g_playTest || name == SceneID::PLAY) return;
+  g_playTest = false;
+  level::clearTestLevel();
+  if (name != SceneID::MakeLevel) gdk_game_manager::loadScene(SceneID::MakeLevel);
+}

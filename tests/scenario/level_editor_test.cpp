@@ -1,0 +1,149 @@
+// The level editor through the real game: painting by pointer, the fields, saving, loading
+// with the six-row shift, and the play-test that comes back to the grid.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "scenario/scenario_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The world centre of grid cell k (1 to 264, row by row from the top left).
+std::string cellAt(int k) {
+  int r = (k - 1) / 11, c = (k - 1) % 11;
+  return std::to_string(-335 + 45 * c) + " " + std::to_string(552 - 45 * r);
+}
+std::string paint(int k) { return "down " + cellAt(k) + "\nframes 1\nup " + cellAt(k) + "\nframes 1\n"; }
+std::string typeInto(const std::string& fieldName, const std::string& text) {
+  return "click " + fieldName + "\nframes 1\ntype " + text + "\nframes 1\n";
+}
+// Replaces a one-character field's text.
+std::string retype(const std::string& fieldName, const std::string& text) {
+  return "click " + fieldName + "\nframes 1\nkey backspace\nframes 1\ntype " + text + "\nframes 1\n";
+}
+std::string fields(const std::string& level, const std::string& s1, const std::string& s2, const std::string& s3) {
+  return typeInto("intputFieldLevel", level) + typeInto("intputFieldStar1", s1) + typeInto("intputFieldStar2", s2) +
+         typeInto("intputFieldStar3", s3);
+}
+
+struct Editor {
+  fs::path dir = scenario::tempDir("editor");
+  fs::path data = dir / "data";
+  // Runs the game on the editor scene with `script`, keeping the data folder between runs.
+  scenario::Run run(const std::string& script, const std::string& extra = "") {
+    std::ofstream(dir / "s.txt") << script;
+    std::string cmd = std::string(BV_GAME_BINARY) + " --headless --scene LevelMake --data-dir " + data.string() +
+                      " --trace " + (dir / "t.jsonl").string() + " --script " + (dir / "s.txt").string() + " " +
+                      extra + " 2>&1";
+    scenario::Run r;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+      int st = pclose(p);
+      r.exitCode = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::ifstream in(dir / "t.jsonl");
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty()) r.trace.push_back(json::parse(line, nullptr, false));
+    return r;
+  }
+  fs::path saved(int level) const { return data / "StreamingAssets" / "out" / ("Level_" + std::to_string(level) + "_cfg.json"); }
+  std::string read(int level) const {
+    std::ifstream in(saved(level));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  ~Editor() { fs::remove_all(dir); }
+};
+
+bool logged(const scenario::Run& r, const std::string& part) {
+  for (auto& l : r.of("log"))
+    if (l.value("text", "").find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(LevelEditor, PaintedLevelIsSavedCompactAndPlaysFromTheOutFolder) {
+  Editor ed;
+  // A coloured brick of shape 2 and colour 1 with 3 hits at the bottom middle (ID 259), a
+  // numbered brick above it, an item, and one cell painted and erased again.
+  std::string script = "frames 3\n" + typeInto("intputField", "3") + "click Shape2\nclick Colour1\nframes 1\n" + paint(259) +
+                       "click Brick0\nframes 1\n" + paint(248) + "click Item0\nframes 1\n" + paint(240) + paint(200) +
+                       "click Eraser\nframes 1\n" + paint(200) + fields("7", "10", "20", "30") + "click BtnSave\nframes 2\n";
+  auto r = ed.run(script);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(fs::exists(ed.saved(7))) << r.output;
+  EXPECT_EQ(ed.read(7),
+            "{\"Level\":\"7\",\"Star\":[10,20,30],\"Stage\":["
+            "{\"ID\":240,\"type\":2,\"typeID\":0,\"num\":3,\"bOpen\":true},"
+            "{\"ID\":248,\"type\":1,\"typeID\":0,\"num\":3,\"bOpen\":true},"
+            "{\"ID\":259,\"type\":3,\"typeID\":7,\"num\":3,\"bOpen\":true}]}");
+  EXPECT_FALSE(fs::exists(ed.saved(7).string() + ".tmp"));
+
+  // Asked to, the game plays the saved level instead of the shipped level 7.
+  auto play = scenario::runGame("--edited-levels --data-dir " + ed.data.string(),
+                                "level 7\nuntil GAME_SHOOP_START\nstate\n");
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  auto boards = play.of("board");
+  ASSERT_FALSE(boards.empty());
+  EXPECT_EQ(boards[0]["cells"].size(), 3u) << boards[0].dump();
+}
+
+TEST(LevelEditor, FieldsThatAreNotNumbersBlockTheSaveWithTheirMessage) {
+  struct Case {
+    const char *level, *s1, *s2, *s3, *message;
+  };
+  for (Case c : {Case{"7", "10", "abc", "30", "star 2 \"abc\" is not a whole number >= 0: nothing saved"},
+                 Case{"../x", "10", "20", "30", "level \"../x\" is not a level number: nothing saved"},
+                 Case{"7", "30", "20", "10", "the star scores must rise from star 1 to star 3: nothing saved"}}) {
+    SCOPED_TRACE(c.message);
+    Editor ed;
+    auto r = ed.run("frames 3\nclick Brick0\nframes 1\n" + paint(259) + fields(c.level, c.s1, c.s2, c.s3) +
+                    "click BtnSave\nframes 2\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(logged(r, c.message)) << r.output;
+    EXPECT_FALSE(fs::exists(ed.data / "StreamingAssets" / "out")) << "something was written";
+  }
+}
+
+TEST(LevelEditor, EmptyGridSavesAnEmptyStageAndTheSixRowShiftMovesALoadedLevelDown) {
+  Editor ed;
+  auto r = ed.run("frames 3\n" + fields("3", "1", "2", "3") + "click BtnSave\nframes 2\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(ed.read(3), "{\"Level\":\"3\",\"Star\":[1,2,3],\"Stage\":[]}");
+
+  // Fixture level 5 holds ID 78 and ID 250; shifted, 78 shows in cell 144 and 250 falls off.
+  std::string fixtures = std::string(BV_TEST_DIR) + "/scenario/fixtures/editor";
+  r = ed.run("frames 3\nclick BtnDownSix\n" + typeInto("intputFieldLevelIn", "5") + "click BtnLoad\nframes 1\n" +
+                 retype("intputFieldLevel", "9") + "click BtnSave\nframes 2\n",
+             "--streaming-assets " + fixtures);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(ed.read(9), "{\"Level\":\"9\",\"Star\":[10,20,30],\"Stage\":[{\"ID\":144,\"type\":1,\"typeID\":0,\"num\":4,\"bOpen\":true}]}");
+}
+
+TEST(LevelEditor, PlayTestRunsThePaintedLevelAndComesBackToTheGrid) {
+  Editor ed;
+  auto r = ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", "1") + paint(259) + fields("4", "1", "2", "3") +
+                  "click BtnTry\nuntil GAME_SHOOP_START 20\nstate\naim 90\nfire\nuntil GAME_WIN 60\nframes 150\n" +
+                  "click BtnLobby\nframes 300\n" +
+                  // back in the editor, the grid is as it was: saving writes the painted cell
+                  "click BtnSave\nframes 2\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> scenes;
+  for (auto& s : r.of("scene")) scenes.push_back(s["name"]);
+  ASSERT_GE(scenes.size(), 3u) << r.output;
+  EXPECT_EQ(scenes[0], "LevelMake");
+  EXPECT_EQ(scenes[1], "GameScene");
+  EXPECT_EQ(scenes.back(), "LevelMake");
+  auto boards = r.of("board");
+  ASSERT_FALSE(boards.empty());
+  EXPECT_EQ(boards[0]["cells"].size(), 1u) << boards[0].dump();
+  EXPECT_EQ(ed.read(4), "{\"Level\":\"4\",\"Star\":[1,2,3],\"Stage\":[{\"ID\":259,\"type\":1,\"typeID\":0,\"num\":1,\"bOpen\":true}]}");
+}
