@@ -61,6 +61,7 @@ void registerAll() {
   registerShop();
   registerLevelMake();
   registerGameplayCommands();
+  registerDebug();
 
   for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {
     auto it = builders().find(*name);

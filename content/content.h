@@ -32,5 +32,6 @@ void registerMessages();    // messages.cpp: text message and other framework te
 void registerEndPanels();   // end_panels.cpp: revive, failure, pass and pause panels
 void registerShop();        // shop.cpp: the coin shop and its list entry
 void registerLevelMake();   // level_make.cpp: the level editor scene and its cell
+void registerDebug();       // debug.cpp: the developer panel, the speed panel, --debug
 
 }  // namespace content

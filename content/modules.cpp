@@ -1,6 +1,7 @@
 // The game's fixed table of module classes, created together on the first lookup.
 #include "content.h"
 #include "data/logo_scene_module.h"
+#include "debug/game_debug.h"
 #include "framework/gdk_module.h"
 #include "framework/music_box.h"
 #include "gameplay/ball_find_way.h"
@@ -44,6 +45,7 @@ void registerModules() {
       M::factory<LevelSceneModule>(),
       M::factory<ShopPanelModule>(),
       M::factory<LevelMakeSceneModule>(),
+      M::factory<GameDebugModule>(),
   });
 }
 

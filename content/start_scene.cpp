@@ -6,6 +6,7 @@
 #include "engine/resources.h"
 #include "framework/gdk_ids.h"
 #include "gameplay/level_data.h"
+#include "gameplay/score_box.h"
 #include "screens/start_scene.h"
 
 namespace content {
@@ -32,7 +33,7 @@ void registerStartScene() {
     lt->setColor(eng::Color::rgb255(180, 210, 255));
 
     // The player's totals at the top: coins and stars, each with its icon.
-    auto total = [&](const char* name, const char* icon, int value, float x) {
+    auto total = [&](const char* name, const char* icon, int value, float x) -> eng::Text* {
       eng::Node* chip = canvas->createChild(name);
       chip->setSize({200, 56});
       chip->setLocalPosition(x, 570);
@@ -47,9 +48,13 @@ void registerStartScene() {
       auto* t = text->addComponent<eng::Text>(std::to_string(value), 30);
       t->style().bold = true;
       t->style().wrap = false;
+      return t;
     };
-    total("Coins", "UI/Common/common_zs", GameData::coin(), -170);
-    total("Stars", "UI/Common/star_full_s", GameData::stars(), 170);
+    // Both follow their totals while the lobby is open (a grant from the developer panel).
+    eng::Text* coins = total("Coins", "UI/Common/common_zs", GameData::coin(), -170);
+    coins->node()->parent()->addComponent<DiamonBox>()->text = coins;
+    eng::Text* stars = total("Stars", "UI/Common/star_full_s", GameData::stars(), 170);
+    stars->node()->parent()->addComponent<StarBox>()->text = stars;
 
     eng::Node* play = button(canvas, "BtnPlay", "开始游戏", {360, 120}, "UI/Common/btn_green",
                              eng::Color::rgb255(60, 190, 110), [] { StartScene::playCurrentLevel(); });

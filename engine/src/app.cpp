@@ -92,6 +92,7 @@ std::string usageText() {
          "  --script FILE           run an automation script\n"
          "  --trace FILE            write JSON lines of what the game does\n"
          "  --seed N                seed the game's random source (headless default: a fixed seed)\n"
+         "  --debug                 developer tools: the DEBUG button, the console (Q), the file log\n"
          "  --help                  this text\n";
 }
 

@@ -119,6 +119,7 @@ void gdk_logger::onDestroy() {
 }
 
 void gdk_logger::render(eng::RenderContext& rc) {
+  if (!showLines) return;
   eng::TextStyle st;
   st.fontSize = 26;
   st.color = {1, 0, 0, 1};

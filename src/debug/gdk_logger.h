@@ -29,6 +29,8 @@ class gdk_logger : public eng::Component {
 
   /// The log file of this run.
   std::string outpath;
+  /// Whether the latest plain lines are drawn on screen (the console shows them too).
+  bool showLines = true;
 
   /// "<data folder>/log".
   static std::filesystem::path logFolder();

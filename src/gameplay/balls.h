@@ -22,6 +22,8 @@ class BallBoxModule : public gdk_base_Imodule {
   int ballSpeed = 1200;
   /// Glide speed along the floor, units per second.
   int ballbackSpeed = 700;
+  /// How many times the developer panel opened the speed panel.
+  int testMode = 0;
 
   int getBallSpeed() const { return ballSpeed; }
   int getBallBackSpeed() const { return ballbackSpeed; }

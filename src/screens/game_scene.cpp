@@ -9,23 +9,11 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
+#include "screens/debug_entry.h"
 #include "screens/game_scene_hud.h"
 
 void GameScene::OnStart() {
-  if (GameData::gameConfig.isDebug) {
-    eng::Node* btn = node()->createChild("BtnDebug");
-    btn->setSize({110, 48});
-    btn->setLocalPosition(-290, 600);
-    auto* img = btn->addComponent<eng::Image>(gp::optionalSprite("UI/Common/btn_grey"));
-    if (!img->sprite()) img->setColor(eng::Color::rgb255(90, 96, 120));
-    auto* b = btn->addComponent<eng::Button>();
-    b->targetGraphic = img;
-    b->onClick.add([] { gdk_game_manager::showDebug(DebugID::GAME_DEBUG); });
-    eng::Node* label = btn->createChild("Text");
-    label->setSize({110, 48});
-    auto* t = label->addComponent<eng::Text>("DEBUG", 20);
-    t->style().bold = true;
-  }
+  addDebugEntry();
   gdk_game_manager::showPanel(PanelID::YULAN);
 }
 

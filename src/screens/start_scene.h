@@ -6,4 +6,6 @@ class StartScene : public gdk_base_scene {
  public:
   /// Plays the highest unlocked level: selects it and loads the game scene.
   static void playCurrentLevel();
+  /// The "DEBUG" button when the configuration asks for it.
+  void OnStart() override;
 };
