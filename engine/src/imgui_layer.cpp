@@ -60,7 +60,9 @@ class ImGuiSystem : public System {
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(kDesignWidth, kDesignHeight);
     ImGui::StyleColorsDark();
-    loadFont();
+    // ImGui's small built-in font until the GUI is first used: the CJK atlas of thousands of
+    // glyphs takes tens of milliseconds, which start-up does not pay for panels nobody opened.
+    io.Fonts->AddFontDefault();
     buildAtlas();
     g_glyphsAdded = false;
     if (appWindow()) platform_ = ImGui_ImplSDL2_InitForSDLRenderer(appWindow());
@@ -79,12 +81,7 @@ class ImGuiSystem : public System {
     ImGui::SetCurrentContext(ctx_);
     if (open_) ImGui::EndFrame();
     ImGuiIO& io = ImGui::GetIO();
-    if (g_glyphsAdded) {  // between frames the atlas may be rebuilt
-      g_glyphsAdded = false;
-      io.Fonts->Clear();
-      loadFont();
-      buildAtlas();
-    }
+    if (g_glyphsAdded || (used_ && !cjk_)) buildCjkAtlas();  // between frames only
     // Installed before the window was up: the platform side starts with the first frame.
     if (!platform_ && appWindow()) platform_ = ImGui_ImplSDL2_InitForSDLRenderer(appWindow());
     if (platform_) ImGui_ImplSDL2_NewFrame();
@@ -110,10 +107,34 @@ class ImGuiSystem : public System {
         verts_ += static_cast<size_t>(dd->CmdLists[i]->VtxBuffer.Size);
         cmds_ += static_cast<size_t>(dd->CmdLists[i]->CmdBuffer.Size);
       }
+    // The first frame that drew anything was laid out in the stand-in font: it is not shown,
+    // and the next frame has the real atlas.
+    if (verts_ > 0) used_ = true;
+    standInFrame_ = !cjk_;
   }
 
+  /// The game's CJK font with the common characters and every one asked for.
+  void buildCjkAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    g_glyphsAdded = false;
+    io.Fonts->Clear();
+    loadFont();
+    buildAtlas();
+    cjk_ = true;
+  }
+
+  /// Builds the real atlas now unless an ImGui frame is open (tests asking about glyphs).
+  bool ensureCjkAtlas() {
+    if (!cjk_ && !open_) {
+      ImGui::SetCurrentContext(ctx_);
+      buildCjkAtlas();
+    }
+    return cjk_;
+  }
+  bool cjk() const { return cjk_; }
+
   void draw(RenderContext& rc) {
-    if (open_) return;  // no finished frame yet
+    if (open_ || standInFrame_) return;  // no finished frame yet, or one in the stand-in font
     ImGui::SetCurrentContext(ctx_);
     ImDrawData* dd = ImGui::GetDrawData();
     if (!dd || !dd->Valid) return;
@@ -209,6 +230,9 @@ class ImGuiSystem : public System {
   SpritePtr atlas_;
   bool platform_ = false;
   bool open_ = false;
+  bool cjk_ = false;           // the CJK atlas is built
+  bool used_ = false;          // some frame drew something
+  bool standInFrame_ = false;  // the last finished frame used the stand-in font
   std::vector<Vertex> verts;
   std::vector<int> idx;
 };
@@ -242,8 +266,10 @@ void ImGuiLayer::requireGlyphs(const std::string& utf8) {
     extraGlyphs() += utf8;
     return;
   }
-  // Only characters the atlas lacks cause a rebuild (before the next frame).
+  // Only characters the atlas lacks cause a rebuild (before the next frame). Before the GUI
+  // is first used they only join the list the atlas will be built from.
   ImGui::SetCurrentContext(g_sys->context());
+  const bool built = g_sys->cjk();
   ImFont* f = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
   const char* p = utf8.c_str();
   const char* end = p + utf8.size();
@@ -251,20 +277,22 @@ void ImGuiLayer::requireGlyphs(const std::string& utf8) {
     unsigned int c = 0;
     int n = ImTextCharFromUtf8(&c, p, end);
     if (n <= 0) break;
-    if (f && c > 0x7F && !f->FindGlyphNoFallback(static_cast<ImWchar>(c)) && askedGlyphs().insert(c).second) {
+    if (f && c > 0x7F && (!built || !f->FindGlyphNoFallback(static_cast<ImWchar>(c))) &&
+        askedGlyphs().insert(c).second) {
       extraGlyphs().append(p, static_cast<size_t>(n));
-      g_glyphsAdded = true;
+      if (built) g_glyphsAdded = true;
     }
     p += n;
   }
 }
 bool ImGuiLayer::active() { return g_sys != nullptr; }
+bool ImGuiLayer::fontAtlasBuilt() { return g_sys && g_sys->cjk(); }
 bool ImGuiLayer::wantsPointer(Vec2 p) { return g_sys && g_sys->wantsPointer(p); }
 size_t ImGuiLayer::lastVertexCount() { return g_sys ? g_sys->verts_ : 0; }
 size_t ImGuiLayer::lastCommandCount() { return g_sys ? g_sys->cmds_ : 0; }
 
 bool ImGuiLayer::atlasHasGlyph(char32_t cp) {
-  if (!g_sys) return false;
+  if (!g_sys || !g_sys->ensureCjkAtlas()) return false;
   ImGui::SetCurrentContext(g_sys->context());
   ImFont* f = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
   return f && f->FindGlyphNoFallback(static_cast<ImWchar>(cp)) != nullptr;

@@ -82,10 +82,10 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
 
   // Box2D's category bits are 16 wide and the layer matrix needs 32, so layers are matched
   // here instead (Box2D asks when two fixtures' boxes start to overlap and after Refilter).
+  // Each fixture carries its body's layer in its filter's group index, so the test reads
+  // nothing but the two fixtures Box2D already holds (balls ask it thousands of times a step).
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-    int la = reinterpret_cast<RigidBody*>(fa->GetBody()->GetUserData().pointer)->syncedLayer_;
-    int lb = reinterpret_cast<RigidBody*>(fb->GetBody()->GetUserData().pointer)->syncedLayer_;
-    return (matrix[clampLayer(la)] >> clampLayer(lb)) & 1u;
+    return (matrix[fa->GetFilterData().groupIndex] >> fb->GetFilterData().groupIndex) & 1u;
   }
 
   void record(b2Contact* c, bool begin) {
@@ -292,7 +292,11 @@ void Physics::step(float dt) {
     Node* n = rb->node();
     if (n->layer() != rb->syncedLayer_) {
       rb->syncedLayer_ = n->layer();
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        b2Filter filter = f->GetFilterData();
+        filter.groupIndex = static_cast<int16>(clampLayer(rb->syncedLayer_));
+        f->SetFilterData(filter);  // and Refilter
+      }
     }
     if (n->transformVersion() != rb->syncedVersion_) {
       Vec3 p = n->worldPosition();
@@ -608,9 +612,10 @@ void Collider::setOffset(Vec2 o) {
 }
 
 namespace {
-b2Fixture* makeFixture(const Collider& c, RigidBody& rb, const b2Shape& shape) {
+b2Fixture* makeFixture(const Collider& c, RigidBody& rb, const b2Shape& shape, int layer) {
   const PhysicsMaterial& m = c.material();
   b2FixtureDef def;
+  def.filter.groupIndex = static_cast<int16>(clampLayer(layer));  // read by ShouldCollide
   def.shape = &shape;
   def.friction = m.friction;
   def.restitution = m.restitution;
@@ -631,7 +636,7 @@ void CircleCollider::addShape(RigidBody& rb) {
   b2CircleShape s;
   s.m_radius = radius_ * kToMeters;
   s.m_p = toB2(offset());
-  fixture_ = makeFixture(*this, rb, s);
+  fixture_ = makeFixture(*this, rb, s, bodyLayer(rb));
 }
 
 void BoxCollider::setSize(Vec2 s) {
@@ -642,7 +647,7 @@ void BoxCollider::setSize(Vec2 s) {
 void BoxCollider::addShape(RigidBody& rb) {
   b2PolygonShape s;
   s.SetAsBox(size_.x * 0.5f * kToMeters, size_.y * 0.5f * kToMeters, toB2(offset()), 0.0f);
-  fixture_ = makeFixture(*this, rb, s);
+  fixture_ = makeFixture(*this, rb, s, bodyLayer(rb));
 }
 
 namespace {
@@ -667,7 +672,7 @@ void PolygonCollider::addShape(RigidBody& rb) {
   for (int i = 0; i < n; ++i) v[i] = toB2(points_[i] + offset());
   b2PolygonShape s;
   s.Set(v, n);
-  fixture_ = makeFixture(*this, rb, s);
+  fixture_ = makeFixture(*this, rb, s, bodyLayer(rb));
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "engine/error.h"
 #include "engine/image.h"
@@ -35,6 +36,9 @@ struct TweenState {
   double waited = 0;
   double pos = 0;  // seconds into the current loop
   int loop = 0;
+  // the system's index of tweens by target node
+  const Node* indexedAt = nullptr;
+  uint64_t seq = 0;  // order of scheduling
 };
 }  // namespace detail
 
@@ -61,7 +65,32 @@ class TweenSystem : public System {
     for (auto& s : pending_) s->dead = true;
   }
 
-  void add(StatePtr s) { pending_.push_back(std::move(s)); }
+  void add(StatePtr s) {
+    s->seq = ++seq_;
+    index(s);
+    pending_.push_back(std::move(s));
+  }
+
+  /// Files a bound tween under its target node (again after a new bind).
+  void index(const StatePtr& s) {
+    const Node* n = s->bound ? s->target.lock().get() : nullptr;
+    if (n == s->indexedAt) return;
+    unindex(*s);
+    if (!n) return;
+    byTarget_[n].push_back(s);
+    s->indexedAt = n;
+  }
+
+  /// The live tweens bound to `node`, in the order they were scheduled.
+  std::vector<StatePtr> boundTo(const Node* node) const {
+    std::vector<StatePtr> v;
+    auto it = byTarget_.find(node);
+    if (it == byTarget_.end()) return v;
+    for (auto& s : it->second)
+      if (!s->dead && s->bound && s->target.lock().get() == node) v.push_back(s);
+    std::sort(v.begin(), v.end(), [](const StatePtr& a, const StatePtr& b) { return a->seq < b->seq; });
+    return v;
+  }
 
   void afterUpdate() override {
     running_.insert(running_.end(), pending_.begin(), pending_.end());
@@ -72,7 +101,10 @@ class TweenSystem : public System {
       StatePtr s = running_[i];
       if (!s->dead) advance(*s, s->unscaled ? real : scaled);
     }
-    std::erase_if(running_, [](const StatePtr& s) { return s->dead; });
+    std::erase_if(running_, [this](const StatePtr& s) {
+      if (s->dead) unindex(*s);
+      return s->dead;
+    });
   }
 
   std::vector<StatePtr> all() const {
@@ -151,7 +183,20 @@ class TweenSystem : public System {
   }
 
  private:
+  void unindex(TweenState& s) {
+    if (!s.indexedAt) return;
+    auto it = byTarget_.find(s.indexedAt);
+    s.indexedAt = nullptr;
+    if (it == byTarget_.end()) return;
+    auto& v = it->second;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const StatePtr& p) { return p.get() == &s; }), v.end());
+    if (v.empty()) byTarget_.erase(it);
+  }
+
   std::vector<StatePtr> running_, pending_;
+  // Killing the tweens of one node looks here instead of at every tween.
+  std::unordered_map<const Node*, std::vector<StatePtr>> byTarget_;
+  uint64_t seq_ = 0;
 };
 
 TweenSystem& tweenSystem() {
@@ -408,6 +453,7 @@ Tween& Tween::bind(Node* node) {
   if (s_ && node) {
     s_->bound = true;
     s_->target = node->weak();
+    if (!s_->dead) tweenSystem().index(s_);
   }
   return *this;
 }
@@ -417,6 +463,7 @@ Tween& Tween::bind(const Component* component) {
     s_->bound = true;
     s_->target = component->node()->weak();
     s_->component = component;
+    if (!s_->dead) tweenSystem().index(s_);
   }
   return *this;
 }
@@ -441,8 +488,8 @@ int Tween::killAll(Node* node, bool complete) {
   auto* sys = World::get().system<TweenSystem>();
   if (!sys) return 0;
   int n = 0;
-  for (auto& s : sys->all()) {
-    if (s->dead || !s->bound || s->target.lock().get() != node) continue;
+  for (auto& s : sys->boundTo(node)) {
+    if (s->dead) continue;  // an earlier completion killed it
     Tween(s).kill(complete);
     ++n;
   }
@@ -462,10 +509,7 @@ int Tween::activeCount() {
 int Tween::countFor(const Node* node) {
   auto* sys = World::get().system<TweenSystem>();
   if (!sys || !node) return 0;
-  int n = 0;
-  for (auto& s : sys->all())
-    if (s->bound && s->target.lock().get() == node) ++n;
-  return n;
+  return static_cast<int>(sys->boundTo(node).size());
 }
 
 }  // namespace eng

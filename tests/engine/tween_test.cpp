@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/ease.h"
@@ -270,6 +271,24 @@ TEST_F(TweenTest, KillAllOfATargetWithAndWithoutCompletion) {
   EXPECT_EQ(a->localScale().x, 4.f);  // jumped to the end
   frames(60);
   EXPECT_EQ(doneB, 1);
+}
+
+TEST_F(TweenTest, KillAllFindsTweensBoundLaterAndCompletesThemInScheduleOrder) {
+  Node* a = makeNode("A");
+  Node* b = makeNode("B");
+  std::vector<std::string> order;
+  Tween first = Tween::value(0.f, 1.f, 1.f, [](float) {}).bind(a).onComplete([&] { order.push_back("first"); });
+  Tween::value(0.f, 1.f, 1.f, [](float) {}).bind(b).onComplete([&] { order.push_back("second"); });
+  first.bind(b);  // moved over after the second was scheduled
+  EXPECT_EQ(Tween::countFor(a), 0);
+  EXPECT_EQ(Tween::killAll(a), 0);
+  EXPECT_EQ(Tween::countFor(b), 2);
+  frames(2);
+  EXPECT_EQ(Tween::killAll(b, true), 2);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(Tween::countFor(b), 0);
+  frames(1);
+  EXPECT_EQ(Tween::killAll(b), 0);
 }
 
 TEST_F(TweenTest, KillByHandleOnlyStopsThatTween) {

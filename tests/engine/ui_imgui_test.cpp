@@ -61,6 +61,18 @@ TEST_F(ImGuiTest, AComponentDrawsAPanelWithChineseTextHeadless) {
   EXPECT_GT(ImGuiLayer::lastVertexCount(), 40u);
 }
 
+TEST_F(ImGuiTest, TheFontAtlasIsBuiltOnlyOnceSomethingUsesTheGui) {
+  frames(3);
+  EXPECT_FALSE(ImGuiLayer::fontAtlasBuilt());  // start-up does not pay for it
+  EXPECT_EQ(ImGuiLayer::lastVertexCount(), 0u);
+  scene().createChild("Editor")->addComponent<Panel>();
+  frames(1);
+  EXPECT_FALSE(ImGuiLayer::fontAtlasBuilt());
+  frames(1);
+  EXPECT_TRUE(ImGuiLayer::fontAtlasBuilt());
+  EXPECT_GT(ImGuiLayer::lastVertexCount(), 40u);
+}
+
 TEST_F(ImGuiTest, APressOverAPanelBelongsToImGuiAndNotToTheGameBelow) {
   auto* panel = scene().createChild("Editor")->addComponent<Panel>();
   int gameClicks = 0;

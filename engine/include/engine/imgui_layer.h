@@ -16,10 +16,14 @@ namespace eng {
 
 class ImGuiLayer {
  public:
-  /// Adds the ImGui system to the world unless it is there (creates the context, builds the
-  /// font atlas: about 50 ms). Call after World::reset(); in a window, keys and text reach
-  /// ImGui from the first frame after the window is up.
+  /// Adds the ImGui system to the world unless it is there (creates the context with ImGui's
+  /// small built-in font). The CJK atlas (tens of milliseconds) is built before the frame
+  /// after the first one that draws anything; that first frame is not shown. Call after
+  /// World::reset(); in a window, keys and text reach ImGui from the first frame after the
+  /// window is up.
   static void install();
+  /// Whether the CJK font atlas has been built (tests, start-up measurements).
+  static bool fontAtlasBuilt();
   /// Adds the characters of `utf8` to the font atlas. The atlas holds the 2500 common Chinese
   /// characters; for rarer ones call this before install(), or any time after: the atlas is
   /// rebuilt before the next frame when a character was missing (they show from then on).

@@ -209,6 +209,8 @@ class Collider : public Component {
   Collider() = default;
   /// Rebuilds the fixture if there is one (after a shape change).
   void rebuild();
+  /// The layer the physics system files this collider's body under.
+  static int bodyLayer(const RigidBody& rb) { return rb.syncedLayer_; }
 
  private:
   friend class RigidBody;
