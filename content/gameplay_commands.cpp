@@ -146,14 +146,14 @@ void registerGameplayCommands() {
                 eng::Input::injectPointer(eng::PointerEvent::Move, target);
                 return afterOneFrame();
               },
-              "aim DEGREES: drag the aim to 400 units from the muzzle at that angle (90 = up)"});
+              "aim DEGREES: drag the aim to 400 units from the muzzle at that angle (90 = up)", false, false});
 
   eng::Script::addCommand("fire", {0, 0, nullptr,
                                    [](const std::vector<std::string>&) {
                                      eng::Input::injectPointer(eng::PointerEvent::Up, eng::Input::pointer());
                                      return afterOneFrame();
                                    },
-                                   "fire: release the pointer"});
+                                   "fire: release the pointer", false, false});
 
   eng::Script::addCommand("until",
                           {1, 2,
@@ -180,7 +180,7 @@ void registerGameplayCommands() {
                              step.timeoutExitCode = 3;
                              return step;
                            },
-                           "until EVENT [SECONDS]: run until that event is sent (exit 3 after SECONDS, default 60)"});
+                           "until EVENT [SECONDS]: run until that event is sent (exit 3 after SECONDS, default 60)", false, false});
 
   eng::Script::addCommand("state", {0, 0, nullptr,
                                     [](const std::vector<std::string>&) {
@@ -189,7 +189,7 @@ void registerGameplayCommands() {
                                       std::cout << "board " << s.dump() << std::endl;
                                       return eng::ScriptStep{};
                                     },
-                                    "state: trace the board, the balls, score, endL and shooting allowed"});
+                                    "state: trace the board, the balls, score, endL and shooting allowed", false, false});
 }
 
 }  // namespace content

@@ -17,6 +17,7 @@
 #include "engine/messages.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/record.h"
 #include "engine/resources.h"
 #include "engine/script.h"
 #include "engine/time.h"
@@ -92,6 +93,7 @@ std::string usageText() {
          "  --script FILE           run an automation script\n"
          "  --trace FILE            write JSON lines of what the game does\n"
          "  --seed N                seed the game's random source (headless default: a fixed seed)\n"
+         "  --record FILE           write the run's input as a script that replays it (--script FILE)\n"
          "  --debug                 developer tools: the DEBUG button, the console (Q), the file log\n"
          "  --help                  this text\n";
 }
@@ -121,6 +123,8 @@ bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
       if (!needValue(i, argc, argv, o.script, err)) return false;
     } else if (a == "--trace") {
       if (!needValue(i, argc, argv, o.trace, err)) return false;
+    } else if (a == "--record") {
+      if (!needValue(i, argc, argv, o.record, err)) return false;
     } else if (a == "--seed") {
       if (!needValue(i, argc, argv, v, err)) return false;
       long n;
@@ -374,6 +378,10 @@ int App::run() {
     if (opts_.seed < 0 && Script::seed()) Rng::seed(*Script::seed());
   }
   Trace::write("seed", {{"seed", Rng::currentSeed()}});
+  if (!opts_.record.empty() && !Recorder::start(opts_.record, Rng::currentSeed())) {
+    std::fprintf(stderr, "record file \"%s\" cannot be written\n", opts_.record.c_str());
+    return 2;
+  }
   World& w = World::get();
   w.onSceneLoaded([](const std::string& name) { Trace::write("scene", {{"name", name}}); });
   try {
@@ -400,6 +408,8 @@ int App::run() {
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
       if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, debugger) must not explode physics
+      // A recorded game and a replay (a script with a seed) step 1/60 s a frame, as headless.
+      if (!opts_.record.empty() || Script::seed()) dt = 1.0f / 60.0f;
     }
     // ---- input
     if (!opts_.headless) {
@@ -471,6 +481,7 @@ int App::run() {
     }
   }
   if (!opts_.screenshot.empty() && !shotDone) saveScreenshot(opts_.screenshot);
+  Recorder::finish(Time::frameCount());
   if (impl_->window) impl_->saveGeometry();
   restoreStopSignals();
   w.reset();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/record.h"
+#include "engine/time.h"
 #include "overlay_internal.h"
 
 namespace eng {
@@ -38,6 +40,7 @@ void Input::beginFrame() {
   g.queuedKeys.clear();
   g.text.swap(g.queuedText);
   g.queuedText.clear();
+  Recorder::capture(Time::frameCount(), g.frame, g.keys, g.text);
   applyPointerFilters(g.frame);  // host overlays take their clicks first
   g.downNow = g.upNow = false;
   for (auto& e : g.frame) {

@@ -9,6 +9,7 @@
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/record.h"
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -69,6 +70,16 @@ void addBuiltins() {
                    return s;
                  },
                  "frames N"};
+  c["at"] = {1, 1, [](auto& a) { if (Script::parseInt(a[0]) < 0) throw Error("frame must be >= 0"); },
+             [](auto& a) {
+               const long frame = Script::parseInt(a[0]);
+               if (Time::frameCount() > frame)
+                 throw Error("frame " + a[0] + " has passed (this is frame " + std::to_string(Time::frameCount()) + ")");
+               ScriptStep s;
+               if (Time::frameCount() < frame) s.until = [frame] { return Time::frameCount() >= frame; };
+               return s;
+             },
+             "at FRAME"};
   c["wait"] = {1, 1, [](auto& a) { if (Script::parseFloat(a[0]) < 0) throw Error("seconds must be >= 0"); },
                [](auto& a) {
                  double end = Time::unscaledTime() + Script::parseFloat(a[0]);
@@ -109,7 +120,7 @@ void addBuiltins() {
                 Input::injectKey(a[0]);
                 return ScriptStep{};
               },
-              "key NAME"};
+              "key NAME", true};
   // "Today" for everything that counts days: a date pins it, "system" lets it follow the clock.
   c["clock"] = {1, 1, [](auto& a) { if (a[0] != "system") Clock::parseDate(a[0]); },
                 [](auto& a) {
@@ -120,20 +131,23 @@ void addBuiltins() {
                   return ScriptStep{};
                 },
                 "clock YYYY-MM-DD|system"};
+  // Commands that feed input (recorded as the input itself), wait or report.
+  for (const char* name : {"seed", "frames", "at", "wait", "down", "move", "up", "click", "key", "type"})
+    c[name].recorded = false;
   c["screenshot"] = {1, 1, nullptr, [](auto& a) {
                        // The picture is the world as it stands when the command runs: the
                        // last frame plus what the commands before it in this frame changed.
                        App::saveScreenshot(a[0]);
                        return ScriptStep{};
                      },
-                     "screenshot FILE"};
+                     "screenshot FILE", false, false};
   c["quit"] = {0, 1, [](auto& a) { if (!a.empty()) Script::parseInt(a[0]); },
                [](auto& a) {
                  App::quit(a.empty() ? 0 : Script::parseInt(a[0]));
                  st().pc = st().lines.size();
                  return ScriptStep{};
                },
-               "quit [CODE]"};
+               "quit [CODE]", false, false};
 }
 
 }  // namespace
@@ -255,8 +269,14 @@ void Script::tick() {
     size_t at = s.pc++;
     const Line& l = s.lines[at];
     ScriptStep step;
+    const ScriptCommand& cmd = s.commands[l.name];
+    if (cmd.recorded && Recorder::active()) {
+      std::string line = l.name;
+      for (const auto& a : l.args) line += " " + a;
+      Recorder::command(Time::frameCount(), line);
+    }
     try {
-      step = s.commands[l.name].run(l.args);
+      step = cmd.run(l.args);
     } catch (const std::exception& e) {
       fail(l, e.what(), 2);
       return;

@@ -23,6 +23,7 @@ struct AppOptions {
   long atFrame = -1;
   std::string script;
   std::string trace;
+  std::string record;  ///< the run's input is written there as a replayable script
   long seed = -1;  ///< seed of the game's random source (-1: fixed headless, the clock in the window)
   std::vector<std::string> extra;  ///< options the engine does not know, for the game
 };

@@ -33,6 +33,10 @@ struct ScriptCommand {
   std::string usage;
   /// When true the last argument takes the rest of the line, spaces and all (JSON values).
   bool restOfLine = false;
+  /// When true a recording (--record) writes the command as it runs, at its frame, so the
+  /// replay does it again. Commands that only feed input (which is recorded as such), wait
+  /// or report set it to false.
+  bool recorded = true;
 };
 
 class Script {
