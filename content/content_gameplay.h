@@ -20,6 +20,8 @@ void registerBalls();
 void registerGameScene();
 /// Script commands level, aim, fire, until and state (content/gameplay_commands.cpp).
 void registerGameplayCommands();
+/// Script command tree (content/tree_command.cpp).
+void registerTreeCommand();
 /// Physics, tweens and pointer events, with the physics layer matrix (content/game_scene.cpp).
 void installGameSystems();
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "content.h"
 #include "content_gameplay.h"
 #include "game_hud.h"
+#include "widgets.h"
 #include "engine/app.h"
 #include "engine/image.h"
 #include "engine/physics.h"
@@ -159,7 +160,10 @@ void buildYuLan(eng::Node& root) {
   p->content = content;
   eng::Node* title = child(root, "Title", {0, 520}, {400, 60});
   p->text = title->addComponent<eng::Text>("", 36);
-  p->btnAd = child(root, "btnAd", {0, -520}, {160, 88});
+  // Three more balls for a video; hidden while its feature switch is off.
+  p->btnAd = button(&root, "btnAd", "+3", {160, 88}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+                    [p] { p->OnAdClick(); });
+  p->btnAd->setLocalPosition(0, -520);
   for (int i = 0; i <= 10; ++i) p->type1.push_back("UI/Brick/tq_brick_" + std::to_string(i));
   for (int i = 0; i <= 5; ++i) p->type2.push_back("UI/Item/item_" + std::to_string(i));
 }
@@ -180,6 +184,7 @@ void registerGameScene() {
   setSceneBuilder(SceneID::PLAY, buildGameScene);
   w.registerTemplate(PanelID::YULAN, buildYuLan);
   registerGameHud();
+  registerTreeCommand();
   w.registerTemplate(YuLanPanel::kItemPath, [](eng::Node& root) {
     root.setSize({61, 61});
     auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::RoundRect, 8);

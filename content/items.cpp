@@ -50,9 +50,11 @@ void buildItem(eng::Node& root, int code) {
   }
 }
 
-/// A laser line: a glowing strip across the board with a white core, flaring and fading.
+/// A laser line: a glowing strip across the board with a white core, flaring and fading. A
+/// column's beam runs from the top wall to the floor line (892 units), a row's across the
+/// board (704 units).
 void buildLine(eng::Node& root, bool vertical) {
-  const eng::Vec2 size = vertical ? eng::Vec2{48, 960} : eng::Vec2{720, 48};
+  const eng::Vec2 size = vertical ? eng::Vec2{48, 892} : eng::Vec2{704, 48};
   root.setSize(size);
   auto* glow = flat(&root, vertical ? "UI/Effect/zhixian_shu" : "UI/Effect/zhixian_heng",
                     eng::Color::rgb255(90, 230, 255, 200), eng::Color::rgb255(150, 240, 255));

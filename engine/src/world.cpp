@@ -265,9 +265,31 @@ void World::flushDestroyed() {
   }
 }
 
+void World::startLoadedScene() {
+  // What the new scene's starts open (a panel shown from a start) starts too, in the same
+  // frame; a few rounds cover every chain the game builds.
+  for (int round = 0; round < 8; ++round) {
+    scratch_.clear();
+    collect(sceneRoot_.get(), scratch_);
+    collect(persistentRoot_.get(), scratch_);
+    bool any = false;
+    for (Component* c : scratch_) {
+      if (c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      any = true;
+      guardCall("Component.start", [&] { c->start(); });
+    }
+    flushDestroyed();
+    if (!any) break;
+  }
+}
+
 void World::endFrame() {
   flushDestroyed();
+  const bool loading = pendingScene_ >= 0;
   applyPendingSceneLoad();
+  // A scene's first drawn frame shows it as its starts leave it, never as it was built.
+  if (loading) startLoadedScene();
   for (auto& s : systems_) guardCall("System.endFrame", [&] { s->endFrame(); });
 }
 

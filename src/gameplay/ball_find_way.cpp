@@ -12,6 +12,15 @@ void BallFindWay::OnLoad() {
     addNum = 0;
     bFast = false;
   });
+  // A level started again mid-volley: the balls of the cancelled volley count for nothing.
+  events_.on<int>(gp::ev::GAME_CREATE_BALL, [this](int) {
+    addNum = 0;
+    if (bFast) {
+      bFast = false;
+      eng::Time::setTimeScale(1);
+      gp::send<int>(gp::ev::GAME_QUICKBG, 2);
+    }
+  });
 }
 
 void BallFindWay::UnLoad() { events_.clear(); }

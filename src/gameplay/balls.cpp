@@ -5,6 +5,7 @@
 
 #include "engine/random.h"
 #include "engine/time.h"
+#include "engine/tween.h"
 #include "framework/enemy_pool.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/gp_modules.h"
@@ -113,6 +114,8 @@ void BallBox::CreatBall(int n) {
   for (size_t i = allBalls.size(); i-- > 0;) {
     if (eng::Node* b = eng::lock(allBalls[i])) {
       if (auto* rb = b->getComponent<eng::RigidBody>()) rb->setVelocity({0, 0});
+      // A ball of a cancelled volley still gliding home must not be counted back later.
+      eng::Tween::killAll(b);
       allBalls.erase(allBalls.begin() + static_cast<long>(i));
       EnemyPool::GetInstance().RecycleObj(b);
     } else {

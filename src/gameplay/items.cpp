@@ -15,6 +15,7 @@
 
 namespace {
 const std::string kLinePath = "Prefabs/effect/";
+const std::string kBeams = "Beams";
 const std::string kVertical = "zhixian_shu";
 const std::string kHorizontal = "zhixian_heng";
 }  // namespace
@@ -108,27 +109,40 @@ void SheXianBase::onTriggerEnter(eng::Collider*) {
   if (t == 1 || t == 2) showLine(false, idleFor(false));
 }
 
+eng::Node* SheXianBase::beamLayer() {
+  eng::Node* board = node()->parent();
+  if (!board) return node();
+  if (eng::Node* b = board->findChildDirect(kBeams)) return b;
+  // Drawn first: the beams pass under the bricks and their counts.
+  eng::Node* b = board->createChild(kBeams);
+  b->setSiblingIndex(0);
+  return b;
+}
+
 void SheXianBase::showLine(bool vertical, std::vector<eng::NodeRef>& idle) {
-  // Centre the line on the board's middle, in this cell's column or row.
-  const eng::Vec3 at = node()->localPosition();
-  const eng::Vec2 pos = vertical ? eng::Vec2{0, -at.y} : eng::Vec2{-at.x, 0};
+  eng::Node* layer = beamLayer();
   eng::Node* line = nullptr;
   while (!idle.empty() && !line) {
     line = eng::lock(idle.front());
     idle.erase(idle.begin());
   }
   if (line) {
+    if (line->parent() != layer) layer->addChild(line->shared_from_this());
     line->setActive(true);
-    line->setLocalPosition(pos.x, pos.y);
     if (auto* fx = line->getComponent<LineEffect>()) fx->Play(LineEffect::kState);
   } else {
-    eng::NodePtr made = gdk_load::loadPrefab(kLinePath + (vertical ? kVertical : kHorizontal));
-    line = node()->addChild(made);
-    line->setLocalPosition(pos.x, pos.y);
+    line = layer->addChild(gdk_load::loadPrefab(kLinePath + (vertical ? kVertical : kHorizontal)));
   }
-  line->setLocalScale(vertical ? eng::Vec3{1, 1.34f, 1} : eng::Vec3{1, 1, 1});
-  // Above the neighbouring cells: the last child of the board is drawn last.
-  if (eng::Node* board = node()->parent()) node()->setSiblingIndex(static_cast<int>(board->children().size()) - 1);
+  line->setLocalScale(1);
+  // Along this cell's column or row, from the board's top edge down: a vertical beam is as
+  // long as the play area, a horizontal one as wide as the board.
+  const eng::Vec3 at = node()->localPosition();
+  const eng::Node* board = node()->parent();
+  const float top = board ? board->rectData().size.y / 2 : 0;
+  if (vertical)
+    line->setLocalPosition(at.x, top - line->rectData().size.y / 2);
+  else
+    line->setLocalPosition(0, at.y);
   shown_.push_back({line->weak(), vertical});
 }
 

@@ -73,6 +73,8 @@ class SheXianBase : public gdk_base_UI, public eng::ContactListener {
 
  protected:
   void showLine(bool vertical, std::vector<eng::NodeRef>& idle);
+  /// The board's node that holds the beams, under every cell.
+  eng::Node* beamLayer();
   std::vector<eng::NodeRef>& idleFor(bool vertical);
 
  private:

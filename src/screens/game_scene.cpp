@@ -14,6 +14,8 @@
 
 void GameScene::OnStart() {
   addDebugEntry();
+  // Opened straight from the command line, no level was chosen: play the first one.
+  if (gp::selectedLevel() < 1) gp::setSelectedLevel(1);
   gdk_game_manager::showPanel(PanelID::YULAN);
 }
 

@@ -9,6 +9,8 @@
 #include "gameplay/gp_shape.h"
 #include "gameplay/gp_sound.h"
 #include "gameplay/muzzle.h"
+#include "framework/gdk_game_manager.h"
+#include "platform/advans_box_moudle.h"
 #include "platform/sdk_manager.h"
 
 int YuLanPanelModule::getCurSelect() const { return gp::selectedLevel(); }
@@ -58,12 +60,25 @@ void YuLanPanel::recycleItems() {
   enemyitems.clear();
 }
 
-void YuLanPanel::startLevel(int balls) {
+void YuLanPanel::OnAdClick() {
+  gp::playSound(AudioID::click);
+  gp::module<AdvansBoxMoudle>().PlayAD(
+      Advans::YULANADDBALL, "4",
+      [ref = node()->weak()] {
+        eng::Node* n = eng::lock(ref);
+        if (auto* p = n ? n->getComponent<YuLanPanel>() : nullptr) p->startLevel(p->iHaveBallNum + 3, false);
+      },
+      [] { gdk_game_manager::message("Advertisement is being prepared"); });
+}
+
+void YuLanPanel::startLevel(int balls, bool banner) {
+  if (started_) return;
+  started_ = true;
   gp::playSound(AudioID::click);
   gp::send<int>(gp::ev::GAME_PLAY_START, selectIndex);
   gp::send(gp::ev::SHOW_PLAY_MENU);
   gp::send<int>(gp::ev::GAME_CREATE_BALL, balls);
   recycleItems();
   close();
-  SDKManager::Instance().ShowBanner("0");
+  if (banner) SDKManager::Instance().ShowBanner("0");
 }

@@ -35,9 +35,14 @@ class YuLanPanel : public gdk_base_panel {
   static int ballsFor(int level) { return level >= 100 ? 60 : 50; }
   /// Where a cell sits in the miniature.
   static eng::Vec3 itemPosition(int id);
+  /// The video button: after a watched video the level starts with three more balls; when no
+  /// video comes, a toast says so.
+  void OnAdClick();
 
  private:
   void layOut();
-  void startLevel(int balls);
+  void startLevel(int balls, bool banner = true);
   void recycleItems();
+  /// A panel starts its level once.
+  bool started_ = false;
 };

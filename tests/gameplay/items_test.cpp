@@ -53,12 +53,21 @@ TEST_F(ItemsTest, LineEffectsStandAcrossTheBoardThroughTheCell) {
   ASSERT_EQ(cross->shownLines(), 2u);
   eng::Node* vertical = nullptr;
   eng::Node* horizontal = nullptr;
-  for (const auto& ch : cross->node()->children())
+  // The beams live in the board's first child, so every cell and its count draws over them.
+  eng::Node* boardNode = cross->node()->parent();
+  ASSERT_FALSE(boardNode->children().empty());
+  eng::Node* beams = boardNode->children().front().get();
+  EXPECT_EQ(beams->name(), "Beams");
+  for (const auto& ch : beams->children())
     if (auto* fx = ch->getComponent<LineEffect>()) (fx->vertical ? vertical : horizontal) = ch.get();
   ASSERT_TRUE(vertical && horizontal);
-  EXPECT_FLOAT_EQ(vertical->localPosition().y, 320) << "centred on the board's y = 0";
-  EXPECT_FLOAT_EQ(vertical->localScale().y, 1.34f);
-  EXPECT_FLOAT_EQ(horizontal->localPosition().x, 0) << "the cell is at x = 0";
+  const eng::Vec3 cell = cross->node()->localPosition();
+  EXPECT_FLOAT_EQ(vertical->localPosition().x, cell.x) << "down the cell's column";
+  EXPECT_FLOAT_EQ(vertical->localPosition().y + vertical->rectData().size.y / 2, boardNode->rectData().size.y / 2)
+      << "from the board's top edge down, never over the score";
+  EXPECT_FLOAT_EQ(vertical->localScale().y, 1);
+  EXPECT_FLOAT_EQ(horizontal->localPosition().y, cell.y) << "along the cell's row";
+  EXPECT_FLOAT_EQ(horizontal->localPosition().x, 0);
   frames(30);
   EXPECT_EQ(cross->shownLines(), 0u);
   EXPECT_FALSE(vertical->activeSelf()) << "a played line is hidden";

@@ -1,7 +1,11 @@
-// The play screen's tool buttons driven by taps on the real game: each tool bought or taken
-// from stock, the once-per-turn tools, and a tool paid for by a watched video.
+// The play screen's HUD on the real game: each tool bought or taken from stock by a tap, the
+// once-per-turn tools, a tool paid for by a watched video; the first frame of a level, a
+// restart mid-volley, the recall button beside the ball count, and the `tree` command.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <map>
 #include <set>
 
 #include "data/game_data.h"
@@ -69,4 +73,123 @@ TEST(HudScenario, AWatchedVideoPaysForTheTenBalls) {
   EXPECT_EQ(toolEvents(r), std::vector<std::string>{"GAME_ADD_BALL[10]"});
   EXPECT_GE(r.logIndex("VideoCallBack:视频播放成功"), 0);
   EXPECT_TRUE(eventArgs(r, "UPDATA_COIN").empty()) << "the video costs nothing";
+}
+
+namespace {
+
+/// The nodes of the last `tree` line, by name (the first of each name).
+std::map<std::string, nlohmann::json> lastTree(const scenario::Run& r) {
+  std::map<std::string, nlohmann::json> out;
+  auto trees = r.of("tree");
+  if (trees.empty()) return out;
+  for (auto& n : trees.back()["nodes"]) out.emplace(n["name"].get<std::string>(), n);
+  return out;
+}
+
+long frameOf(const scenario::Run& r, const std::string& kind, const std::string& key, const std::string& value) {
+  for (auto& l : r.trace)
+    if (l.value("kind", "") == kind && l.value(key, "") == value) return l["frame"].get<long>();
+  return -1;
+}
+
+}  // namespace
+
+// The scene is drawn for the first time only once its level has started: no frame with every
+// HUD box shown over a blank background, no frame dimmed by the level start panel.
+TEST(HudScenario, TheFirstDrawnFrameIsTheLevelAsItStarts) {
+  auto dir = scenario::tempDir("first");
+  const auto shot = (dir / "first.png").string();
+  auto r = runGame("", "level 1\nuntil GAME_PLAY_START 10\ntree\nframes 1\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const long loaded = frameOf(r, "scene", "name", "GameScene");
+  ASSERT_GE(loaded, 0);
+  EXPECT_EQ(frameOf(r, "event", "name", "GAME_PLAY_START"), loaded) << "the level starts in the frame the scene loads";
+  auto nodes = lastTree(r);
+  ASSERT_FALSE(nodes.empty()) << r.output;
+  for (const char* gone : {"DangerBox", "QuickPanel", "DownBox", "SliderBox", "YuLan", "Star"})
+    EXPECT_EQ(nodes.count(gone), 0u) << gone << " is not on the first frame";
+  for (const char* there : {"MenuBox", "Tool3", "BtnPause", "LevelBox", "EnemyBox"})
+    EXPECT_EQ(nodes.count(there), 1u) << there;
+  EXPECT_EQ(nodes["LevelBox"]["path"], "GameScene/GameCtolBox/LevelBox");
+  int masks = 0;
+  for (auto& m : r.of("mask")) {
+    EXPECT_EQ(m["frame"].get<long>(), loaded) << m.dump();
+    masks += m["active"] == true ? 1 : -1;
+  }
+  EXPECT_EQ(masks, 0) << "the start panel's mask is off again before the frame is drawn";
+
+  // And the picture: the board's night sky, not a white sheet.
+  auto pic = runGame("--screenshot " + shot + " --at-frame " + std::to_string(loaded), "level 1\nframes 3\n");
+  ASSERT_EQ(pic.exitCode, 0) << pic.output;
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* px = static_cast<const uint8_t*>(rgb->pixels) + 600 * rgb->pitch + 360 * 4;
+  EXPECT_LT(px[0] + px[1] + px[2], 3 * 100) << "the centre of the board is dark";
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(s);
+  std::filesystem::remove_all(dir);
+}
+
+// Restarting from the pause panel mid-volley: the balls of the cancelled volley no longer
+// report, so the count under the muzzle is the new level's 50.
+TEST(HudScenario, RestartMidVolleyShowsTheNewBallCount) {
+  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nuntil GAME_QUICKBG 30\n"
+                       "click BtnPause\nframes 20\nclick BtnRestart\nuntil GAME_CREATE_BALL 10\nframes 240\n"
+                       "tree BallNumBox\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<nlohmann::json> counts;
+  bool restarted = false;
+  int creates = 0;
+  for (auto& e : r.of("event")) {
+    if (e["name"] == "GAME_CREATE_BALL" && ++creates == 2) restarted = true;
+    if (restarted && e["name"] == "GAME_BALL_NUM_CHANGE") counts.push_back(e["args"][0]);
+  }
+  ASSERT_TRUE(restarted) << r.output;
+  for (auto& c : counts) EXPECT_EQ(c, nlohmann::json::array({1, 50})) << "nothing of the old volley is counted";
+  auto nodes = lastTree(r);
+  ASSERT_EQ(nodes.count("Text"), 1u);
+  EXPECT_EQ(nodes["Text"]["text"], "x50");
+  std::vector<nlohmann::json> quick;
+  for (auto& e : r.of("event"))
+    if (e["name"] == "GAME_QUICKBG") quick.push_back(e["args"]);
+  ASSERT_FALSE(quick.empty());
+  EXPECT_EQ(quick.back(), nlohmann::json::array({2})) << "the speed-up ends with the cancelled volley";
+}
+
+// During a volley the recall button sits below the ball count, wherever the muzzle is.
+TEST(HudScenario, TheRecallButtonLeavesTheBallCountVisible) {
+  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\naim 30\nfire\nframes 30\ntree\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto nodes = lastTree(r);
+  ASSERT_EQ(nodes.count("DownBox"), 1u) << r.output;
+  ASSERT_EQ(nodes.count("BallNumBox"), 1u);
+  nlohmann::json label;
+  const auto trees = r.of("tree");
+  for (auto& n : trees.back()["nodes"])
+    if (n["path"] == "GameScene/Game/BallNumBox/Text") label = n;
+  ASSERT_FALSE(label.is_null());
+  const auto& down = nodes["DownBox"]["rect"];
+  const float downTop = down[1].get<float>() + down[3].get<float>();
+  const float labelBottom = label["rect"][1].get<float>();
+  EXPECT_LE(downTop, labelBottom) << "the button's top stays under the label, for any x of the muzzle";
+  EXPECT_TRUE(nodes["DownBox"]["clickable"]);
+}
+
+// Started straight into the play scene: the first level plays, and nothing complains.
+TEST(HudScenario, PlaySceneWithoutAChosenLevelPlaysTheFirst) {
+  auto r = runGame("--scene GameScene --frames 20");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (auto& l : r.of("log")) EXPECT_EQ(l["text"].get<std::string>().find("not loaded"), std::string::npos) << l.dump();
+  std::vector<nlohmann::json> starts;
+  for (auto& e : r.of("event"))
+    if (e["name"] == "GAME_PLAY_START") starts.push_back(e["args"]);
+  EXPECT_EQ(starts, std::vector<nlohmann::json>{nlohmann::json::array({1})});
+}
+
+TEST(HudScenario, TreeOfAMissingNodeStopsTheRunNamingIt) {
+  auto r = runGame("", "frames 2\ntree NoSuchNode\nframes 2\n");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("no active node named \"NoSuchNode\""), std::string::npos) << r.output;
+  EXPECT_TRUE(r.of("tree").empty());
 }

@@ -47,6 +47,9 @@ class World {
   void loadScene(int index);
   /// Loads the pending scene right now (used at start-up and by tests).
   void applyPendingSceneLoad();
+  /// Runs the start of every component of a scene that has just loaded (and of what those
+  /// starts create), so that the scene is drawn only after its components have started.
+  void startLoadedScene();
   const std::string& currentSceneName() const { return currentScene_; }
   int currentSceneIndex() const { return currentIndex_; }
   /// The container of the current scene's top-level nodes.

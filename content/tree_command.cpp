@@ -1,0 +1,74 @@
+// The script command `tree [NODE]`: one trace line of kind "tree" listing the active nodes of
+// the current scene and of the UI layers (or of the subtree under the first node named NODE),
+// each with its name, path, world rectangle, whether it takes taps and its label's text.
+#include <iostream>
+
+#include "content_gameplay.h"
+#include "engine/error.h"
+#include "engine/image.h"
+#include "engine/script.h"
+#include "engine/trace.h"
+#include "engine/ui/events.h"
+#include "engine/ui/selectable.h"
+#include "engine/world.h"
+
+namespace content {
+namespace {
+
+/// A node takes taps when one of its working components answers a press or a click (a
+/// button that is switched off does not).
+bool takesTaps(const eng::Node& n) {
+  for (auto& c : n.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* s = dynamic_cast<eng::Selectable*>(c.get())) {
+      if (s->interactable) return true;
+      continue;
+    }
+    if (dynamic_cast<eng::PointerClickHandler*>(c.get()) || dynamic_cast<eng::PointerDownHandler*>(c.get()))
+      return true;
+  }
+  return false;
+}
+
+void walk(const eng::Node& n, const std::string& parentPath, nlohmann::json& out) {
+  if (!n.activeInHierarchy() || n.destroyed()) return;
+  const std::string path = parentPath.empty() ? n.name() : parentPath + "/" + n.name();
+  const eng::Rect r = n.worldRect();
+  nlohmann::json e = {{"name", n.name()}, {"path", path}, {"rect", {r.x, r.y, r.w, r.h}}, {"clickable", takesTaps(n)}};
+  if (auto* t = n.getComponent<eng::Text>()) e["text"] = t->text();
+  out.push_back(std::move(e));
+  for (auto& c : n.children()) walk(*c, path, out);
+}
+
+/// The path of `n` from its top-level node.
+std::string parentPathOf(const eng::Node& n) {
+  std::string path;
+  for (const eng::Node* p = n.parent(); p && p->parent(); p = p->parent()) path = path.empty() ? p->name() : p->name() + "/" + path;
+  return path;
+}
+
+}  // namespace
+
+void registerTreeCommand() {
+  eng::Script::addCommand(
+      "tree", {0, 1, nullptr,
+               [](const std::vector<std::string>& a) {
+                 auto& w = eng::World::get();
+                 nlohmann::json nodes = nlohmann::json::array();
+                 if (!a.empty()) {
+                   eng::Node* n = w.find(a[0]);
+                   if (!n) throw eng::Error("tree: no active node named \"" + a[0] + "\"");
+                   walk(*n, parentPathOf(*n), nodes);
+                 } else {
+                   for (eng::Node* root : {&w.sceneRoot(), &w.persistentRoot()})
+                     for (auto& c : root->children()) walk(*c, "", nodes);
+                 }
+                 nlohmann::json line = {{"root", a.empty() ? nlohmann::json() : nlohmann::json(a[0])}, {"nodes", nodes}};
+                 eng::Trace::write("tree", line);
+                 std::cout << "tree " << line.dump() << std::endl;
+                 return eng::ScriptStep{};
+               },
+               "tree [NODE]: trace the active nodes (of the subtree under NODE)"});
+}
+
+}  // namespace content
