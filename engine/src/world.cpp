@@ -269,9 +269,7 @@ void World::startLoadedScene() {
   // What the new scene's starts open (a panel shown from a start) starts too, in the same
   // frame; a few rounds cover every chain the game builds.
   for (int round = 0; round < 8; ++round) {
-    scratch_.clear();
-    collect(sceneRoot_.get(), scratch_);
-    collect(persistentRoot_.get(), scratch_);
+    collectAll();
     bool any = false;
     for (Component* c : scratch_) {
       if (c->started_ || !c->isActiveAndEnabled()) continue;
