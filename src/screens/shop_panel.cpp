@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "data/game_manager.h"
+#include "engine/clock.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_local_storage.h"
-#include "framework/time_model.h"
 #include "platform/sdk_manager.h"
 
 namespace {
@@ -35,10 +35,7 @@ void defaultPlayAdvert(const std::string& id, const std::string& type, std::func
 
 ShopPanelModule::ShopPanelModule() : shopAdOpen(defaultShopAdOpen), playAdvert(defaultPlayAdvert) {}
 
-std::string ShopPanelModule::today() {
-  TimeModel t = currentTimeModel();
-  return t.Year + "-" + t.DayOfYear;
-}
+std::string ShopPanelModule::today() { return eng::Clock::format(eng::Clock::today()); }
 
 void ShopPanelModule::rollOver() {
   const std::string day = today();

@@ -23,7 +23,7 @@ class ShopPanelModule : public gdk_base_Imodule {
   int GetLookAdCount();
   /// One more video watched today.
   void AddLookAdCount();
-  /// The day the counter counts, "YYYY-DDD" (year and day of the year) of the game's clock.
+  /// The day the counter counts, "YYYY-MM-DD" of the game's calendar (eng::Clock).
   static std::string today();
 
   /// Whether the video offers are open: GameManager::getFuncOpen("shopad"), which answers

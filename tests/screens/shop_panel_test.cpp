@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content.h"
+#include "engine/clock.h"
 #include "data/game_data.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
@@ -68,6 +69,7 @@ class ShopPanelTest : public PlatformTest {
                                rec(900, 1, 200, "0.2", 1, "shop_coin_3"), rec(101, 1, 300), rec(102, 2, 800)};
   }
   void TearDown() override {
+    eng::Clock::reset();
     GameData::gameShopArray.clear();
     PlatformTest::TearDown();
   }
@@ -245,15 +247,27 @@ TEST_F(ShopPanelTest, AVideoStillPlayingIsCountedOnceAndEvenAfterThePanelCloses)
   EXPECT_EQ(GameData::dayLookAd(), 1);
 }
 
-TEST_F(ShopPanelTest, TheCounterStartsAgainOnANewDay) {
-  GameData::setDayLookAd(5);
-  gdk_localStorage::setString("dayLookAdDay", "2001-40");
-  EXPECT_EQ(module().GetLookAdCount(), 0);
+TEST_F(ShopPanelTest, TheCounterStartsAgainOnTheFirstOpeningOfANewDay) {
+  eng::Clock::setToday({2026, 12, 31});
+  for (int i = 0; i < 5; ++i) module().AddLookAdCount();
+  ShopPanel* before = open();
+  EXPECT_EQ(before->adItem->MoneyText->text(), "next day");
+  before->close();
+  frames(60);
+
+  eng::Clock::setToday({2027, 1, 1});
+  EXPECT_EQ(GameData::dayLookAd(), 5) << "nothing changes before the shop looks";
+  ShopPanel* p = open();
+  EXPECT_EQ(p->adItem->MoneyText->text(), "");
+  EXPECT_TRUE(p->adItem->btn->interactable);
   EXPECT_EQ(GameData::dayLookAd(), 0);
-  EXPECT_EQ(gdk_localStorage::getString("dayLookAdDay"), ShopPanelModule::today());
+  EXPECT_EQ(gdk_localStorage::getString("dayLookAdDay"), "2027-01-01");
 
   module().AddLookAdCount();
   EXPECT_EQ(module().GetLookAdCount(), 1) << "the same day keeps counting";
+  // A clock set back a day is another day as well: the count starts again, never goes stale.
+  eng::Clock::setToday({2026, 12, 31});
+  EXPECT_EQ(module().GetLookAdCount(), 0);
 }
 
 TEST_F(ShopPanelTest, CloseAndBackRunTheCallbackOnceAfterClosingAndSettingsOpensTheSettingLayer) {
