@@ -7,6 +7,7 @@
 #include "framework/gdk_ids.h"
 #include "gameplay/level_data.h"
 #include "gameplay/score_box.h"
+#include "platform/first_in.h"
 #include "screens/start_scene.h"
 
 namespace content {
@@ -14,6 +15,7 @@ namespace content {
 void registerStartScene() {
   setSceneBuilder(SceneID::START, [](eng::Node& root) {
     eng::Node* canvas = sceneSkeleton<StartScene>(root, "StartScene");
+    root.createChild("FirstIn")->addComponent<FirstIn>();  // the store login, once a run
     eng::Node* bg = canvas->createChild("Background");
     bg->stretchToParent();
     spriteImage(bg, "UI/d1", eng::Color::rgb255(24, 28, 52))->raycastTarget = false;
