@@ -60,6 +60,7 @@ void registerAll() {
   registerEndPanels();
   registerShop();
   registerLevelMake();
+  registerSettings();
   registerGameplayCommands();
   registerDebug();
 

@@ -33,5 +33,6 @@ void registerEndPanels();   // end_panels.cpp: revive, failure, pass and pause p
 void registerShop();        // shop.cpp: the coin shop and its list entry
 void registerLevelMake();   // level_make.cpp: the level editor scene and its cell
 void registerDebug();       // debug.cpp: the developer panel, the speed panel, --debug
+void registerSettings();    // settings.cpp: both settings templates and the legal panels they open
 
 }  // namespace content

@@ -46,9 +46,9 @@ eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::stri
   return t;
 }
 
-void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title) {
+void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool pops) {
   root.setSize(size);
-  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
+  if (pops) root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
   eng::Node* bg = root.createChild("Bg");
   bg->stretchToParent();
   spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));

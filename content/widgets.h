@@ -21,9 +21,9 @@ eng::Node* button(eng::Node* parent, const std::string& name, const std::string&
 eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
                      eng::Vec2 box, eng::Color color = {1, 1, 1, 1});
 
-/// Makes `root` a panel card of `size`: the glossy background, popping in on its layer, and
-/// the title on a ribbon across the top edge.
-void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title);
+/// Makes `root` a panel card of `size`: the glossy background, popping in on its layer (unless
+/// `pops` is false: a card inside another view), and the title on a ribbon across the top edge.
+void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool pops = true);
 
 /// The red cross button `name` in the top-right corner of a card of `size`.
 eng::Node* cornerClose(eng::Node& root, const std::string& name, eng::Vec2 size, std::function<void()> onClick);

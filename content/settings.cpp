@@ -1,0 +1,210 @@
+// The settings card, on both settings templates ("SettingPanel" on the panel layer, from the
+// lobby; "GameSetting" on the setting layer, from the coin shop), and the three panels it
+// opens: the privacy policy, the user agreement and the contact address.
+//
+//   +------------- 设置 (ribbon) -------------[x]+
+//   |  [♪] 音乐   [=========o------]             |
+//   |  [🔊] 音效   [=============o--]             |
+//   |  [▣] 全屏                       [ on/off ]  |
+//   |  [ 隐私政策 ]              [ 用户协议 ]      |
+//   |            [ 联系我们 ]                     |
+//   +--------------------------------------------+
+//
+// The legal panels are full-screen overlays inside the settings template, hidden until their
+// button raises their open event; the text scrolls inside a clipped viewport with a scroll bar.
+#include "platform/legal_panels.h"
+#include "screens/setting_panel.h"
+
+#include "content.h"
+#include "engine/image.h"
+#include "engine/ui/events.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "framework/gdk_ids.h"
+#include "widgets.h"
+
+namespace content {
+namespace {
+
+const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
+const eng::Color kBlue = eng::Color::rgb255(58, 134, 255);
+const eng::Color kInner = eng::Color(0, 0, 0, 0.3f);
+
+eng::Node* place(eng::Node* n, float x, float y) {
+  n->setLocalPosition(x, y);
+  return n;
+}
+
+eng::Node* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 size, eng::Vec2 at,
+                   eng::Color fallback) {
+  eng::Node* n = place(parent->createChild(name), at.x, at.y);
+  n->setSize(size);
+  spriteImage(n, sprite, fallback)->raycastTarget = false;
+  return n;
+}
+
+/// A row of the card: the icon and the name on the left.
+eng::Node* row(eng::Node* card, const std::string& name, const std::string& icon, const std::string& title, float y) {
+  eng::Node* r = place(card->createChild(name), 0, y);
+  r->setSize({520, 90});
+  eng::Node* bg = r->createChild("Bg");
+  bg->stretchToParent();
+  spriteImage(bg, "UI/Common/panel_inner", kInner)->raycastTarget = false;
+  picture(r, "Icon", icon, {52, 52}, {-220, 0}, {1, 1, 1, 1});
+  auto* t = textLabel(r, "Name", title, 32, {-110, 0}, {120, 60});
+  t->style().align = eng::TextAlign::MiddleLeft;
+  return r;
+}
+
+eng::Slider* volumeSlider(eng::Node* r) {
+  eng::Node* s = place(r->createChild("Slider"), 90, 0);
+  s->setSize({280, 28});
+  spriteImage(s, "UI/Common/bar_track", eng::Color(0, 0, 0, 0.5f));
+  auto* slider = s->addComponent<eng::Slider>();
+  eng::Node* fillArea = s->createChild("FillArea");
+  fillArea->stretchToParent();
+  eng::Node* fill = fillArea->createChild("Fill");
+  fill->stretchToParent();  // the slider spans it along x to the value
+  spriteImage(fill, "UI/Common/bar_fill", eng::Color::rgb255(80, 210, 120))->raycastTarget = false;
+  slider->fillRect = fill;
+  eng::Node* handleArea = s->createChild("HandleArea");
+  handleArea->stretchToParent();
+  eng::Node* handle = handleArea->createChild("Handle");
+  handle->setSize({48, 48});
+  spriteImage(handle, "UI/Game/slider_handle", {1, 1, 1, 1});
+  slider->handleRect = handle;
+  return slider;
+}
+
+eng::Toggle* onOffToggle(eng::Node* r) {
+  eng::Node* t = place(r->createChild("Toggle"), 180, 0);
+  t->setSize({110, 56});
+  spriteImage(t, "UI/Common/toggle_off", eng::Color(0.4f, 0.4f, 0.45f, 1));
+  auto* toggle = t->addComponent<eng::Toggle>();
+  eng::Node* on = t->createChild("On");
+  on->stretchToParent();
+  spriteImage(on, "UI/Common/toggle_on", eng::Color::rgb255(80, 210, 120))->raycastTarget = false;
+  toggle->graphic = on;
+  return toggle;
+}
+
+/// A full-screen panel of scrolled text: a dim backdrop, a card with a title, the clipped
+/// viewport with the content node (full width, top-anchored) holding the label, a scroll bar,
+/// and the close button.
+template <class Panel>
+void textPanel(eng::Node* parent, const std::string& name, const std::string& title, const std::string& labelName,
+               const std::string& closeName) {
+  eng::Node* root = parent->createChild(name);
+  root->setSize({720, 1280});
+  root->addComponent<eng::CanvasGroup>();
+  eng::Node* dim = root->createChild("Dim");
+  dim->stretchToParent();
+  dim->addComponent<eng::Image>()->setColor(eng::Color(0, 0, 0, 0.7f));  // takes the touches below
+
+  eng::Node* card = root->createChild("Card");
+  const eng::Vec2 size{640, 1120};
+  panelCard(*card, size, title, false);
+
+  eng::Node* view = place(card->createChild("Viewport"), -10, -30);
+  view->setSize({560, 940});
+  view->addComponent<eng::Image>()->setColor(eng::Color(0, 0, 0, 0.25f));
+  view->addComponent<eng::RectMask>();
+  auto* scroll = view->addComponent<eng::ScrollView>();
+  scroll->horizontal = false;
+  scroll->movementType = eng::ScrollView::MovementType::Elastic;
+
+  eng::Node* contentNode = view->createChild("Content");
+  contentNode->rect().anchorMin = {0, 1};
+  contentNode->rect().anchorMax = {1, 1};
+  contentNode->rect().pivot = {0.5f, 1};
+  contentNode->setSize({0, 940});
+  scroll->content = contentNode;
+
+  eng::Node* label = contentNode->createChild(labelName);
+  label->rect().anchorMin = {0.5f, 1};
+  label->rect().anchorMax = {0.5f, 1};
+  label->rect().pivot = {0.5f, 1};
+  label->setSize({UiCanvas_PrivacyPolicy::kTextWidth, 940});
+  auto* text = label->addComponent<eng::Text>("", 24);
+  text->style().align = eng::TextAlign::UpperLeft;
+  text->setColor(eng::Color::rgb255(230, 234, 255));
+
+  eng::Node* bar = place(card->createChild("Scrollbar"), 282, -30);
+  bar->setSize({14, 940});
+  spriteImage(bar, "UI/Common/scroll_track", eng::Color(1, 1, 1, 0.15f));
+  auto* sb = bar->addComponent<eng::ScrollBar>();
+  eng::Node* area = bar->createChild("SlidingArea");
+  area->stretchToParent();
+  eng::Node* handle = area->createChild("Handle");
+  handle->stretchToParent();  // the bar spans it along y; across, it fills the track
+  spriteImage(handle, "UI/Common/scroll_handle", eng::Color(1, 1, 1, 0.6f));
+  sb->handleRect = handle;
+  scroll->setVerticalScrollbar(sb);
+
+  cornerClose(*card, closeName, size, nullptr);
+  root->addComponent<Panel>();
+}
+
+void contactPanel(eng::Node* parent) {
+  eng::Node* root = parent->createChild("UiCanvas_EmailPanel");
+  root->setSize({720, 1280});
+  root->addComponent<eng::CanvasGroup>();
+  eng::Node* dim = root->createChild("Dim");
+  dim->stretchToParent();
+  dim->addComponent<eng::Image>()->setColor(eng::Color(0, 0, 0, 0.7f));
+  eng::Node* card = root->createChild("Card");
+  const eng::Vec2 size{580, 420};
+  panelCard(*card, size, "联系我们", false);
+  textLabel(card, "Tip", "有问题或建议，欢迎写信给我们：", 28, {0, 70}, {500, 50}, kSoft);
+  textLabel(card, "Email", "brickvolley@tarnwick.example", 30, {0, 0}, {520, 60});
+  textLabel(card, "Note", "游戏本身不联网，请用您自己的邮箱发送。", 22, {0, -60}, {520, 40}, eng::Color(1, 1, 1, 0.6f));
+  eng::Node* ok = button(card, "Btn_Close_UserPanel", "好的", {200, 76}, "UI/Common/btn_blue", kBlue, nullptr);
+  place(ok, 0, -140);
+  root->addComponent<UiCanvas_EmailPanel>();
+}
+
+template <class B>
+eng::Node* eventButton(eng::Node* card, const std::string& name, const std::string& text, float x, float y) {
+  eng::Node* b = button(card, name, text, {230, 84}, "UI/Common/btn_blue", kBlue, nullptr);
+  place(b, x, y);
+  b->addComponent<B>();
+  return b;
+}
+
+/// The card shared by both templates; `onClose` closes the view.
+template <class View>
+void settingsCard(eng::Node& root) {
+  const eng::Vec2 size{600, 760};
+  panelCard(root, size, "设置");
+  auto* view = root.addComponent<View>();
+  auto* controls = root.addComponent<SettingControls>();
+
+  controls->musicSlider = volumeSlider(row(&root, "Music", "UI/Common/icon_music_on", "音乐", 230));
+  controls->soundSlider = volumeSlider(row(&root, "Sound", "UI/Common/icon_sound_on", "音效", 120));
+  controls->fullscreenToggle = onOffToggle(row(&root, "Fullscreen", "UI/Common/icon_settings", "全屏", 10));
+
+  textLabel(&root, "LegalTitle", "隐私与协议", 26, {0, -80}, {400, 40}, kSoft);
+  eventButton<PrivacyPolicyButton>(&root, "PrivacyPolicyButton", "隐私政策", -130, -150);
+  eventButton<UserAgreementButton>(&root, "UserAgreementButton", "用户协议", 130, -150);
+  eventButton<EmailButton>(&root, "EmailButton", "联系我们", 0, -260);
+  cornerClose(root, "BtnClose", size, [view] { view->onCloseClick(); });
+
+  // Above the card: the panels its buttons open.
+  textPanel<UiCanvas_PrivacyPolicy>(&root, "UiCanvas_PrivacyPolicy", "隐私政策", "UserContent_PrivacyPolicy",
+                                    "CloseButton_PrivacyPolicy");
+  textPanel<UiCanvas_UserAgreement>(&root, "UiCanvas_UserAgreement", "用户协议", "UserContent_UserAgreement",
+                                    "CloseButton_UserAgreement");
+  contactPanel(&root);
+}
+
+}  // namespace
+
+void registerSettings() {
+  auto& w = eng::World::get();
+  w.registerTemplate(PanelID::SETTING, [](eng::Node& root) { settingsCard<SettingPanel>(root); });
+  w.registerTemplate(SettingID::SETTING, [](eng::Node& root) { settingsCard<GameSetting>(root); });
+}
+
+}  // namespace content

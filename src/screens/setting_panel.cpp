@@ -1,0 +1,41 @@
+#include "screens/setting_panel.h"
+
+#include "engine/app.h"
+#include "framework/audio_id.h"
+#include "framework/gdk_game_manager.h"
+#include "framework/gdk_music.h"
+
+void SettingControls::start() {
+  auto& music = gdk_music::Instance();
+  if (musicSlider) {
+    musicSlider->setValueWithoutNotify(music.GetMusicVolume());
+    musicSlider->onValueChanged.add([this](float v) { onMusic(v); });
+  }
+  if (soundSlider) {
+    soundSlider->setValueWithoutNotify(music.GetSoundVolume());
+    soundSlider->onValueChanged.add([this](float v) { onSound(v); });
+  }
+  if (fullscreenToggle) {
+    fullscreenToggle->setIsOnWithoutNotify(eng::App::fullscreen());
+    fullscreenToggle->onValueChanged.add([this](bool on) { onFullscreen(on); });
+  }
+}
+
+void SettingControls::update() {
+  if (fullscreenToggle && fullscreenToggle->isOn() != eng::App::fullscreen())
+    fullscreenToggle->setIsOnWithoutNotify(eng::App::fullscreen());
+}
+
+void SettingControls::onMusic(float v) { gdk_music::Instance().ChangeMusicVolume(v); }
+void SettingControls::onSound(float v) { gdk_music::Instance().ChangeSoundVolume(v); }
+void SettingControls::onFullscreen(bool on) { eng::App::setFullscreen(on); }
+
+void SettingPanel::onCloseClick() {
+  gdk_game_manager::PlaySound(AudioID::click);
+  close();
+}
+
+void GameSetting::onCloseClick() {
+  gdk_game_manager::PlaySound(AudioID::click);
+  close();
+}

@@ -1,0 +1,142 @@
+// The settings card of both settings templates, built from the game's own templates: the
+// stored volumes, changes that are stored at once, the privacy policy and user agreement
+// panels it opens and closes, and the shipped legal texts fitting their scrolled areas.
+#include "screens/setting_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "content.h"
+#include "engine/image.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/ui/selectable.h"
+#include "framework/gdk_game_manager.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_local_storage.h"
+#include "framework/gdk_music.h"
+#include "framework/gdk_scene_manager.h"
+#include "platform/legal_panels.h"
+#include "platform/platform_fixture.h"
+#include "platform/privacy_policy_tool.h"
+
+using eng::Node;
+
+namespace {
+
+struct SceneRoot : gdk_base_scene {};
+
+class SettingPanelTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    gdk_scene_manager::resetForTests();
+    gdk_music::Instance().resetForTests();
+    PrivacyPolicyTool::reset();
+    auto& w = eng::World::get();
+    w.registerScene(SceneID::START, [](Node& root) {
+      root.createChild(SceneID::START)->addComponent<SceneRoot>();
+      root.createChild("Canvas")->setSize({720, 1280});
+    });
+    content::registerSettings();
+    w.startUp();
+    gdk_scene_manager::loadScene(SceneID::START);
+    frames(1);
+  }
+  void TearDown() override {
+    PlatformTest::TearDown();
+    PrivacyPolicyTool::reset();
+    gdk_music::Instance().resetForTests();
+  }
+
+  /// Opens the lobby's settings panel (or the shop's settings layer) and lets it start.
+  Node* open(bool fromShop) {
+    Node* n = fromShop ? gdk_game_manager::showSetting(SettingID::SETTING) : gdk_game_manager::showPanel(PanelID::SETTING);
+    frames(30);  // popped in
+    return n;
+  }
+  eng::Slider* slider(Node* card, const char* row) { return card->findChildDirect(row)->findDeep("Slider")->getComponent<eng::Slider>(); }
+  void click(Node* root, const char* name) { root->findDeep(name)->getComponent<eng::Button>()->click(); }
+};
+
+}  // namespace
+
+TEST_F(SettingPanelTest, BothSettingsShowTheStoredVolumesAndStoreEachChangeAtOnce) {
+  for (bool fromShop : {false, true}) {
+    gdk_localStorage::setFloat("MusicVolume", 0.3f);
+    gdk_localStorage::setFloat("SoundVolume", 0.8f);
+    gdk_music::Instance().resetForTests();
+    Node* card = open(fromShop);
+    EXPECT_FLOAT_EQ(slider(card, "Music")->value(), 0.3f) << fromShop;
+    EXPECT_FLOAT_EQ(slider(card, "Sound")->value(), 0.8f) << fromShop;
+
+    slider(card, "Music")->setValue(0.55f);
+    slider(card, "Sound")->setValue(0.0f);
+    EXPECT_FLOAT_EQ(gdk_localStorage::getFloat("MusicVolume"), 0.55f) << fromShop;
+    EXPECT_FLOAT_EQ(gdk_localStorage::getFloat("SoundVolume"), 0.0f) << fromShop;
+    EXPECT_FLOAT_EQ(gdk_music::Instance().GetMusicVolume(), 0.55f) << fromShop;
+    EXPECT_FLOAT_EQ(gdk_music::Instance().GetSoundVolume(), 0.0f) << fromShop;
+
+    click(card, "BtnClose");
+    frames(60);
+    EXPECT_TRUE(card->destroyed() || !card->activeInHierarchy()) << fromShop;
+    Node* again = open(fromShop);
+    EXPECT_FLOAT_EQ(slider(again, "Music")->value(), 0.55f) << "the next opening shows the change";
+    click(again, "BtnClose");
+    frames(60);
+  }
+}
+
+TEST_F(SettingPanelTest, ThePrivacyPolicyAndTheUserAgreementOpenAboveTheSettingsAndClose) {
+  PrivacyPolicyTool::PrivacyPolicyContent = "privacy text";
+  PrivacyPolicyTool::PrivacyPolicyHeight = 3300;
+  PrivacyPolicyTool::UserAgreementContent = "agreement text";
+  PrivacyPolicyTool::UserAgreementHeight = 16100;
+  Node* card = open(false);
+  Node* privacy = card->findDeep("UiCanvas_PrivacyPolicy");
+  Node* agreement = card->findDeep("UiCanvas_UserAgreement");
+  ASSERT_TRUE(privacy && agreement);
+  EXPECT_FALSE(privacy->activeSelf());
+  EXPECT_FALSE(agreement->activeSelf());
+
+  click(card, "PrivacyPolicyButton");
+  EXPECT_TRUE(privacy->activeSelf());
+  EXPECT_EQ(privacy->findDeep("UserContent_PrivacyPolicy")->getComponent<eng::Text>()->text(), "privacy text");
+  click(privacy, "CloseButton_PrivacyPolicy");
+  EXPECT_FALSE(privacy->activeSelf());
+
+  click(card, "UserAgreementButton");
+  EXPECT_TRUE(agreement->activeSelf());
+  EXPECT_FLOAT_EQ(agreement->findDeep("UserContent_UserAgreement")->rectData().size.y, 16100);
+  click(agreement, "CloseButton_UserAgreement");
+  EXPECT_FALSE(agreement->activeSelf());
+  EXPECT_TRUE(card->activeInHierarchy()) << "the settings stay open below";
+
+  click(card, "BtnClose");
+  frames(60);
+  EXPECT_EQ(EventManager::Instance().listenerCount(ClientEventType::OpenPrivacyPolicyPanel), 0u)
+      << "closing the settings takes their panels along";
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SettingPanelTest, TheShippedLegalTextsFitTheirAreasAtThePanelsSize) {
+  for (auto load : {&PrivacyPolicyTool::LoadTarnwickContent, &PrivacyPolicyTool::LoadSolvaneContent}) {
+    load();
+    Node* card = open(false);
+    struct Case {
+      const char* label;
+      int height;
+    } cases[] = {{"UserContent_PrivacyPolicy", PrivacyPolicyTool::PrivacyPolicyHeight},
+                 {"UserContent_UserAgreement", PrivacyPolicyTool::UserAgreementHeight}};
+    click(card, "PrivacyPolicyButton");
+    click(card, "UserAgreementButton");
+    for (const Case& c : cases) {
+      auto* text = card->findDeep(c.label)->getComponent<eng::Text>();
+      ASSERT_FALSE(text->text().empty()) << c.label;
+      EXPECT_GE(text->style().fontSize, 24) << c.label << ": readable";
+      const float needed = text->preferredSize().y;
+      EXPECT_LE(needed, c.height) << c.label << ": the last lines would be cut off";
+    }
+    click(card, "BtnClose");
+    frames(60);
+  }
+}
