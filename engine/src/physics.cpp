@@ -69,6 +69,13 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
   int velocityIterations = 8, positionIterations = 3;
   std::vector<Event> pending, dispatching;
   std::vector<b2Contact*> begun;
+  // Waiting bodies, and the contacts of bodies that stopped waiting since the last step:
+  // Box2D begins them again in the next step, which is no news to the listeners.
+  std::vector<RigidBody*> waiters;
+  std::vector<RigidBody::WaitContact> resumed;
+  std::vector<char> resumedSeen;
+  RigidBody* parking = nullptr;  // a body leaving Box2D: its contacts end without exits
+  uint32_t movedLayers = 0;      // layers of bodies that game code moved since the last step
   bool stepping = false;
   bool unloading = false;
   bool dispatchingNow = false;
@@ -90,6 +97,18 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
 
   void record(b2Contact* c, bool begin) {
     if (unloading) return;
+    if (parking && (c->GetFixtureA()->GetBody() == parking->body_ || c->GetFixtureB()->GetBody() == parking->body_))
+      return;
+    if (begin && !resumed.empty()) {
+      for (size_t i = 0; i < resumed.size(); ++i) {
+        const auto& w = resumed[i];
+        if ((w.mine == c->GetFixtureA() && w.other == c->GetFixtureB()) ||
+            (w.mine == c->GetFixtureB() && w.other == c->GetFixtureA())) {
+          resumedSeen[i] = 1;  // it goes on: stays from now, not a second enter
+          return;
+        }
+      }
+    }
     Collider* a = colliderOf(c->GetFixtureA());
     Collider* b = colliderOf(c->GetFixtureB());
     bool trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
@@ -118,6 +137,130 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     b2Body* ba = c->GetFixtureA()->GetBody();
     b2Body* bb = c->GetFixtureB()->GetBody();
     e.relVel = toUnits(bb->GetLinearVelocityFromWorldPoint(p) - ba->GetLinearVelocityFromWorldPoint(p));
+  }
+
+  /// An enter or exit of a waiting body's contact.
+  void recordWait(b2Fixture* mine, b2Fixture* other, bool begin) {
+    if (unloading) return;
+    Event e{};
+    e.a = colliderOf(mine);
+    e.b = colliderOf(other);
+    const bool trigger = mine->IsSensor() || other->IsSensor();
+    if (trigger) {
+      e.kind = begin ? ContactKind::TriggerEnter : ContactKind::TriggerExit;
+    } else {
+      e.kind = begin ? ContactKind::CollisionEnter : ContactKind::CollisionExit;
+      if (begin) touching(mine, other, &e);
+    }
+    pending.push_back(e);
+  }
+
+  /// Whether two fixtures touch as Box2D decides it (an overlap for a trigger, a manifold
+  /// with points for solids); for solids it fills the geometry, seen from `fa`.
+  static bool touching(b2Fixture* fa, b2Fixture* fb, Event* e) {
+    const b2Transform& xa = fa->GetBody()->GetTransform();
+    const b2Transform& xb = fb->GetBody()->GetTransform();
+    if (fa->IsSensor() || fb->IsSensor()) return b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, xa, xb);
+    b2Shape* sa = fa->GetShape();
+    b2Shape* sb = fb->GetShape();
+    bool swapped = false;
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon) {
+      std::swap(sa, sb);
+      swapped = true;
+    }
+    const b2Transform& x1 = swapped ? xb : xa;
+    const b2Transform& x2 = swapped ? xa : xb;
+    b2Manifold m;
+    m.pointCount = 0;
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle)
+      b2CollideCircles(&m, static_cast<b2CircleShape*>(sa), x1, static_cast<b2CircleShape*>(sb), x2);
+    else if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_circle)
+      b2CollidePolygonAndCircle(&m, static_cast<b2PolygonShape*>(sa), x1, static_cast<b2CircleShape*>(sb), x2);
+    else if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon)
+      b2CollidePolygons(&m, static_cast<b2PolygonShape*>(sa), x1, static_cast<b2PolygonShape*>(sb), x2);
+    if (m.pointCount == 0) return false;
+    if (e) {
+      b2WorldManifold wm;
+      wm.Initialize(&m, x1, sa->m_radius, x2, sb->m_radius);
+      b2Vec2 p(0, 0);
+      for (int i = 0; i < m.pointCount; ++i) p += wm.points[i];
+      p *= 1.0f / static_cast<float>(m.pointCount);
+      e->point = toUnits(p);
+      e->normal = swapped ? Vec2{-wm.normal.x, -wm.normal.y} : Vec2{wm.normal.x, wm.normal.y};
+      e->relVel = toUnits(fb->GetBody()->GetLinearVelocityFromWorldPoint(p) -
+                          fa->GetBody()->GetLinearVelocityFromWorldPoint(p));
+    }
+    return true;
+  }
+
+  /// Finds a waiting body's contacts again: exits for those that ended, enters for new ones.
+  void refreshWait(RigidBody* rb) {
+    rb->waitDirty_ = false;
+    std::vector<RigidBody::WaitContact> now;
+    struct Query : b2QueryCallback {
+      std::vector<b2Fixture*> found;
+      bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+      }
+    } q;
+    for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, rb->body_->GetTransform(), 0);
+      q.found.clear();
+      world.QueryAABB(&q, box);
+      for (b2Fixture* g : q.found) {
+        if (g->GetBody() == rb->body_ || !ShouldCollide(f, g)) continue;
+        if (touching(f, g, nullptr)) now.push_back({f, g});
+      }
+    }
+    auto has = [](const std::vector<RigidBody::WaitContact>& v, const RigidBody::WaitContact& w) {
+      for (const auto& x : v)
+        if (x.mine == w.mine && x.other == w.other) return true;
+      return false;
+    };
+    for (const auto& w : rb->waitContacts_)
+      if (!has(now, w)) recordWait(w.mine, w.other, false);
+    for (const auto& w : now)
+      if (!has(rb->waitContacts_, w)) recordWait(w.mine, w.other, true);
+    rb->waitContacts_ = std::move(now);
+  }
+
+  /// A fixture goes (or its body leaves the world): the waiting contacts that name it end.
+  void dropWaitContacts(b2Fixture* f) {
+    for (RigidBody* w : waiters) {
+      auto& v = w->waitContacts_;
+      for (size_t i = 0; i < v.size();) {
+        if (v[i].mine == f || v[i].other == f) {
+          recordWait(v[i].mine, v[i].other, false);
+          v.erase(v.begin() + static_cast<long>(i));
+        } else {
+          ++i;
+        }
+      }
+    }
+    for (size_t i = 0; i < resumed.size();) {
+      if (resumed[i].mine == f || resumed[i].other == f) {
+        recordWait(resumed[i].mine, resumed[i].other, false);
+        resumed.erase(resumed.begin() + static_cast<long>(i));
+        resumedSeen.erase(resumedSeen.begin() + static_cast<long>(i));
+      } else {
+        ++i;
+      }
+    }
+  }
+
+  void addWaiter(RigidBody* rb) {
+    if (rb->waiterSlot_ >= 0) return;
+    rb->waiterSlot_ = static_cast<int>(waiters.size());
+    waiters.push_back(rb);
+  }
+  void removeWaiter(RigidBody* rb) {
+    if (rb->waiterSlot_ < 0) return;
+    waiters[rb->waiterSlot_] = waiters.back();
+    waiters[rb->waiterSlot_]->waiterSlot_ = rb->waiterSlot_;
+    waiters.pop_back();
+    rb->waiterSlot_ = -1;
   }
 
   void BeginContact(b2Contact* c) override { record(c, true); }
@@ -304,14 +447,27 @@ void Physics::step(float dt) {
       rb->writtenAngle_ = b->GetAngle();
       rb->syncedVersion_ = n->transformVersion();
       rb->pokedStep_ = steps_;
-      if (b->GetType() != b2_staticBody) b->SetAwake(true);
+      if (rb->waiterSlot_ >= 0)
+        rb->waitDirty_ = true;
+      else
+        im.movedLayers |= 1u << clampLayer(rb->syncedLayer_);
+      if (b->GetType() != b2_staticBody && rb->waiterSlot_ < 0) b->SetAwake(true);
     }
   }
+  // Waiting bodies find their contacts again where they or what they touch moved.
+  for (RigidBody* rb : im.waiters)
+    if (rb->waitDirty_ || (im.matrix[clampLayer(rb->syncedLayer_)] & im.movedLayers)) im.refreshWait(rb);
+  im.movedLayers = 0;
 
   im.begun.clear();
   im.stepping = true;
   im.world.Step(dt, im.velocityIterations, im.positionIterations);
   im.stepping = false;
+  // Contacts of bodies that stopped waiting which Box2D did not begin again have ended.
+  for (size_t i = 0; i < im.resumed.size(); ++i)
+    if (!im.resumedSeen[i]) im.recordWait(im.resumed[i].mine, im.resumed[i].other, false);
+  im.resumed.clear();
+  im.resumedSeen.clear();
 
   // Stay: every contact that still touches and did not begin in this step, between bodies
   // of which one at least is awake or was moved by game code since the last step, when a
@@ -387,6 +543,8 @@ void RigidBody::createBody() {
   def.bullet = bullet_;
   def.fixedRotation = fixedRotation_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  const bool waits = waiting_ && type_ == BodyType::Dynamic;
+  def.enabled = !waits;
   auto& im = *physics_->impl_;
   if (im.world.IsLocked()) throw Error("a RigidBody cannot be created inside the Box2D step");
   body_ = im.world.CreateBody(&def);
@@ -395,6 +553,10 @@ void RigidBody::createBody() {
   syncedLayer_ = n->layer();
   slot_ = static_cast<int>(im.bodies.size());
   im.bodies.push_back(this);
+  if (waits) {
+    waitDirty_ = true;
+    im.addWaiter(this);
+  }
 }
 
 void RigidBody::releaseBody() {
@@ -406,6 +568,8 @@ void RigidBody::releaseBody() {
     colliderOf(f)->releaseFixture();
     f = next;
   }
+  im.removeWaiter(this);
+  waitContacts_.clear();
   im.world.DestroyBody(body_);
   body_ = nullptr;
   im.bodies[slot_] = im.bodies.back();
@@ -443,13 +607,76 @@ void RigidBody::onEnable() {
     body_->SetTransform(toB2(n->worldPosition().xy()), n->worldRotation() * kDegToRad);
     writtenAngle_ = body_->GetAngle();
     syncedVersion_ = n->transformVersion();
-    body_->SetEnabled(true);
+    if (waiting_ && type_ == BodyType::Dynamic) {
+      waitDirty_ = true;
+      physics_->impl_->addWaiter(this);
+    } else {
+      body_->SetEnabled(true);
+    }
   }
   attachColliders();
 }
 
 void RigidBody::onDisable() {
-  if (body_) body_->SetEnabled(false);
+  if (!body_) return;
+  auto& im = *physics_->impl_;
+  // What waiting bodies touched of this one, and what this one touched while waiting, ends.
+  if (!im.waiters.empty() || !im.resumed.empty())
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) im.dropWaitContacts(f);
+  im.removeWaiter(this);
+  body_->SetEnabled(false);
+}
+
+void RigidBody::setWaiting(bool on) {
+  if (on == waiting_) return;
+  waiting_ = on;
+  if (on)
+    applyWaiting();
+  else
+    stopWaiting();
+}
+
+void RigidBody::applyWaiting() {
+  if (!body_ || type_ != BodyType::Dynamic || !node()->activeInHierarchy() || waiterSlot_ >= 0) return;
+  auto& im = *physics_->impl_;
+  if (im.world.IsLocked()) throw Error("a body cannot start waiting inside the Box2D step");
+  // Its touching contacts go on as waiting ones, and so do those it had just resumed.
+  for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next) {
+    b2Contact* c = ce->contact;
+    if (!c->IsTouching()) continue;
+    const bool mineIsA = c->GetFixtureA()->GetBody() == body_;
+    waitContacts_.push_back({mineIsA ? c->GetFixtureA() : c->GetFixtureB(), mineIsA ? c->GetFixtureB() : c->GetFixtureA()});
+  }
+  for (size_t i = 0; i < im.resumed.size();) {
+    if (im.resumed[i].mine->GetBody() == body_) {
+      waitContacts_.push_back(im.resumed[i]);
+      im.resumed.erase(im.resumed.begin() + static_cast<long>(i));
+      im.resumedSeen.erase(im.resumedSeen.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  im.parking = this;
+  body_->SetEnabled(false);
+  im.parking = nullptr;
+  waitDirty_ = true;
+  im.addWaiter(this);
+}
+
+void RigidBody::stopWaiting() {
+  waiting_ = false;
+  if (!body_ || waiterSlot_ < 0) return;
+  auto& im = *physics_->impl_;
+  if (im.world.IsLocked()) throw Error("a body cannot stop waiting inside the Box2D step");
+  im.removeWaiter(this);
+  for (const auto& w : waitContacts_) {
+    im.resumed.push_back(w);
+    im.resumedSeen.push_back(0);
+  }
+  waitContacts_.clear();
+  waitDirty_ = false;
+  body_->SetEnabled(true);
+  body_->SetAwake(true);
 }
 
 void RigidBody::onDestroy() { releaseBody(); }
@@ -467,6 +694,7 @@ void RigidBody::poke() {
 
 void RigidBody::setVelocity(Vec2 v) {
   poke();
+  if (waiting_ && (v.x != 0 || v.y != 0)) setWaiting(false);
   pendingVelocity_ = v;
   keptSpeed_ = v.length();
   if (body_) body_->SetLinearVelocity(toB2(v));
@@ -479,6 +707,10 @@ Vec2 RigidBody::position() const {
 
 void RigidBody::setPosition(Vec2 p) {
   poke();
+  if (waiterSlot_ >= 0)
+    waitDirty_ = true;
+  else if (physics_)
+    physics_->impl_->movedLayers |= 1u << clampLayer(syncedLayer_);
   Node* n = node();
   n->setWorldPosition(p.x, p.y);
   if (body_) {
@@ -489,11 +721,13 @@ void RigidBody::setPosition(Vec2 p) {
 
 void RigidBody::addForce(Vec2 f) {
   poke();
+  if (waiting_ && (f.x != 0 || f.y != 0)) setWaiting(false);
   if (body_) body_->ApplyForceToCenter(toB2(f), true);
 }
 
 void RigidBody::addImpulse(Vec2 j) {
   poke();
+  if (waiting_ && (j.x != 0 || j.y != 0)) setWaiting(false);
   if (body_) body_->ApplyLinearImpulseToCenter(toB2(j), true);
 }
 
@@ -535,11 +769,14 @@ void Collider::createFixture(RigidBody& rb) {
   body_ = &rb;
   physics_ = rb.physics_;
   addShape(rb);
+  if (rb.waiterSlot_ >= 0) rb.waitDirty_ = true;  // a waiting body finds its contacts again
 }
 
 void Collider::releaseFixture() {
   if (fixture_ && body_ && body_->body_) {
-    if (physics_->impl_->world.IsLocked()) throw Error("a collider cannot change inside the Box2D step");
+    auto& im = *physics_->impl_;
+    if (im.world.IsLocked()) throw Error("a collider cannot change inside the Box2D step");
+    if (!im.waiters.empty() || !im.resumed.empty()) im.dropWaitContacts(fixture_);
     body_->body_->DestroyFixture(fixture_);  // touching bodies record their exits here
   }
   fixture_ = nullptr;

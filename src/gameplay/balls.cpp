@@ -135,6 +135,8 @@ void BallBox::CreatBall(int n) {
     b->setLocalPosition(0, muzzlePos.y);
     b->setLayer(kBallLayer);
     b->setActive(true);
+    // A ball at the muzzle costs the physics nothing until it is fired.
+    if (auto* rb = b->getComponent<eng::RigidBody>()) rb->setWaiting(true);
     if (auto* bm = b->getComponent<BallMove>()) {
       bm->state = BallState::Ready;
       bm->timer = 0;
@@ -163,6 +165,7 @@ void BallBox::AddBall(int n) {
     b->setActive(true);
     b->setWorldPosition(at);
     b->setLayer(kBallLayer);
+    if (auto* rb = b->getComponent<eng::RigidBody>()) rb->setWaiting(true);
     if (auto* bm = b->getComponent<BallMove>()) {
       bm->state = BallState::Ready;
       bm->timer = 0;

@@ -237,6 +237,51 @@ TEST_F(PhysicsTest, StaysReachOnlyListenersThatTakeThem) {
   EXPECT_EQ(count("ball:tstay:floor"), 4);
 }
 
+// ---------------------------------------------------------------- waiting bodies
+
+TEST_F(PhysicsTest, WaitingBallsKeepTheirContactsWithoutBox2DAndGoOnWhenFired) {
+  Node* floor = box("floor", {0, -30}, {640, 60});
+  floor->getComponent<Collider>()->setTrigger(true);
+  Node* brick = box("brick", {200, 0});
+  std::vector<Node*> balls;
+  for (int i = 0; i < 300; ++i) {
+    Node* b = ball("ball", {0, 0}, {0, 0}, i == 0);
+    body(b)->setWaiting(true);
+    balls.push_back(b);
+  }
+  Node* nearBrick = ball("near", {200 - 32 - kBallRadius + 1, 0}, {0, 0});
+  body(nearBrick)->setWaiting(true);
+  step(1);
+  // Three hundred balls stacked at one point: Box2D makes no contact for any of them.
+  for (b2Contact* c = body(balls[0])->box2dBody()->GetWorld()->GetContactList(); c; c = c->GetNext())
+    ADD_FAILURE() << "a contact of a waiting body was made";
+  EXPECT_EQ(count("ball:tenter:floor"), 1);
+  EXPECT_EQ(count("floor:tenter:ball"), 300);
+  EXPECT_EQ(count("near:enter:brick"), 1);
+  EXPECT_EQ(count("brick:enter:near"), 1);
+  step(30);
+  EXPECT_EQ(count("floor:tstay:ball"), 0) << "resting: no stays";
+  EXPECT_EQ(count("ball:tenter:floor"), 1);
+
+  // The brick goes: its waiting contact ends. The first ball is fired out of the floor: no
+  // second enter, an exit when it leaves.
+  brick->destroy();
+  World::get().endFrame();
+  body(balls[0])->setVelocity({0, 1200});
+  EXPECT_FALSE(body(balls[0])->waiting());
+  step(1);
+  EXPECT_EQ(count("near:exit:-"), 1);
+  EXPECT_EQ(count("ball:tenter:floor"), 1);
+  step(3);
+  EXPECT_EQ(count("ball:texit:floor"), 1);
+  EXPECT_GT(body(balls[0])->position().y, 40);
+
+  // A waiting ball moved by game code finds what it touches there.
+  body(balls[1])->setPosition({0, 300});
+  step(1);
+  EXPECT_EQ(count("floor:texit:ball"), 2);  // the fired one and the moved one
+}
+
 // ---------------------------------------------------------------- handlers changing the world
 
 TEST_F(PhysicsTest, HandlerThatRemovesABrickDuringDispatchIsSafe) {

@@ -1,6 +1,9 @@
 // A volley in a real physics world: pacing, the return to the floor, the speed-up, the recall
 // and the end of the turn.
 #include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "engine/physics.h"
 #include "gameplay/ball_find_way.h"
@@ -175,6 +178,60 @@ TEST_F(FlightTest, ExtraBallsJoinAtOnceOrAtTheNextTurn) {
   box->OnShoot();
   EXPECT_EQ(box->total(), 61);
   EXPECT_EQ(box->allBalls.size(), 61u);
+}
+
+/// Which ball touched which brick where, frame by frame, and where every ball ended.
+struct HitJournal : eng::Component, eng::ContactListener {
+  std::vector<std::string>* out = nullptr;
+  int* frame = nullptr;
+  void onCollisionEnter(const eng::Collision& c) override {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%d %s %a %a %a %a", *frame, node()->name().c_str(), c.point.x, c.point.y,
+                  c.relativeVelocity.x, c.relativeVelocity.y);
+    out->push_back(buf);
+  }
+};
+
+TEST_F(FlightTest, WaitingBallsBounceAndHitExactlyAsBallsSimulatedFromTheStart) {
+  // The launcher's balls wait outside Box2D until they are fired; the same volley with every
+  // ball in Box2D from the start (as before waiting existed) must bounce and hit identically.
+  auto volley = [this](bool waiting) {
+    std::vector<std::string> journal;
+    int frame = 0;
+    const eng::Vec2 bricks[] = {{-200, 100}, {0, 220}, {150, 40}, {260, 300}, {-120, 360}, {90, -120}};
+    for (size_t i = 0; i < std::size(bricks); ++i) {
+      eng::Node* n = scene().createChild("brick" + std::to_string(i));
+      n->setLocalPosition(bricks[i].x, bricks[i].y);
+      n->addComponent<eng::BoxCollider>(eng::Vec2{64, 64});
+      auto* j = n->addComponent<HitJournal>();
+      j->out = &journal;
+      j->frame = &frame;
+    }
+    gp::send<int>(gp::ev::GAME_CREATE_BALL, 40);
+    for (size_t i = 0; i < box->allBalls.size(); ++i) {
+      auto* rb = box->ball(i)->body();
+      EXPECT_TRUE(rb->waiting());
+      if (!waiting) rb->setWaiting(false);
+    }
+    const int turns = log.count(gp::ev::GAME_SHOOP_START);
+    fire(58);
+    for (; frame < 4000 && log.count(gp::ev::GAME_SHOOP_START) == turns; ++frame) frames(1);
+    EXPECT_EQ(log.count(gp::ev::GAME_SHOOP_START), turns + 1) << "the turn ends";
+    char buf[96];
+    for (size_t i = 0; i < box->allBalls.size(); ++i) {
+      const eng::Vec2 p = box->ball(i)->node()->worldPosition().xy();
+      std::snprintf(buf, sizeof buf, "end %zu %a %a %s", i, p.x, p.y, ballStateName(box->ball(i)->state));
+      journal.push_back(buf);
+    }
+    journal.push_back("frames " + std::to_string(frame));
+    return journal;
+  };
+  const std::vector<std::string> waited = volley(true);
+  TearDown();
+  SetUp();
+  const std::vector<std::string> simulated = volley(false);
+  ASSERT_GT(waited.size(), 60u) << "the balls hit the bricks";
+  EXPECT_EQ(waited, simulated);
 }
 
 }  // namespace

@@ -135,6 +135,17 @@ class RigidBody : public Component {
   /// The speed kept (units per second).
   float keptSpeed() const { return keptSpeed_; }
 
+  /// A waiting dynamic body (a ball stacked at the muzzle) stands still outside Box2D: it is
+  /// not stepped and takes no part in Box2D's pair search, so a thousand of them at one point
+  /// cost nothing. It keeps its contacts with the colliders it overlaps, found when it starts
+  /// waiting, when it is moved and when a body of a layer it touches is moved by game code;
+  /// they are delivered like any other (an enter, no stays since it rests, an exit when they
+  /// part or the other goes). A body that moves on its own does not meet it. A velocity, a
+  /// force or an impulse other than zero ends the wait and wakes the body; its contacts then
+  /// go on without a second enter.
+  void setWaiting(bool on);
+  bool waiting() const { return waiting_; }
+
   /// The Box2D body while the component is awake, else nullptr (engine and benchmarks).
   b2Body* box2dBody() const { return body_; }
 
@@ -149,6 +160,9 @@ class RigidBody : public Component {
   void releaseBody();
   void attachColliders();
   void poke();
+  /// Takes the body out of Box2D when it should wait and is not out yet.
+  void applyWaiting();
+  void stopWaiting();
 
   BodyType type_;
   Vec2 pendingVelocity_{};
@@ -163,6 +177,14 @@ class RigidBody : public Component {
   uint32_t syncedVersion_ = 0;  // node transform version after we last wrote or read it
   int syncedLayer_ = -1;
   long pokedStep_ = -1;  // the step count when game code last moved or pushed the body
+  bool waiting_ = false;
+  bool waitDirty_ = false;  // its contacts are to be found again before the next step
+  int waiterSlot_ = -1;     // index in the physics system's list of waiting bodies
+  struct WaitContact {
+    b2Fixture* mine;
+    b2Fixture* other;
+  };
+  std::vector<WaitContact> waitContacts_;
   float writtenAngle_ = 0;
   int slot_ = -1;  // index in the physics system's body list
 };
