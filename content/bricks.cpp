@@ -25,7 +25,8 @@ gp::Shape shapeOf(int code) {
   }
 }
 
-/// Where the count sits inside a triangle: towards its right angle, where the body is widest.
+/// Where the count sits: inside a triangle towards its right angle, where the body is widest;
+/// on a bomb brick beside the bomb.
 eng::Vec2 labelOffset(int code) {
   switch (code) {
     case 1:
@@ -36,6 +37,8 @@ eng::Vec2 labelOffset(int code) {
       return {10, 10};
     case 4:
       return {-10, 10};
+    case 9:  // the bomb fills the upper left
+      return {9, -11};
     default:
       return {0, 0};
   }
@@ -79,7 +82,7 @@ void buildBrick(eng::Node& root, int code) {
   label->setSize({60, 40});
   const eng::Vec2 off = labelOffset(code);
   label->setLocalPosition(off.x, off.y);
-  auto* text = label->addComponent<eng::Text>("1", code >= 1 && code <= 4 ? 20 : 26);
+  auto* text = label->addComponent<eng::Text>("1", (code >= 1 && code <= 4) || code == 9 ? 20 : 26);
   text->style().bold = true;
   text->style().outline = 2;
   text->style().outlineColor = eng::Color{0, 0, 0, 0.55f};

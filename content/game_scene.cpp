@@ -77,6 +77,10 @@ void buildGameScene(eng::Node& top) {
   eng::Node* dangerLine = child(*game, "DangerLine", {0, kBoardY - 384 + 32}, {720, 24});
   picture(dangerLine, "UI/Game/danger_line", {1, 0.3f, 0.3f, 0.25f})->setAlpha(0.5f);
 
+  // The aiming dots stand under the bricks: a brick in the way hides them, as a wall would.
+  eng::Node* aim = child(*game, "AimBox", {0, kFloorY}, {720, 10});
+  eng::Node* lines = child(*aim, "LineManager", {0, 0}, {720, 10});
+
   eng::Node* board = child(*game, "EnemyBox", {0, kBoardY}, {704, 704});
   board->addComponent<EnemyBox>();
 
@@ -100,7 +104,6 @@ void buildGameScene(eng::Node& top) {
   numBox->addComponent<BallNumBox>()->label = label;
 
   eng::Node* launcher = child(*game, "BallBox", {0, kFloorY}, {720, 10});
-  eng::Node* lines = child(*launcher, "LineManager", {0, 0}, {720, 10});
   auto* lm = lines->addComponent<LineManager>();
   lm->toppos = child(*lines, "toppos", {0, kTopEdge - kFloorY - 9}, {1, 1});
   lm->bottompos = child(*lines, "bottompos", {0, 18}, {1, 1});

@@ -161,13 +161,18 @@ void SdlRenderContext::drawSprite(const Sprite& s, const Rect& wr, float rot, Co
     ++calls_;
     return;
   }
-  // Nine-slice: corners keep their size (shrunk when the rect is smaller), edges stretch.
+  // Nine-slice: corners keep their size, edges stretch. A rect narrower (or lower) than its
+  // two borders shrinks them along that axis only, so a short bar still reads as one pill.
+  // The piece edges fall on whole pixels: pieces that meet at a fraction of a pixel would let
+  // the background show through a thin seam while a panel scales.
   float W = static_cast<float>(s.width()), H = static_cast<float>(s.height());
   float l = b[0], bo = b[1], r = b[2], tp = b[3];
-  float k = std::min({1.f, dst.w / std::max(1.f, l + r), dst.h / std::max(1.f, tp + bo)});
+  float kx = std::min(1.f, dst.w / std::max(1.f, l + r)), ky = std::min(1.f, dst.h / std::max(1.f, tp + bo));
   float sx[4] = {0, l, W - r, W}, sy[4] = {0, tp, H - bo, H};
-  float dx[4] = {dst.x, dst.x + l * k, dst.x + dst.w - r * k, dst.x + dst.w};
-  float dy[4] = {dst.y, dst.y + tp * k, dst.y + dst.h - bo * k, dst.y + dst.h};
+  float dx[4] = {dst.x, dst.x + l * kx, dst.x + dst.w - r * kx, dst.x + dst.w};
+  float dy[4] = {dst.y, dst.y + tp * ky, dst.y + dst.h - bo * ky, dst.y + dst.h};
+  for (float& v : dx) v = std::round(v);
+  for (float& v : dy) v = std::round(v);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       SDL_Rect src{static_cast<int>(sx[j]), static_cast<int>(sy[i]), static_cast<int>(sx[j + 1] - sx[j]),

@@ -137,7 +137,9 @@ void gdk_scaleLayer<T>::hide(Node* n) {
     this->baseHide(n);
     return;
   }
-  // The view stays counted (and the mask stays) until the shrink is over.
+  // The view stays counted (and the mask stays) until the shrink is over; meanwhile it goes
+  // under the layer's other views, so the one that replaces it is never covered.
+  n->setSiblingIndex(eng::lock(this->mask) ? 1 : 0);
   eng::NodeRef ref = n->weak();
   eng::Tween::scale(n, 0.0f, 0.2f).ease(style->hideEase).onComplete([this, ref] {
     if (Node* alive = eng::lock(ref)) this->baseHide(alive);

@@ -42,7 +42,11 @@ void itemMake::setNum(int n) {
   if (n < 0) n = 0;
   num = n;
   if (text) {
-    text->setText(std::to_string(n));
+    const std::string digits = std::to_string(n);
+    if (baseFontSize == 0) baseFontSize = text->style().fontSize;
+    static constexpr float kShrink[] = {1, 1, 1, 0.8f, 0.65f, 0.55f};
+    text->setFontSize(std::max(8, int(std::lround(baseFontSize * kShrink[std::min<size_t>(digits.size(), 5)]))));
+    text->setText(digits);
     text->setEnabled(n != 0);
   }
   // Numbered bricks take their colour from the count; coloured and plus/minus bricks keep
@@ -143,6 +147,40 @@ void KaiheAnim::CloseState() { setWidth(maxSize); }
 
 // ---- ZhangAiWu
 
+void ZhangAiWu::SetEffectTwo() {
+  effectHitNum = 2;
+  showDouble(true);
+}
+
+void ZhangAiWu::ResetEffect() {
+  effectHitNum = 1;
+  showDouble(false);
+}
+
+void ZhangAiWu::showDouble(bool on) {
+  if (!itemMakeObj) lookUp();
+  eng::Text* t = itemMakeObj ? itemMakeObj->text : nullptr;
+  if (!t) return;
+  t->setColor(on ? eng::Color::rgb255(255, 214, 92) : eng::Color{1, 1, 1, 1});
+  eng::Node* label = t->node();
+  eng::Tween::killAll(label);
+  label->setLocalScale(1);
+  if (on) {
+    label->setLocalScale(1.6f);
+    eng::Tween::scale(label, 1.0f, 0.35f).ease(eng::EaseKind::OutBack);
+  }
+}
+
+void ZhangAiWu::flashShut() {
+  if (!itemMakeObj) lookUp();
+  eng::Image* img = itemMakeObj ? itemMakeObj->image : nullptr;
+  if (!img) return;
+  if (shutFlash_) shutFlash_.kill(true);
+  const eng::Color base = img->color();
+  img->setColor({0.5f + base.r * 0.5f, 0.5f + base.g * 0.5f, 0.5f + base.b * 0.5f, base.a});
+  shutFlash_ = eng::Tween::color(img, base, 0.2f);
+}
+
 void ZhangAiWu::lookUp() {
   itemMakeObj = node()->getComponent<itemMake>();
   myBomb = node()->getComponent<Bomb>();
@@ -152,6 +190,7 @@ void ZhangAiWu::lookUp() {
 void ZhangAiWu::OnStart() {
   lookUp();
   isRecive = false;
+  haveBreakColour_ = false;
 }
 
 void ZhangAiWu::setNum(int n) {
@@ -164,10 +203,17 @@ void ZhangAiWu::OnHitCount(int n) {
   if (!itemMakeObj) lookUp();
   int m = effectHitNum;
   if (curLock) {
-    if (!curLock->GetOpen()) return;
+    if (!curLock->GetOpen()) {
+      flashShut();
+      return;
+    }
     if (!curLock->GetZheng()) m = -m;
   }
   int left = std::max(0, (itemMakeObj ? itemMakeObj->num : 0) - n * m);
+  if (itemMakeObj && itemMakeObj->image) {
+    breakColour_ = itemMakeObj->image->color();
+    haveBreakColour_ = true;
+  }
   if (itemMakeObj) itemMakeObj->setNum(left);
   if (eng::Trace::enabled()) {
     auto* a = node()->getComponent<EnemyArray>();
@@ -225,7 +271,8 @@ void ZhangAiWu::AddSui(const std::string& name) {
   if (itemMakeObj && itemMakeObj->image && name != "zhadanbaozha") {
     std::vector<eng::Image*> shards;
     raw->getComponentsInChildren<eng::Image>(shards, true);
-    for (auto* s : shards) s->setColor(itemMakeObj->image->color());
+    const eng::Color c = haveBreakColour_ ? breakColour_ : itemMakeObj->image->color();
+    for (auto* s : shards) s->setColor(c);
   }
   eng::NodeRef ref = raw->weak();
   gdk_runTime::setTimeOut(
@@ -243,6 +290,9 @@ void ZhangAiWu::AddOpenClose(const std::string& name, eng::NodeRef& slot) {
   raw->setLocalScale(1);
   raw->setLocalPosition(0, 0);
   slot = raw->weak();
+  // Door leaves, bars and padlock go under the count: it stays readable in every state.
+  if (itemMakeObj && itemMakeObj->text && itemMakeObj->text->node()->parent() == node())
+    itemMakeObj->text->node()->setSiblingIndex(static_cast<int>(node()->children().size()) - 1);
   // The count stays readable above the lock's picture.
   if (itemMakeObj && itemMakeObj->text) itemMakeObj->text->node()->setAsLastSibling();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/image.h"
 #include "engine/physics.h"
+#include "engine/tween.h"
 #include "framework/gdk_behaviour.h"
 
 /// The argument of an area effect raised on the board: type 0 column, 1 row, 2 row and
@@ -44,6 +45,9 @@ class itemMake : public eng::Component {
   eng::Text* text = nullptr;
   eng::Text* textID = nullptr;
   bool defaultOpen = true;
+  /// The label's font size for one or two digits (read from the label at the first count);
+  /// longer counts shrink so that they keep a margin inside the brick.
+  int baseFontSize = 0;
 
   /// Stores the count (below 0 becomes 0), shows it, hides the label at 0, and tints the
   /// brick by its count.
@@ -124,8 +128,9 @@ class ZhangAiWu : public gdk_base_UI, public eng::ContactListener {
   void OnBomb();
   /// The weakening tool: count div 3 + 1 hits at once, then its effect on the brick.
   void OnHitTweenty();
-  void SetEffectTwo() { effectHitNum = 2; }
-  void ResetEffect() { effectHitNum = 1; }
+  /// Double damage for the turn; the count turns gold and pulses so the player sees it.
+  void SetEffectTwo();
+  void ResetEffect();
   void OpenState();
   void CloseState();
 
@@ -140,6 +145,13 @@ class ZhangAiWu : public gdk_base_UI, public eng::ContactListener {
   /// The open or closed look of the lock kinds (door leaves, plus/minus sprite, door effect).
   void showDoor(bool open);
   std::string breakEffect() const;
+  void showDouble(bool on);
+  /// A shut lock soaks up a hit: its picture blinks bright and settles back.
+  void flashShut();
+  /// The brick's colour before its last hit: its shards fly in it.
+  eng::Color breakColour_{1, 1, 1, 1};
+  bool haveBreakColour_ = false;
+  eng::Tween shutFlash_;
 };
 
 /// A break effect: shards fly out from the cell and fade; replays every time the pooled

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/app.h"
 #include "engine/imgui_layer.h"
@@ -168,4 +169,58 @@ TEST_F(UiTest, AWidgetSceneDrawsHeadless) {
   EXPECT_NE(rgbAt(s, 420, 1250), rgb(kBack)) << "the ImGui panel";
   SDL_FreeSurface(s);
   if (!keep) fs::remove_all(tmp);
+}
+
+// A nine-slice picture whose borders fill it (a pill): drawn narrower than its two side
+// borders it must stay one piece from top to bottom, and scaled by an odd factor it must not
+// show the background through seams between its pieces.
+TEST_F(UiTest, NineSliceStaysWholeWhenSmallOrScaled) {
+  fs::path tmp = fs::temp_directory_path() / ("bv-ui-nine-" + std::to_string(::getpid()));
+  fs::create_directories(tmp / "res/UI");
+  // A bar fill (no middle row between its top and bottom borders) and a panel.
+  for (auto [name, w, h] : {std::tuple{"pill", 40, 28}, std::tuple{"panel", 30, 30}}) {
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(pic, (tmp / "res/UI" / (std::string(name) + ".png")).string().c_str()), 0);
+    SDL_FreeSurface(pic);
+  }
+  const auto saved = Resources::resourceDirs();
+  Resources::setResourceDirs({(tmp / "res").string()});
+  World::get().registerScene("Nine", [](Node& root) {
+    rectNode(root, "Back", {0, 0}, {720, 1280}, Color(0, 0, 0, 1));
+    auto pill = Resources::sprite("UI/pill");
+    pill->setBorder(14, 14, 14, 14);
+    Node* thin = root.createChild("Thin");
+    thin->setSize({4, 14});
+    thin->setLocalPosition(-200, 0);
+    thin->addComponent<Image>(pill);
+    auto card = Resources::sprite("UI/panel");
+    card->setBorder(10, 10, 10, 10);
+    Node* panel = root.createChild("Panel");
+    panel->setSize({301, 301});
+    panel->setLocalPosition(100.3f, 0.4f);
+    panel->setLocalScale(0.537f);
+    panel->addComponent<Image>(card);
+  });
+  AppOptions o;
+  o.headless = true;
+  o.frames = 2;
+  o.atFrame = 1;
+  o.screenshot = (tmp / "nine.png").string();
+  o.dataDir = (tmp / "data").string();
+  {
+    App app(o);
+    ASSERT_EQ(app.run(), 0);
+  }
+  Resources::setResourceDirs(saved);
+  SDL_Surface* raw = IMG_Load(o.screenshot.c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  for (int y = 635; y <= 645; ++y) EXPECT_EQ(rgbAt(s, 160, y), 0xFFFFFFu) << "the thin pill at y " << y;
+  // The scaled panel spans about x 380 to 541 and y 559 to 721 on screen.
+  for (int x = 385; x <= 535; ++x) EXPECT_EQ(rgbAt(s, x, 640), 0xFFFFFFu) << "across the panel at x " << x;
+  for (int y = 565; y <= 715; ++y) EXPECT_EQ(rgbAt(s, 460, y), 0xFFFFFFu) << "down the panel at y " << y;
+  SDL_FreeSurface(s);
+  if (!std::getenv("BV_KEEP_NINE")) fs::remove_all(tmp);
 }

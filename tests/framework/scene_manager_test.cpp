@@ -185,3 +185,22 @@ TEST_F(SceneManagerTest, TextMessageFadesAndIsNotHiddenTwiceAfterASceneChange) {
   EXPECT_EQ(gdk_messageLayer::Instance().childCount, 0) << "the new scene's layer was never touched";
   EXPECT_TRUE(errors.empty());
 }
+
+TEST_F(SceneManagerTest, AClosingPanelShrinksUnderThePanelsStillShown) {
+  Node* a = gdk_game_manager::showPanel("Prefabs/Panels/Pop");
+  a->setName("A");
+  Node* b = gdk_game_manager::showPanel("Prefabs/Panels/Pop");
+  b->setName("B");
+  frames(15);
+  auto order = [] {
+    std::vector<std::string> names;
+    for (auto& c : gdk_panelLayer::Instance().getNode()->children())
+      if (!c->destroyed()) names.push_back(c->name());
+    return names;
+  };
+  gdk_game_manager::hidePanel(b);
+  EXPECT_EQ(order(), (std::vector<std::string>{"panelLayer[mask]", "B", "A"})) << "B shrinks under A";
+  frames(15);
+  EXPECT_EQ(order(), (std::vector<std::string>{"panelLayer[mask]", "A"}));
+  EXPECT_TRUE(mask()->activeSelf());
+}

@@ -133,3 +133,93 @@ TEST(KaiheAnimMath, LeafWidthUsesIntegerDivision) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bricks with pictures and a break effect with one shard, as the game draws them.
+class BrickLookTest : public BrickTest {
+ protected:
+  void SetUp() override {
+    BrickTest::SetUp();
+    auto& w = eng::World::get();
+    auto brick = [](bool lock) {
+      return [lock](eng::Node& root) {
+        root.setTag("Enemy");
+        auto* im = root.addComponent<itemMake>();
+        im->image = root.addComponent<eng::Image>();
+        im->text = root.createChild("Num")->addComponent<eng::Text>("1", 26);
+        root.addComponent<EnemyArray>();
+        if (lock) root.addComponent<LockLock>();
+        root.addComponent<ZhangAiWu>();
+      };
+    };
+    w.registerTemplate("Prefabs/Type1/type_1_0", brick(false));
+    w.registerTemplate("Prefabs/Type1/type_1_5", brick(true));
+    w.registerTemplate("Prefabs/effect/fangkuai",
+                       [](eng::Node& root) { root.createChild("Shard")->addComponent<eng::Image>(); });
+  }
+};
+
+}  // namespace
+
+TEST_F(BrickLookTest, ShardsFlyInTheColourTheBrickShowedBeforeItsLastHit) {
+  ASSERT_NE(bricks::colourFor(6), bricks::colourFor(0)) << "a count of 0 has a colour of its own";
+  start({{254, 1, 0, 6}});
+  ZhangAiWu* z = brick(0, 0);
+  z->SetEffectTwo();
+  for (int i = 0; i < 2; ++i) z->OnHitOnce();
+  const eng::Color shown = z->itemMakeObj->image->color();
+  EXPECT_EQ(shown, bricks::colourFor(2));
+  z->OnHitOnce();
+  eng::Node* fx = board->node()->findChildDirect("fangkuai");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->findChildDirect("Shard")->getComponent<eng::Image>()->color(), shown);
+}
+
+TEST_F(BrickLookTest, AShutLockBlinksWhenHitAndDoubleDamageTurnsCountsGold) {
+  start({{254, 1, 5, 4, false}, {255, 1, 0, 4}});
+  ZhangAiWu* lock = brick(0, 0);
+  ASSERT_FALSE(lock->curLock->GetOpen());
+  const eng::Color base = lock->itemMakeObj->image->color();
+  lock->OnHitOnce();
+  EXPECT_EQ(lock->itemMakeObj->num, 4) << "the shut lock soaks the hit";
+  const eng::Color hit = lock->itemMakeObj->image->color();
+  EXPECT_GT(hit.r + hit.g + hit.b, base.r + base.g + base.b) << "but blinks bright";
+  lock->OnHitOnce();  // a second hit during the blink settles on the same colour
+  frames(30);
+  EXPECT_EQ(lock->itemMakeObj->image->color(), base);
+
+  ZhangAiWu* plain = brick(0, 1);
+  const eng::Color white = plain->itemMakeObj->text->color();
+  plain->SetEffectTwo();
+  EXPECT_NE(plain->itemMakeObj->text->color(), white) << "double damage shows on the count";
+  frames(30);
+  EXPECT_FLOAT_EQ(plain->itemMakeObj->text->node()->localScale().x, 1);
+  plain->ResetEffect();
+  EXPECT_EQ(plain->itemMakeObj->text->color(), white);
+}
+
+TEST_F(BrickLookTest, LongCountsShrinkToKeepAMargin) {
+  start({{254, 1, 0, 7}});
+  itemMake* im = brick(0, 0)->itemMakeObj;
+  struct {
+    int num;
+    int size;
+  } cases[] = {{7, 26}, {42, 26}, {420, 21}, {4200, 17}, {99999, 14}, {9, 26}};
+  for (const auto& c : cases) {
+    im->setNum(c.num);
+    EXPECT_EQ(im->text->style().fontSize, c.size) << c.num;
+  }
+}
+
+TEST_F(BrickTest, CountsStayOverDoorLeavesAndBars) {
+  start({{254, 1, 10, 3, false}, {255, 1, 5, 3, false}, {256, 1, 10, 3, true}});
+  for (int c = 0; c < 3; ++c) {
+    ZhangAiWu* z = brick(0, c);
+    ASSERT_GT(z->node()->children().size(), 1u) << c << ": the door look was added";
+    EXPECT_EQ(z->node()->children().back().get(), z->itemMakeObj->text->node()) << c << ": drawn last";
+  }
+  gp::send(gp::ev::GAME_SHOOP_START);  // every lock changes state, new looks are added
+  for (int c = 0; c < 3; ++c)
+    EXPECT_EQ(brick(0, c)->node()->children().back().get(), brick(0, c)->itemMakeObj->text->node()) << c;
+}

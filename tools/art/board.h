@@ -120,10 +120,11 @@ inline void bombGlyph(Canvas& c, float cx, float cy, float r) {
   c.fill(star(cx + r * 1.0f, cy - r * 1.3f, r * 0.32f, r * 0.12f, 4), hex(0xfff3b0));
 }
 
+/// The bomb sits in the upper left, clear of the count in the lower right.
 inline Canvas bombBrick() {
   Canvas c(64, 64);
   brickBody(c, cellShape(0), kNeutral, 2, 62);
-  bombGlyph(c, 30, 36, 13);
+  bombGlyph(c, 21, 25, 10.5f);
   return c;
 }
 
