@@ -13,6 +13,7 @@
 // The legal panels are full-screen overlays inside the settings template, hidden until their
 // button raises their open event; the text scrolls inside a clipped viewport with a scroll bar.
 #include "platform/legal_panels.h"
+#include "platform/paragraph_text.h"
 #include "screens/setting_panel.h"
 
 #include "content.h"
@@ -103,12 +104,13 @@ void textPanel(eng::Node* parent, const std::string& name, const std::string& ti
   dim->stretchToParent();
   dim->addComponent<eng::Image>()->setColor(eng::Color(0, 0, 0, 0.7f));  // takes the touches below
 
-  eng::Node* card = root->createChild("Card");
-  const eng::Vec2 size{640, 1120};
+  // Clear of the banner strip at the bottom of the screen.
+  eng::Node* card = place(root->createChild("Card"), 0, 30);
+  const eng::Vec2 size{640, 1060};
   panelCard(*card, size, title, false);
 
   eng::Node* view = place(card->createChild("Viewport"), -10, -30);
-  view->setSize({560, 940});
+  view->setSize({560, 880});
   view->addComponent<eng::Image>()->setColor(eng::Color(0, 0, 0, 0.25f));
   view->addComponent<eng::RectMask>();
   auto* scroll = view->addComponent<eng::ScrollView>();
@@ -119,20 +121,21 @@ void textPanel(eng::Node* parent, const std::string& name, const std::string& ti
   contentNode->rect().anchorMin = {0, 1};
   contentNode->rect().anchorMax = {1, 1};
   contentNode->rect().pivot = {0.5f, 1};
-  contentNode->setSize({0, 940});
+  contentNode->setSize({0, 880});
   scroll->content = contentNode;
 
   eng::Node* label = contentNode->createChild(labelName);
   label->rect().anchorMin = {0.5f, 1};
   label->rect().anchorMax = {0.5f, 1};
   label->rect().pivot = {0.5f, 1};
-  label->setSize({UiCanvas_PrivacyPolicy::kTextWidth, 940});
+  label->setSize({UiCanvas_PrivacyPolicy::kTextWidth, 880});
   auto* text = label->addComponent<eng::Text>("", 24);
   text->style().align = eng::TextAlign::UpperLeft;
   text->setColor(eng::Color::rgb255(230, 234, 255));
+  label->addComponent<ParagraphText>();
 
   eng::Node* bar = place(card->createChild("Scrollbar"), 282, -30);
-  bar->setSize({14, 940});
+  bar->setSize({14, 880});
   spriteImage(bar, "UI/Common/scroll_track", eng::Color(1, 1, 1, 0.15f));
   auto* sb = bar->addComponent<eng::ScrollBar>();
   eng::Node* area = bar->createChild("SlidingArea");

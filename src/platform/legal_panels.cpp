@@ -1,9 +1,13 @@
 #include "platform/legal_panels.h"
 
+#include <algorithm>
+
 #include "engine/error.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
+#include "platform/paragraph_text.h"
 #include "platform/privacy_policy_tool.h"
 #include "platform/sdk_manager.h"
 
@@ -87,7 +91,22 @@ void UiCanvasPanel::fillText(const std::string& labelName, const std::string& te
   part<eng::Text>(label)->setText(text);
   const float h = static_cast<float>(height);
   label->setSize({UiCanvas_PrivacyPolicy::kTextWidth, h});
-  if (eng::Node* content = label->parent()) content->setSize({0, h});
+  eng::Node* content = label->parent();
+  if (content) content->setSize({0, h});
+  // A label drawn by paragraphs knows the height its text takes: the scrolled area then ends
+  // at the last line (at least a view high) instead of running on empty to the publisher's
+  // height, and no line is ever cut off.
+  if (auto* para = label->getComponent<ParagraphText>()) {
+    const float view = content && content->parent() ? content->parent()->rectSize().y : 0;
+    const float fitted = std::max(para->rebuild(), view);
+    label->setSize({UiCanvas_PrivacyPolicy::kTextWidth, fitted});
+    if (content) content->setSize({0, fitted});
+  }
+  if (content && content->parent())
+    if (auto* scroll = content->parent()->getComponent<eng::ScrollView>()) {
+      scroll->stopMovement();
+      scroll->setVerticalNormalizedPosition(1);  // every opening starts at the top
+    }
 }
 
 void UiCanvas_PrivacyPolicy::fill() {

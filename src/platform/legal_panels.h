@@ -81,7 +81,9 @@ class UiCanvasPanel : public eng::Component, public IClientEventListener {
   virtual std::string closeButtonName() const = 0;
   virtual void fill() {}
   /// Sets the text label `labelName` to `text`, the label 524 wide and `height` high, and its
-  /// parent (the scrolled content) `height` high across the full width of the view.
+  /// parent (the scrolled content) `height` high across the full width of the view. A label
+  /// drawn by paragraphs (ParagraphText) is sized to its text instead. The view scrolls back
+  /// to the top.
   void fillText(const std::string& labelName, const std::string& text, int height);
 
  private:

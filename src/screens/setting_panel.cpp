@@ -1,9 +1,22 @@
 #include "screens/setting_panel.h"
 
 #include "engine/app.h"
+#include "engine/trace.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_music.h"
+
+namespace {
+// {"kind": "settings", "music": …, "sound": …, "fullscreen": …} when the card opens and after
+// each change.
+void traceSettings() {
+  if (!eng::Trace::enabled()) return;
+  auto& music = gdk_music::Instance();
+  eng::Trace::write("settings", {{"music", music.GetMusicVolume()},
+                                 {"sound", music.GetSoundVolume()},
+                                 {"fullscreen", eng::App::fullscreen()}});
+}
+}  // namespace
 
 void SettingControls::start() {
   auto& music = gdk_music::Instance();
@@ -19,6 +32,7 @@ void SettingControls::start() {
     fullscreenToggle->setIsOnWithoutNotify(eng::App::fullscreen());
     fullscreenToggle->onValueChanged.add([this](bool on) { onFullscreen(on); });
   }
+  traceSettings();
 }
 
 void SettingControls::update() {
@@ -26,9 +40,18 @@ void SettingControls::update() {
     fullscreenToggle->setIsOnWithoutNotify(eng::App::fullscreen());
 }
 
-void SettingControls::onMusic(float v) { gdk_music::Instance().ChangeMusicVolume(v); }
-void SettingControls::onSound(float v) { gdk_music::Instance().ChangeSoundVolume(v); }
-void SettingControls::onFullscreen(bool on) { eng::App::setFullscreen(on); }
+void SettingControls::onMusic(float v) {
+  gdk_music::Instance().ChangeMusicVolume(v);
+  traceSettings();
+}
+void SettingControls::onSound(float v) {
+  gdk_music::Instance().ChangeSoundVolume(v);
+  traceSettings();
+}
+void SettingControls::onFullscreen(bool on) {
+  eng::App::setFullscreen(on);
+  traceSettings();
+}
 
 void SettingPanel::onCloseClick() {
   gdk_game_manager::PlaySound(AudioID::click);

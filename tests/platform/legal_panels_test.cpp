@@ -10,6 +10,7 @@
 #include "engine/image.h"
 #include "engine/ui/selectable.h"
 #include "platform/platform_fixture.h"
+#include "platform/paragraph_text.h"
 #include "platform/privacy_policy_tool.h"
 
 using eng::Node;
@@ -186,4 +187,43 @@ TEST_F(LegalPanelsTest, TheContactButtonShowsOnlyInFlavoursWithAnAddress) {
   EXPECT_TRUE(EmailButton::visibleIn(true, false));
   EXPECT_TRUE(EmailButton::visibleIn(false, true));
   EXPECT_FALSE(EmailButton::visibleIn(false, false));
+}
+
+TEST_F(LegalPanelsTest, ALongTextIsDrawnByParagraphsAndItsAreaEndsAtItsLastLine) {
+  Node* n = build(kPanels[1]);
+  Node* label = n->findDeep("UserContent_PrivacyPolicy");
+  Node* view = label->parent()->parent();
+  view->setSize({560, 300});
+  label->addComponent<ParagraphText>();
+  PrivacyPolicyTool::PrivacyPolicyContent = "Title\n\n一、要点\n" + std::string(40, 'x') + "。\r\nlast line。";
+  PrivacyPolicyTool::PrivacyPolicyHeight = 18100;
+  raise(ClientEventType::OpenPrivacyPolicyPanel);
+
+  auto* whole = label->getComponent<eng::Text>();
+  EXPECT_EQ(whole->text(), PrivacyPolicyTool::PrivacyPolicyContent) << "the label keeps the whole text";
+  EXPECT_FALSE(whole->enabled()) << "only its paragraphs are drawn";
+  std::vector<std::string> texts;
+  std::vector<bool> bold;
+  float bottom = 0;
+  for (auto& p : label->children()) {
+    texts.push_back(p->getComponent<eng::Text>()->text());
+    bold.push_back(p->getComponent<eng::Text>()->style().bold);
+    EXPECT_GE(-p->localPosition().y, bottom) << texts.back();
+    bottom = -p->localPosition().y + p->rectSize().y;
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Title", "一、要点", std::string(40, 'x') + "。", "last line。"}));
+  EXPECT_EQ(bold, (std::vector<bool>{true, true, false, false}));
+  const float height = label->getComponent<ParagraphText>()->height();
+  EXPECT_GE(height, bottom);
+  EXPECT_FLOAT_EQ(label->parent()->rectSize().y, std::max(height, 300.0f))
+      << "not the publisher's 18100: the scroll ends at the text";
+
+  // A new text is laid out again at the next opening.
+  click(n->findDeep("CloseButton_PrivacyPolicy"));
+  PrivacyPolicyTool::PrivacyPolicyContent = "only line。";
+  raise(ClientEventType::OpenPrivacyPolicyPanel);
+  ASSERT_EQ(label->children().size(), 1u + texts.size()) << "the old paragraphs go at the end of the frame";
+  frames(1);
+  ASSERT_EQ(label->children().size(), 1u);
+  EXPECT_FLOAT_EQ(label->parent()->rectSize().y, 300) << "a short text still fills the view";
 }

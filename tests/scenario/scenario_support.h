@@ -42,16 +42,11 @@ inline std::filesystem::path tempDir(const std::string& tag) {
   return d;
 }
 
-/// Runs `brickvolley --headless <args>` with a private data folder and a trace. `prepare`,
-/// when given, fills the data folder first (saved progress for the run to start from).
-inline Run runGame(const std::string& args, const std::string& script = "",
-                   const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+/// Runs `brickvolley --headless <args>` on the data folder `data`, which is kept (a second run
+/// starts from what the first one saved), with a trace.
+inline Run runGameIn(const std::filesystem::path& data, const std::string& args, const std::string& script = "") {
   auto dir = tempDir("run");
-  if (prepare) {
-    std::filesystem::create_directories(dir / "data");
-    prepare(dir / "data");
-  }
-  std::string cmd = std::string(BV_GAME_BINARY) + " --headless --data-dir " + (dir / "data").string() + " --trace " +
+  std::string cmd = std::string(BV_GAME_BINARY) + " --headless --data-dir " + data.string() + " --trace " +
                     (dir / "trace.jsonl").string();
   if (!script.empty()) {
     std::ofstream(dir / "script.txt") << script;
@@ -71,6 +66,17 @@ inline Run runGame(const std::string& args, const std::string& script = "",
   while (std::getline(in, line))
     if (!line.empty()) r.trace.push_back(nlohmann::json::parse(line, nullptr, false));
   std::filesystem::remove_all(dir);
+  return r;
+}
+
+/// Runs `brickvolley --headless <args>` with a private data folder and a trace. `prepare`,
+/// when given, fills the data folder first (saved progress for the run to start from).
+inline Run runGame(const std::string& args, const std::string& script = "",
+                   const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+  auto data = tempDir("data");
+  if (prepare) prepare(data);
+  Run r = runGameIn(data, args, script);
+  std::filesystem::remove_all(data);
   return r;
 }
 

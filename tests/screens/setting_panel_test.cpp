@@ -16,6 +16,7 @@
 #include "framework/gdk_music.h"
 #include "framework/gdk_scene_manager.h"
 #include "platform/legal_panels.h"
+#include "platform/paragraph_text.h"
 #include "platform/platform_fixture.h"
 #include "platform/privacy_policy_tool.h"
 
@@ -106,7 +107,8 @@ TEST_F(SettingPanelTest, ThePrivacyPolicyAndTheUserAgreementOpenAboveTheSettings
 
   click(card, "UserAgreementButton");
   EXPECT_TRUE(agreement->activeSelf());
-  EXPECT_FLOAT_EQ(agreement->findDeep("UserContent_UserAgreement")->rectData().size.y, 16100);
+  EXPECT_EQ(agreement->findDeep("UserContent_UserAgreement")->findChildDirect("Paragraph0")->getComponent<eng::Text>()->text(),
+            "agreement text");
   click(agreement, "CloseButton_UserAgreement");
   EXPECT_FALSE(agreement->activeSelf());
   EXPECT_TRUE(card->activeInHierarchy()) << "the settings stay open below";
@@ -118,23 +120,28 @@ TEST_F(SettingPanelTest, ThePrivacyPolicyAndTheUserAgreementOpenAboveTheSettings
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(SettingPanelTest, TheShippedLegalTextsFitTheirAreasAtThePanelsSize) {
+TEST_F(SettingPanelTest, TheShippedLegalTextsAreReadableAndTheirAreasEndAtTheLastLine) {
   for (auto load : {&PrivacyPolicyTool::LoadTarnwickContent, &PrivacyPolicyTool::LoadSolvaneContent}) {
     load();
     Node* card = open(false);
-    struct Case {
-      const char* label;
-      int height;
-    } cases[] = {{"UserContent_PrivacyPolicy", PrivacyPolicyTool::PrivacyPolicyHeight},
-                 {"UserContent_UserAgreement", PrivacyPolicyTool::UserAgreementHeight}};
     click(card, "PrivacyPolicyButton");
     click(card, "UserAgreementButton");
-    for (const Case& c : cases) {
-      auto* text = card->findDeep(c.label)->getComponent<eng::Text>();
-      ASSERT_FALSE(text->text().empty()) << c.label;
-      EXPECT_GE(text->style().fontSize, 24) << c.label << ": readable";
-      const float needed = text->preferredSize().y;
-      EXPECT_LE(needed, c.height) << c.label << ": the last lines would be cut off";
+    for (const char* name : {"UserContent_PrivacyPolicy", "UserContent_UserAgreement"}) {
+      Node* label = card->findDeep(name);
+      auto* para = label->getComponent<ParagraphText>();
+      ASSERT_NE(para, nullptr) << name;
+      ASSERT_GT(label->children().size(), 20u) << name << ": drawn paragraph by paragraph";
+      float bottom = 0;
+      for (auto& p : label->children()) {
+        auto* t = p->getComponent<eng::Text>();
+        EXPECT_GE(t->style().fontSize, 24) << name << ": readable";
+        EXPECT_FLOAT_EQ(p->rectSize().x, 524) << name;
+        EXPECT_GE(-p->localPosition().y, bottom - 0.5f) << name << ": paragraphs do not overlap";
+        bottom = -p->localPosition().y + p->rectSize().y;
+      }
+      const float view = label->parent()->parent()->rectSize().y;
+      EXPECT_GE(label->rectSize().y, bottom) << name << ": no line is cut off";
+      EXPECT_FLOAT_EQ(label->parent()->rectSize().y, std::max(para->height(), view)) << name;
     }
     click(card, "BtnClose");
     frames(60);
