@@ -62,6 +62,7 @@ void registerAll() {
   registerLevelMake();
   registerSettings();
   registerGameplayCommands();
+  registerSolver();
   registerDebug();
 
   for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {

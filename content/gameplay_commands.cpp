@@ -107,6 +107,20 @@ eng::ScriptStep afterOneFrame() {
 
 }  // namespace
 
+void injectAim(float degrees) {
+  const eng::Vec2 target = aimPoint(degrees);
+  if (!eng::Input::pointerHeld()) {
+    // Press inside the touch area, as near the target as it allows.
+    eng::Vec2 press = target;
+    if (eng::Node* touch = eng::World::get().find("SelectPoint")) {
+      const eng::Rect r = touch->worldRect();
+      press = {std::clamp(press.x, r.x + 1, r.x + r.w - 1), std::clamp(press.y, r.y + 1, r.y + r.h - 1)};
+    }
+    eng::Input::injectPointer(eng::PointerEvent::Down, press);
+  }
+  eng::Input::injectPointer(eng::PointerEvent::Move, target);
+}
+
 void registerGameplayCommands() {
   gp::setSendObserver([](const std::string& name) {
     if (auto& w = waiting(); w && w->name == name) w->hit = true;
@@ -133,17 +147,7 @@ void registerGameplayCommands() {
   eng::Script::addCommand(
       "aim", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseFloat(a[0]); },
               [](const std::vector<std::string>& a) {
-                const eng::Vec2 target = aimPoint(eng::Script::parseFloat(a[0]));
-                if (!eng::Input::pointerHeld()) {
-                  // Press inside the touch area, as near the target as it allows.
-                  eng::Vec2 press = target;
-                  if (eng::Node* touch = eng::World::get().find("SelectPoint")) {
-                    const eng::Rect r = touch->worldRect();
-                    press = {std::clamp(press.x, r.x + 1, r.x + r.w - 1), std::clamp(press.y, r.y + 1, r.y + r.h - 1)};
-                  }
-                  eng::Input::injectPointer(eng::PointerEvent::Down, press);
-                }
-                eng::Input::injectPointer(eng::PointerEvent::Move, target);
+                injectAim(eng::Script::parseFloat(a[0]));
                 return afterOneFrame();
               },
               "aim DEGREES: drag the aim to 400 units from the muzzle at that angle (90 = up)", false, false});

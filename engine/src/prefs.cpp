@@ -118,6 +118,9 @@ Prefs& Prefs::get() {
 
 bool Prefs::isOpen() { return g_prefs != nullptr; }
 void Prefs::close() { g_prefs.reset(); }
+// The handle is dropped on purpose without closing: closing would checkpoint and remove the
+// parent's journal, which the parent is still using.
+void Prefs::forgetAfterFork() { (void)g_prefs.release(); }
 
 void Prefs::open(const std::string& file) {
   auto p = std::make_unique<Prefs>();

@@ -19,6 +19,9 @@ class Prefs {
   /// Closes the store (tests); later calls reopen nothing until open() again.
   static void close();
   static bool isOpen();
+  /// In a process made by fork(): lets go of the store without touching its files, which the
+  /// parent process still uses. Open another store (a copy) before the next use.
+  static void forgetAfterFork();
 
   void setInt(const std::string& key, int value);
   void setFloat(const std::string& key, float value);
