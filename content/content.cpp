@@ -1,6 +1,7 @@
 #include "content.h"
 
 #include "content_gameplay.h"
+#include "widgets.h"
 
 #include <map>
 
@@ -52,6 +53,7 @@ void registerAll() {
   registerMessages();
   registerLogoScene();
   registerStartScene();
+  registerLevelScene();
   registerBricks();
   registerItems();
   registerEffects();
@@ -67,12 +69,17 @@ void registerAll() {
 
   for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {
     auto it = builders().find(*name);
+    // Every scene carries the music player: the first scene's music plays on through them all.
     if (it != builders().end()) {
-      w.registerScene(*name, it->second);
+      w.registerScene(*name, [build = it->second](eng::Node& root) {
+        build(root);
+        placeMusicPlayer(root);
+      });
       continue;
     }
     std::string title = *name;
     w.registerScene(*name, [title](eng::Node& root) {
+      placeMusicPlayer(root);
       eng::Node* canvas = sceneSkeleton<PlainScene>(root, title);
       eng::Node* bg = canvas->createChild("Background");
       bg->stretchToParent();

@@ -34,5 +34,6 @@ void registerShop();        // shop.cpp: the coin shop and its list entry
 void registerLevelMake();   // level_make.cpp: the level editor scene and its cell
 void registerDebug();       // debug.cpp: the developer panel, the speed panel, --debug
 void registerSettings();    // settings.cpp: both settings templates and the legal panels they open
+void registerLevelScene();  // level_scene.cpp: the level map and its entry
 
 }  // namespace content

@@ -14,8 +14,10 @@
 #include "platform/level_info_box_module.h"
 #include "screens/game_scene.h"
 #include "screens/game_scene_hud.h"
+#include "screens/level_panel.h"
 #include "screens/level_scene_module.h"
 #include "screens/shop_panel.h"
+#include "screens/start_scene.h"
 #include "screens/yulan_panel.h"
 
 namespace content {
@@ -46,6 +48,8 @@ void registerModules() {
       M::factory<ShopPanelModule>(),
       M::factory<LevelMakeSceneModule>(),
       M::factory<GameDebugModule>(),
+      M::factory<StartSceneModule>(),
+      M::factory<LevelPanelModule>(),
   });
 }
 

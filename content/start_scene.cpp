@@ -1,67 +1,146 @@
-// The lobby: title, the current level and the "play" button.
+// The lobby: the coin and star totals and the sound switch at the top (the top right corner is
+// the developer button's), the title, the current level and the big play button, and the row of
+// round buttons to the settings, the daily sign-in, the level map, the skin store and the coin
+// shop.
 #include "content.h"
 #include "widgets.h"
 #include "data/game_data.h"
 #include "engine/image.h"
 #include "engine/resources.h"
+#include "engine/ui/selectable.h"
 #include "framework/gdk_ids.h"
+#include "framework/music_box.h"
 #include "gameplay/level_data.h"
 #include "gameplay/score_box.h"
 #include "platform/first_in.h"
 #include "screens/start_scene.h"
 
 namespace content {
+namespace {
 
-void registerStartScene() {
-  setSceneBuilder(SceneID::START, [](eng::Node& root) {
-    eng::Node* canvas = sceneSkeleton<StartScene>(root, "StartScene");
-    root.createChild("FirstIn")->addComponent<FirstIn>();  // the store login, once a run
-    eng::Node* bg = canvas->createChild("Background");
-    bg->stretchToParent();
-    spriteImage(bg, "UI/d1", eng::Color::rgb255(24, 28, 52))->raycastTarget = false;
-
-    eng::Node* title = canvas->createChild("Title");
-    title->setSize({640, 140});
-    title->setLocalPosition(0, 330);
-    auto* t = title->addComponent<eng::Text>("弹球大作战", 80);
+/// A round icon button with a caption under it.
+eng::Node* roundButton(eng::Node* parent, const std::string& name, const std::string& caption,
+                       const std::string& sprite, eng::Color fallback, const std::string& icon, eng::Vec2 at,
+                       std::function<void()> onClick) {
+  eng::Node* b = button(parent, name, "", {112, 112}, sprite, fallback, std::move(onClick));
+  b->setLocalPosition(at.x, at.y);
+  eng::Node* i = b->createChild("Icon");
+  i->setSize({68, 68});
+  spriteImage(i, icon, {1, 1, 1, 1})->raycastTarget = false;
+  if (!caption.empty()) {
+    eng::Node* c = b->createChild("Caption");
+    c->setSize({160, 44});
+    c->setLocalPosition(0, -84);
+    auto* t = c->addComponent<eng::Text>(caption, 28);
     t->style().bold = true;
-    t->style().outline = 3;
-    t->style().outlineColor = eng::Color::rgb255(40, 20, 90);
-
-    eng::Node* levelLabel = canvas->createChild("LevelLabel");
-    levelLabel->setSize({500, 60});
-    levelLabel->setLocalPosition(0, 60);
-    auto* lt = levelLabel->addComponent<eng::Text>("第 " + std::to_string(level::lastPlayableUpTo(GameData::index())) + " 关", 40);
-    lt->setColor(eng::Color::rgb255(180, 210, 255));
-
-    // The player's totals at the top: coins and stars, each with its icon.
-    auto total = [&](const char* name, const char* icon, int value, float x) -> eng::Text* {
-      eng::Node* chip = canvas->createChild(name);
-      chip->setSize({200, 56});
-      chip->setLocalPosition(x, 570);
-      spriteImage(chip, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.35f))->raycastTarget = false;
-      eng::Node* ic = chip->createChild("Icon");
-      ic->setSize({44, 44});
-      ic->setLocalPosition(-70, 0);
-      spriteImage(ic, icon, eng::Color(1, 0.85f, 0.3f, 1))->raycastTarget = false;
-      eng::Node* text = chip->createChild("Text");
-      text->setSize({130, 56});
-      text->setLocalPosition(25, 0);
-      auto* t = text->addComponent<eng::Text>(std::to_string(value), 30);
-      t->style().bold = true;
-      t->style().wrap = false;
-      return t;
-    };
-    // Both follow their totals while the lobby is open (a grant from the developer panel).
-    eng::Text* coins = total("Coins", "UI/Common/common_zs", GameData::coin(), -170);
-    coins->node()->parent()->addComponent<DiamonBox>()->text = coins;
-    eng::Text* stars = total("Stars", "UI/Common/star_full_s", GameData::stars(), 170);
-    stars->node()->parent()->addComponent<StarBox>()->text = stars;
-
-    eng::Node* play = button(canvas, "BtnPlay", "开始游戏", {360, 120}, "UI/Common/btn_green",
-                             eng::Color::rgb255(60, 190, 110), [] { StartScene::playCurrentLevel(); });
-    play->setLocalPosition(0, -120);
-  });
+    t->style().outline = 2;
+    t->style().outlineColor = eng::Color(0, 0, 0, 0.45f);
+    t->style().wrap = false;
+  }
+  return b;
 }
+
+void buildLobby(eng::Node& root) {
+  eng::Node* canvas = sceneSkeleton<StartScene>(root, "StartScene");
+  root.createChild("FirstIn")->addComponent<FirstIn>();  // the store login, once a run
+  eng::Node* bg = canvas->createChild("Background");
+  bg->stretchToParent();
+  spriteImage(bg, "UI/d_lobby", eng::Color::rgb255(24, 28, 52))->raycastTarget = false;
+
+  // The player's totals at the top: coins and stars, each with its icon.
+  auto total = [&](const char* name, const char* icon, int value, float x) -> eng::Text* {
+    eng::Node* chip = canvas->createChild(name);
+    chip->setSize({200, 56});
+    chip->setLocalPosition(x, 570);
+    spriteImage(chip, "UI/Common/pill", eng::Color(0, 0, 0, 0.35f))->raycastTarget = false;
+    eng::Node* ic = chip->createChild("Icon");
+    ic->setSize({44, 44});
+    ic->setLocalPosition(-70, 0);
+    spriteImage(ic, icon, eng::Color(1, 0.85f, 0.3f, 1))->raycastTarget = false;
+    eng::Node* text = chip->createChild("Text");
+    text->setSize({130, 56});
+    text->setLocalPosition(25, 0);
+    auto* t = text->addComponent<eng::Text>(std::to_string(value), 30);
+    t->style().bold = true;
+    t->style().wrap = false;
+    return t;
+  };
+  // Both follow their totals while the lobby is open (a grant from the developer panel).
+  eng::Text* coins = total("Coins", "UI/Common/common_zs", GameData::coin(), -110);
+  coins->node()->parent()->addComponent<DiamonBox>()->text = coins;
+  eng::Text* stars = total("Stars", "UI/Common/star_full_s", GameData::stars(), 110);
+  stars->node()->parent()->addComponent<StarBox>()->text = stars;
+
+  // The sound switch at the top left.
+  eng::Node* music = roundButton(canvas, "MusicBox", "", "UI/Common/btn_round_purple", eng::Color::rgb255(150, 90, 230),
+                                 "UI/Common/icon_sound_on", {-292, 570}, nullptr);
+  music->setLocalScale(0.8f);
+  auto* box = music->addComponent<MusicBox>();
+  box->sprites = {eng::Resources::trySprite("UI/Common/icon_sound_off"), eng::Resources::trySprite("UI/Common/icon_sound_on")};
+  box->musicBtn = music->findChildDirect("Icon")->getComponent<eng::Image>();
+  music->getComponent<eng::Button>()->onClick.add([box] { box->OnMusicClick(); });
+
+  eng::Node* logo = canvas->createChild("Logo");
+  logo->setSize({220, 220});
+  logo->setLocalPosition(0, 360);
+  spriteImage(logo, "UI/Common/logo_mark", eng::Color::rgb255(255, 200, 80))->raycastTarget = false;
+
+  eng::Node* title = canvas->createChild("Title");
+  title->setSize({640, 120});
+  title->setLocalPosition(0, 190);
+  auto* t = title->addComponent<eng::Text>("弹球大作战", 80);
+  t->style().bold = true;
+  t->style().outline = 3;
+  t->style().outlineColor = eng::Color::rgb255(40, 20, 90);
+
+  eng::Node* levelLabel = canvas->createChild("LevelLabel");
+  levelLabel->setSize({500, 60});
+  levelLabel->setLocalPosition(0, 60);
+  auto* lt = levelLabel->addComponent<eng::Text>(
+      "第 " + std::to_string(level::lastPlayableUpTo(GameData::index())) + " 关", 40);
+  lt->setColor(eng::Color::rgb255(180, 210, 255));
+  lt->style().bold = true;
+
+  // The row of buttons.
+  eng::Node* row = canvas->createChild("LevelInfoBox");
+  row->stretchToParent();
+  auto* info = row->addComponent<LevelInfoBox>();
+
+  eng::Node* play = button(row, "BtnPlay", "开始游戏", {380, 124}, "UI/Common/btn_green",
+                           eng::Color::rgb255(60, 190, 110), [info] { info->OnPlayClick(); });
+  play->setLocalPosition(0, -110);
+  info->StartBtn = play;
+
+  struct Entry {
+    const char* name;
+    const char* caption;
+    const char* sprite;
+    eng::Color fallback;
+    const char* icon;
+    void (LevelInfoBox::*action)();
+  };
+  const Entry entries[] = {
+      {"BtnSetting", "设置", "UI/Common/btn_round_blue", eng::Color::rgb255(58, 134, 255), "UI/Common/icon_settings",
+       &LevelInfoBox::OnSettingClick},
+      {"BtnDaily", "签到", "UI/Common/btn_round_orange", eng::Color::rgb255(240, 150, 50), "UI/Common/icon_calendar",
+       &LevelInfoBox::OnDailyClick},
+      {"BtnLevel", "关卡", "UI/Common/btn_round_green", eng::Color::rgb255(60, 190, 110), "UI/Common/icon_map",
+       &LevelInfoBox::OnLevelClick},
+      {"BtnStore", "皮肤", "UI/Common/btn_round_purple", eng::Color::rgb255(150, 90, 230), "UI/Common/icon_skins",
+       &LevelInfoBox::OnStoreClick},
+      {"BtnShop", "商店", "UI/Common/btn_round_red", eng::Color::rgb255(230, 70, 90), "UI/Common/icon_shop",
+       &LevelInfoBox::OnShopClick},
+  };
+  float x = -272;
+  for (const Entry& e : entries) {
+    auto action = e.action;
+    roundButton(row, e.name, e.caption, e.sprite, e.fallback, e.icon, {x, -390}, [info, action] { (info->*action)(); });
+    x += 136;
+  }
+}
+
+}  // namespace
+
+void registerStartScene() { setSceneBuilder(SceneID::START, buildLobby); }
 
 }  // namespace content

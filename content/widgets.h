@@ -29,3 +29,11 @@ void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool p
 eng::Node* cornerClose(eng::Node& root, const std::string& name, eng::Vec2 size, std::function<void()> onClick);
 
 }  // namespace content
+
+namespace content {
+
+/// The node "MusicPlayer" under a scene's `root`, carrying the background music: the first
+/// scene's copy plays on across scene changes and every later copy removes itself.
+void placeMusicPlayer(eng::Node& root);
+
+}  // namespace content

@@ -1,5 +1,7 @@
 #include "screens/level_scene_module.h"
 
+#include <algorithm>
+
 #include "data/game_data.h"
 
 int LevelSceneModule::GetLevelStars(int level) const {
@@ -18,4 +20,9 @@ void LevelSceneModule::OnLevelStar(int level, int stars) {
   }
   if (!found) list.push_back({level, stars});
   GameData::setLevelNoteList(list);
+}
+
+bool LevelSceneModule::isColorLevel(int level) {
+  const auto& marked = GameData::gameConfig.splitLenArray;
+  return std::find(marked.begin(), marked.end(), level) != marked.end();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The level map's module: the record of the best stars reached in each level, kept in the
-// persisted "levelNote" list. The pass panel writes it; the map reads it.
+// persisted "levelNote" list, and the marked levels. The pass panel writes the record; the
+// map reads it.
 #include "framework/gdk_module.h"
 
 class LevelSceneModule : public gdk_base_Imodule {
@@ -11,4 +12,6 @@ class LevelSceneModule : public gdk_base_Imodule {
   /// Sets `stars` on every entry for `level` (appends one when there is none) and writes the
   /// whole list back. A stored list that is not valid JSON raises an Error and is left as it is.
   void OnLevelStar(int level, int stars);
+  /// True when `level` is one of the configuration's marked levels (splitLenArray).
+  static bool isColorLevel(int level);
 };
