@@ -51,6 +51,7 @@ void registerAll() {
 
   registerModules();
   registerMessages();
+  registerDaily();
   registerLogoScene();
   registerStartScene();
   registerLevelScene();

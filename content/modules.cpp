@@ -12,6 +12,7 @@
 #include "gameplay/score_box.h"
 #include "platform/advans_box_moudle.h"
 #include "platform/level_info_box_module.h"
+#include "screens/daily_panel.h"
 #include "screens/game_scene.h"
 #include "screens/game_scene_hud.h"
 #include "screens/level_panel.h"
@@ -27,6 +28,7 @@ void registerModules() {
   M::setModuleTable({
       M::factory<LogoSceneModule>(),
       M::factory<MusicBoxModule>(),
+      M::factory<DailyPanelModule>(),
       M::factory<AdvansBoxMoudle>(),
       M::factory<LevelInfoBoxModule>(),
       M::factory<EnemyBoxModule>(),

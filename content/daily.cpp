@@ -1,0 +1,141 @@
+// The sign-in calendar "DailyLayer" and its day entry.
+//
+//   +---------------- ribbon: 每日签到 ----------------+
+//   |            签到七天, 第七天领取大礼               |
+//   |   [第1天]      [第2天]      [第3天]               |   six entries, 3 x 2, each a card
+//   |   [第4天]      [第5天]      [第6天]               |   with the icon, "x count" and a
+//   |   [======== 第7天 大礼: icon icon icon ========]   |   check badge once signed
+//   |               [ ▶ 看视频签到 ]                     |
+//   +---------------------------------------------------+
+#include "content.h"
+#include "engine/image.h"
+#include "engine/ui/selectable.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_layers.h"
+#include "screens/daily_panel.h"
+#include "widgets.h"
+
+namespace content {
+namespace {
+
+const std::string kItemPath = "Prefabs/Items/Daily/DailyItem";
+const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
+const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
+
+eng::Node* at(eng::Node* n, float x, float y) {
+  n->setLocalPosition(x, y);
+  return n;
+}
+
+eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 pos, eng::Vec2 box,
+                 eng::Color color = {1, 1, 1, 1}) {
+  eng::Node* n = at(parent->createChild(name), pos.x, pos.y);
+  n->setSize(box);
+  auto* t = n->addComponent<eng::Text>(text, size);
+  t->setColor(color);
+  t->style().bold = true;
+  t->style().wrap = false;
+  t->style().outline = 2;
+  t->style().outlineColor = eng::Color(0, 0, 0, 0.45f);
+  return t;
+}
+
+eng::Image* picture(eng::Node* parent, const char* name, const std::string& sprite, eng::Vec2 pos, eng::Vec2 size,
+                    eng::Color fallback) {
+  eng::Node* n = at(parent->createChild(name), pos.x, pos.y);
+  n->setSize(size);
+  auto* img = spriteImage(n, sprite, fallback);
+  img->raycastTarget = false;
+  return img;
+}
+
+/// A day entry, 170 x 210: "第N天" on top, the reward's icon, "x count", the check badge.
+void buildDayItem(eng::Node& root) {
+  root.setSize({170, 210});
+  auto* item = root.addComponent<DailyItem>();
+  item->card = picture(&root, "Card", "UI/Sign/day_future", {0, 0}, {170, 210}, eng::Color::rgb255(60, 64, 120));
+  item->cardFuture = "UI/Sign/day_future";
+  item->cardToday = "UI/Sign/day_today";
+  item->cardSigned = "UI/Sign/day_claimed";
+  item->dayText = label(&root, "DayText", "第1天", 28, {0, 78}, {160, 40});
+  item->image = picture(&root, "Icon", "UI/Common/common_zs", {0, 4}, {96, 96}, kGold);
+  item->textIndex = label(&root, "Count", "x0", 30, {0, -72}, {160, 40}, kGold);
+  item->qdImage = picture(&root, "Signed", "UI/Sign/check", {46, -30}, {64, 64}, eng::Color::rgb255(80, 200, 120));
+  item->qdImage->node()->setActive(false);
+}
+
+/// The seventh-day box, 570 x 200: its title, three reward slots, its glow and check badge.
+DailySevenItem* buildSevenBox(eng::Node* parent) {
+  eng::Node* box = at(parent->createChild("SevenItemBox"), 0, -210);
+  box->setSize({570, 200});
+  auto* seven = box->addComponent<DailySevenItem>();
+  eng::Node* glow = at(box->createChild("Glow"), 0, 0);
+  glow->setSize({640, 280});
+  spriteImage(glow, "UI/Common/glow", eng::Color(1, 0.85f, 0.3f, 0.55f))->raycastTarget = false;
+  seven->glow = glow;
+  glow->setActive(false);
+  auto* card = picture(box, "Card", "UI/Sign/day_today", {0, 0}, {570, 200}, eng::Color::rgb255(120, 70, 160));
+  card->setColor(eng::Color(1, 0.9f, 0.75f, 1));
+  label(box, "DayText", "第7天 大礼", 32, {0, 72}, {400, 44});
+  for (int i = 0; i < 3; ++i) {
+    const float x = -170.0f + 170.0f * static_cast<float>(i);
+    seven->imageIcons.push_back(
+        picture(box, ("Icon" + std::to_string(i)).c_str(), "UI/Common/common_zs", {x, -2}, {96, 96}, kGold));
+    seven->iconText.push_back(label(box, ("Count" + std::to_string(i)).c_str(), "x0", 30, {x, -70}, {150, 40}, kGold));
+  }
+  seven->qdImage = picture(box, "Signed", "UI/Sign/check", {230, 50}, {72, 72}, eng::Color::rgb255(80, 200, 120));
+  seven->qdImage->node()->setActive(false);
+  return seven;
+}
+
+void buildDailyLayer(eng::Node& root) {
+  const eng::Vec2 size{640, 960};
+  root.setSize(size);
+  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
+  eng::Node* bg = root.createChild("Bg");
+  bg->stretchToParent();
+  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
+  eng::Node* ribbon = at(root.createChild("Ribbon"), 0, size.y / 2 - 6);
+  ribbon->setSize({200, 80});
+  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
+  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
+  label(&root, "Title", "每日签到", 40, {0, size.y / 2}, {400, 80});
+  label(&root, "Tip", "每天签到领奖励, 第七天领取大礼", 26, {0, 388}, {560, 44}, kSoft);
+
+  auto* p = root.addComponent<DailyPanel>();
+  p->itemPath = kItemPath;
+  p->columns = 3;
+  p->step = {190, 230};
+  eng::Node* content = at(root.createChild("ScrollContent"), 0, 150);
+  content->setSize({580, 460});
+  p->scrollContent = content;
+  eng::Node* proto = content->addChild(eng::World::get().instantiate(kItemPath));
+  proto->setName("RowItemBox");
+  at(proto, -190, 115);
+  p->rowItemBox = proto;
+  p->sevenItemBox = buildSevenBox(&root);
+
+  eng::Node* sign = button(&root, "BtnSign", "看视频签到", {340, 100}, "UI/Common/btn_green",
+                           eng::Color::rgb255(60, 190, 110), [p] { p->OnSignClick(); });
+  at(sign, 0, -384);
+  if (eng::Node* t = sign->findChildDirect("Text")) t->setLocalPosition(26, 3);
+  eng::Node* icon = at(sign->createChild("Icon"), -120, 2);
+  icon->setSize({56, 56});
+  spriteImage(icon, "UI/Common/icon_video", {1, 1, 1, 1})->raycastTarget = false;
+  p->signButton = sign->getComponent<eng::Button>();
+  if (eng::Node* t = sign->findChildDirect("Text")) p->signText = t->getComponent<eng::Text>();
+
+  eng::Node* x = button(&root, "BtnClose", "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
+                        [p] { p->OnCloseClick(); });
+  at(x, size.x / 2 - 30, size.y / 2 - 30);
+}
+
+}  // namespace
+
+void registerDaily() {
+  auto& w = eng::World::get();
+  w.registerTemplate(kItemPath, buildDayItem);
+  w.registerTemplate(PanelID::DAYLY, buildDailyLayer);
+}
+
+}  // namespace content

@@ -1,0 +1,271 @@
+#include "screens/daily_panel.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "data/game_manager.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "framework/audio_id.h"
+#include "gameplay/gp_modules.h"
+#include "platform/sdk_manager.h"
+#include "platform/sdk_send_event_manager.h"
+#include "platform/velsk_interface.h"
+#include "screens/game_scene_module.h"
+
+namespace {
+
+constexpr int kLastDayOfYear = 366;
+
+void click() { gdk_game_manager::PlaySound(AudioID::click); }
+
+/// The reward's icon on `img` at its native size; an id without an icon leaves the picture.
+void showIcon(eng::Image* img, int rewardType) {
+  if (!img) return;
+  const std::string path = rewards::icon(rewardType);
+  if (path.empty()) return;
+  img->setSprite(gdk_game_manager::loadSprite(path));
+  img->setNativeSize();
+}
+
+void grant(const DayModel& d) { gp::module<GameSceneModule>().OnGainTools(d.rewardType, d.rewardCount); }
+
+// The reward alerts of the lobby's family. Until they are there, the seventh day is granted
+// at once and the single reward needs no alert.
+void showRewardAlert(int, int) {}
+void showRewardsAlert(const std::vector<DayModel>& list) {
+  for (const DayModel& d : list) grant(d);
+}
+
+void show(eng::Image* img, bool on) {
+  if (img) img->node()->setActive(on);
+}
+
+}  // namespace
+
+// ---- DailyPanelModule
+
+SignOffer DailyPanelModule::checkSignDay(const std::vector<int>& record, int todayOfYear) {
+  SignOffer o;
+  if (record.empty()) return o;
+  const int n = static_cast<int>(record.size());
+  if (std::find(record.begin(), record.end(), todayOfYear) != record.end()) {
+    // Signed today already. A record can only hold seven entries, so this stays in 1 to 7.
+    o.curSignDay = std::min(n, kCycle);
+    o.bSigned = true;
+    return o;
+  }
+  o.curSignDay = n + 1;
+  if (o.curSignDay > kCycle) {
+    o.curSignDay = 1;
+    o.restartCycle = true;
+  }
+  return o;
+}
+
+SignRecord DailyPanelModule::readRecord() {
+  SignRecord r;
+  const std::string text = GameData::dailyRecod();
+  if (text.empty()) return r;
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  std::string why;
+  if (j.is_discarded()) {
+    why = "it is not JSON";
+  } else if (!j.is_array()) {
+    why = "it is not a list";
+  } else {
+    for (const auto& v : j) {
+      const bool day = v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= kLastDayOfYear;
+      if (!day) {
+        if (why.empty()) why = "it holds " + v.dump() + ", which is not a day of the year (1 to 366)";
+        continue;
+      }
+      if (static_cast<int>(r.days.size()) == kCycle) {
+        if (why.empty()) why = "it holds more than seven sign-ins";
+        continue;
+      }
+      r.days.push_back(v.get<int>());
+    }
+  }
+  if (why.empty()) return r;
+  r.damaged = true;
+  r.error = "stored \"dailyRecod\" is not the expected JSON (" + why + "): " + text;
+  return r;
+}
+
+int DailyPanelModule::todayOfYear() { return eng::Clock::localNow().tm_yday + 1; }
+
+// ---- DailyItem
+
+void DailyItem::OnData(const DayModel& info, bool isSign) {
+  dayInfo = info;
+  if (textIndex) textIndex->setText("x" + std::to_string(info.rewardCount));
+  if (dayText) dayText->setText("第" + std::to_string(info.Day) + "天");
+  showIcon(image, info.rewardType);
+  setSigned(isSign);
+}
+
+void DailyItem::setSigned(bool on) {
+  signed_ = on;
+  show(qdImage, on);
+  refreshCard();
+}
+
+void DailyItem::setOffered(bool on) {
+  offered_ = on;
+  refreshCard();
+}
+
+void DailyItem::refreshCard() {
+  if (!card) return;
+  const std::string& path = signed_ ? cardSigned : offered_ ? cardToday : cardFuture;
+  if (!path.empty()) card->setSprite(gdk_game_manager::loadSprite(path));
+}
+
+// ---- DailySevenItem
+
+void DailySevenItem::OnData(const std::vector<DayModel>& list, bool isSign) {
+  setSigned(isSign);
+  const size_t slots = std::min(imageIcons.size(), iconText.size());
+  if (list.size() > slots)
+    eng::Log::error("the seventh-day box has " + std::to_string(slots) + " slots for " + std::to_string(list.size()) +
+                    " rewards; the last ones are not shown");
+  for (size_t i = 0; i < slots; ++i) {
+    const bool used = i < list.size();
+    if (imageIcons[i]) imageIcons[i]->node()->setActive(used);
+    if (iconText[i]) iconText[i]->node()->setActive(used);
+    if (!used) continue;
+    showIcon(imageIcons[i], list[i].rewardType);
+    if (iconText[i]) iconText[i]->setText("x" + std::to_string(list[i].rewardCount));
+  }
+}
+
+void DailySevenItem::setSigned(bool on) { show(qdImage, on); }
+
+void DailySevenItem::setOffered(bool on) {
+  if (glow) glow->setActive(on);
+}
+
+// ---- DailyPanel
+
+void DailyPanel::OnLoad() { initData(); }
+
+void DailyPanel::UnLoad() { daysItem.clear(); }
+
+void DailyPanel::initData() {
+  if (rowItemBox) rowItemBox->setActive(true);
+  if (scrollContent)
+    for (auto& c : scrollContent->children())
+      if (c.get() != rowItemBox) c->destroy();
+  daysItem.clear();
+
+  checkSignDay();
+  if (bSigned) enableBtn();
+
+  const eng::Vec3 origin = rowItemBox ? rowItemBox->localPosition() : eng::Vec3{};
+  const auto& days = GameData::DaysArray;
+  for (size_t i = 0; i < days.size() && scrollContent && !itemPath.empty(); ++i) {
+    eng::Node* entry = scrollContent->addChild(eng::World::get().instantiate(itemPath));
+    const int col = columns > 0 ? static_cast<int>(i) % columns : 0;
+    const int row = columns > 0 ? static_cast<int>(i) / columns : static_cast<int>(i);
+    entry->setLocalPosition(origin.x + step.x * static_cast<float>(col), origin.y - step.y * static_cast<float>(row));
+    entry->setActive(true);
+    auto* item = entry->getComponent<DailyItem>();
+    if (!item) continue;
+    item->OnData(days[i], IsSign(days[i].Day));
+    item->setOffered(!bSigned && days[i].Day == curSignDay);
+    daysItem.push_back(item);
+  }
+  if (sevenItemBox) {
+    sevenItemBox->OnData(GameData::Days7Array, IsSign(DailyPanelModule::kCycle));
+    sevenItemBox->setOffered(!bSigned && curSignDay == DailyPanelModule::kCycle);
+  }
+  if (rowItemBox) rowItemBox->setActive(false);
+}
+
+void DailyPanel::checkSignDay() {
+  SignRecord r = DailyPanelModule::readRecord();
+  if (r.damaged) eng::Log::error(r.error + "; the calendar goes by " + nlohmann::json(r.days).dump());
+  recordDamaged_ = r.damaged;
+  record_ = r.days;
+  const SignOffer o = DailyPanelModule::checkSignDay(record_, DailyPanelModule::todayOfYear());
+  curSignDay = o.curSignDay;
+  bSigned = o.bSigned;
+  if (o.restartCycle) {
+    record_.clear();
+    recordDamaged_ = false;
+    GameData::setDailyRecodList(record_);
+  }
+}
+
+bool DailyPanel::IsSign(int day) const { return day >= 1 && day <= static_cast<int>(record_.size()); }
+
+void DailyPanel::enableBtn() {
+  if (signButton) signButton->interactable = false;
+  if (signText) signText->setText(signedText);
+}
+
+void DailyPanel::OnSignClick() {
+  if (bSigned || closing_) return;
+  if (Version::IsTest()) {
+    signIn();
+    return;
+  }
+  VelskInterface::Instance().OnRewardVideo = [ref = node()->weak()](const std::string& code) {
+    if (code != "1") return;
+    eng::Node* n = eng::lock(ref);
+    auto* p = n ? n->getComponent<DailyPanel>() : nullptr;
+    if (p) p->signIn();
+  };
+  SDKManager::Instance().ShowReward();
+}
+
+void DailyPanel::signIn() {
+  if (bSigned) return;  // one sign-in a day, however many videos end
+  click();
+  if (recordDamaged_) {
+    // The damaged text gives way to what of it could be trusted, plus today.
+    eng::Log::warning("dailyRecod: the damaged record is replaced by " + nlohmann::json(record_).dump() +
+                      " and today's sign-in");
+    GameData::setDailyRecodList(record_);
+    recordDamaged_ = false;
+  }
+  GameManager::OnSignDay(curSignDay);
+  record_.push_back(DailyPanelModule::todayOfYear());
+  bSigned = true;
+  GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::to_string(curSignDay));
+
+  if (curSignDay == DailyPanelModule::kCycle) {
+    // The seventh day's rewards are granted as the player confirms the alert.
+    showRewardsAlert(GameData::Days7Array);
+    if (sevenItemBox) {
+      sevenItemBox->setSigned(true);
+      sevenItemBox->setOffered(false);
+    }
+  } else {
+    const auto& days = GameData::DaysArray;
+    auto it = std::find_if(days.begin(), days.end(), [&](const DayModel& d) { return d.Day == curSignDay; });
+    if (it == days.end()) {
+      eng::Log::error("Jsons/Days/Daily.json has no reward for day " + std::to_string(curSignDay));
+    } else {
+      grant(*it);
+      showRewardAlert(it->rewardCount, it->rewardType);
+    }
+    const size_t i = static_cast<size_t>(curSignDay - 1);
+    if (i < daysItem.size()) {
+      daysItem[i]->setSigned(true);
+      daysItem[i]->setOffered(false);
+    }
+  }
+  enableBtn();
+}
+
+void DailyPanel::OnCloseClick() {
+  if (closing_) return;
+  closing_ = true;
+  click();
+  close();
+  SDKManager::Instance().ShowBanner("0");
+  SDKManager::Instance().ShowInters();
+}

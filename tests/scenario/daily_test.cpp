@@ -1,0 +1,38 @@
+// The sign-in calendar through the real game: the clock command walks through three dates, a
+// watched desktop video signs each one in, and a second try on the same date grants nothing.
+#include <gtest/gtest.h>
+
+#include "scenario/scenario_support.h"
+
+using scenario::runGame;
+
+namespace {
+const std::string kSignOn =
+    "panel Prefabs/Panels/DailyLayer\nframes 20\nclick BtnSign\nwait 1.5\nclick BtnClose\nframes 20\n";
+}
+
+TEST(DailyScenario, SigningInOnThreeDatesGrantsDaysOneToThreeOnce) {
+  auto r = runGame("", "host video-seconds 0.5\nhost inters-ready false\nclock 2026-03-02\nwait 3\n" + kSignOn +
+                           "clock 2026-03-04\n" + kSignOn + "clock 2026-03-09\n" + kSignOn +
+                           // the same date again: the button is off, nothing more is granted
+                           kSignOn);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
+
+  std::vector<std::string> days, coins;
+  for (auto& a : r.of("analytics"))
+    if (a["record"][0] == "每日签到") days.push_back(a["record"][5]);
+  for (auto& e : r.of("event"))
+    if (e["name"] == "UPDATA_COIN") coins.push_back(e["args"].dump());
+  EXPECT_EQ(days, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(coins, (std::vector<std::string>{"[50]", "[150]"})) << "day 1 and day 3 give coins, day 2 a tool";
+  for (const char* line : {"clock: today is 2026-03-02", "clock: today is 2026-03-04", "clock: today is 2026-03-09"})
+    EXPECT_GE(r.logIndex(line), 0) << line;
+}
+
+TEST(DailyScenario, ADateThatDoesNotExistStopsTheScriptBeforeTheFirstFrame) {
+  auto r = runGame("", "frames 5\nclock 2026-02-30\n");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("script line 2"), std::string::npos) << r.output;
+  EXPECT_TRUE(r.of("scene").empty()) << "nothing ran";
+}

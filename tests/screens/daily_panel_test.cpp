@@ -1,0 +1,314 @@
+// The sign-in calendar: the rule that picks the day on offer, the panel built from the game's
+// own "DailyLayer" template, signing by a watched video, the seventh day, and a damaged record.
+#include "screens/daily_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content.h"
+#include "data/game_data.h"
+#include "engine/clock.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "framework/gdk_game_manager.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_layers.h"
+#include "platform/host/desktop_host.h"
+#include "platform/platform_fixture.h"
+#include "platform/sdk_send_event_manager.h"
+#include "screens/game_scene_module.h"
+
+using eng::Node;
+
+namespace {
+
+struct SceneRoot : gdk_base_scene {};
+
+// Day 1 coins, day 2 a tool, ...; the seventh day gives coins, stars and a tool together.
+const std::vector<DayModel> kDays = {{1, 2, 50}, {2, 4, 1}, {3, 2, 100}, {4, 3, 1}, {5, 6, 1}, {6, 2, 150}};
+const std::vector<DayModel> kSeventh = {{7, 2, 300}, {7, 5, 2}, {7, 7, 1}};
+
+class DailyPanelTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    using M = gdk_module_manger;
+    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
+                      M::factory<DailyPanelModule>()});
+    gdk_scene_manager::resetForTests();
+    eng::Tween::install();
+    std::filesystem::remove(SDKSendEventManager::file());
+    GameData::DaysArray = kDays;
+    GameData::Days7Array = kSeventh;
+    auto& w = eng::World::get();
+    w.registerScene(SceneID::START, [](Node& root) {
+      root.createChild("StartScene")->addComponent<SceneRoot>();
+      root.createChild("Canvas")->setSize({720, 1280});
+    });
+    content::registerDaily();
+    w.startUp();
+    gdk_scene_manager::loadScene(SceneID::START);
+    frames(1);
+  }
+  void TearDown() override {
+    PlatformTest::TearDown();
+    GameData::resetForTests();
+  }
+
+  void today(int y, int m, int d) { eng::Clock::setToday({y, m, d}); }
+  DailyPanel* open() {
+    Node* n = gdk_game_manager::showPanel(PanelID::DAYLY);
+    frames(1);
+    return n->getComponent<DailyPanel>();
+  }
+  void closeAll() {
+    if (Node* layer = gdk_panelLayer::Instance().getNode())
+      for (auto& c : layer->children())
+        if (auto* p = c->getComponent<DailyPanel>()) p->close();
+    frames(20);
+  }
+  /// Presses the sign button and lets the video end with `code`.
+  void signWith(DailyPanel* p, const std::string& code) {
+    p->OnSignClick();
+    if (VelskInterface::Instance().OnRewardVideo) VelskInterface::Instance().OnRewardVideo(code);
+    frames(1);
+  }
+  /// Which of the six entries and the seventh-day box show the signed mark.
+  std::vector<bool> marks(DailyPanel* p) {
+    std::vector<bool> out;
+    for (auto* item : p->daysItem) out.push_back(item->qdImage->node()->activeSelf());
+    out.push_back(p->sevenItemBox->qdImage->node()->activeSelf());
+    return out;
+  }
+  /// The values of the sign-in analytics written so far.
+  std::vector<std::string> signRecords() {
+    std::vector<std::string> out;
+    std::ifstream in(SDKSendEventManager::file());
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j[0] == CustomEventID::DAYLY_SIGN.module) out.push_back(j[5].get<std::string>());
+    }
+    return out;
+  }
+};
+
+std::vector<bool> signedUpTo(int n) {
+  std::vector<bool> v(7, false);
+  for (int i = 0; i < n; ++i) v[size_t(i)] = true;
+  return v;
+}
+
+}  // namespace
+
+// ---- the rule
+
+TEST(SignRule, DayOnOfferFromTheRecordAndTodaysDayOfTheYear) {
+  struct Case {
+    const char* what;
+    std::vector<int> record;
+    int today;
+    SignOffer offer;
+  } cases[] = {
+      {"a fresh player", {}, 45, {1, false, false}},
+      {"three days signed, today not yet", {40, 42, 44}, 45, {4, false, false}},
+      {"signed today already", {40, 42, 45}, 45, {3, true, false}},
+      {"signed today, not as the last entry", {45, 46}, 45, {2, true, false}},
+      {"days need not follow each other", {3, 90}, 200, {3, false, false}},
+      {"six signed: the seventh is on offer", {1, 2, 3, 4, 5, 6}, 9, {7, false, false}},
+      {"seventh signed today", {1, 2, 3, 4, 5, 6, 9}, 9, {7, true, false}},
+      {"seventh signed, a new day: the cycle starts again", {1, 2, 3, 4, 5, 6, 9}, 10, {1, false, true}},
+      {"last year's days across new year", {360, 363}, 2, {3, false, false}},
+      {"the same day of the year last year counts as today", {45}, 45, {1, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DailyPanelModule::checkSignDay(c.record, c.today), c.offer);
+  }
+}
+
+TEST_F(DailyPanelTest, SundayIsADayLikeAnyOther) {
+  today(2026, 3, 1);  // a Sunday, day 60
+  GameData::setDailyRecod("[58,60]");
+  auto* p = open();
+  EXPECT_TRUE(p->bSigned) << "signed today: no second sign-in on a Sunday";
+  EXPECT_EQ(p->curSignDay, 2);
+  EXPECT_FALSE(p->signButton->interactable);
+  closeAll();
+  GameData::setDailyRecod("[58]");
+  p = open();
+  EXPECT_FALSE(p->bSigned);
+  EXPECT_EQ(p->curSignDay, 2);
+}
+
+// ---- the panel
+
+TEST_F(DailyPanelTest, AFreshPlayerIsOfferedDayOneAndSignsItByAWatchedVideo) {
+  today(2026, 2, 14);
+  auto* p = open();
+  ASSERT_EQ(p->daysItem.size(), 6u);
+  EXPECT_EQ(p->curSignDay, 1);
+  EXPECT_FALSE(p->bSigned);
+  EXPECT_TRUE(p->signButton->interactable);
+  EXPECT_EQ(marks(p), signedUpTo(0));
+  EXPECT_FALSE(p->rowItemBox->activeSelf()) << "the template entry hides";
+  EXPECT_EQ(p->daysItem[2]->textIndex->text(), "x100");
+  EXPECT_EQ(p->daysItem[0]->image->sprite()->path(), "UI/Common/common_zs");
+  EXPECT_EQ(p->daysItem[1]->image->sprite()->path(), "UI/Game/dj_1");
+  EXPECT_EQ(p->daysItem[1]->image->node()->rectSize().x, 96) << "icons at their native size";
+  EXPECT_EQ(p->sevenItemBox->iconText[1]->text(), "x2");
+  EXPECT_EQ(p->sevenItemBox->imageIcons[2]->sprite()->path(), "UI/Game/dj_4");
+
+  signWith(p, "1");
+  EXPECT_EQ(GameData::dailyRecod(), "[45]");
+  EXPECT_EQ(GameData::coin(), 50) << "granted at once";
+  EXPECT_EQ(signRecords(), std::vector<std::string>{"1"});
+  EXPECT_EQ(marks(p), signedUpTo(1));
+  EXPECT_FALSE(p->signButton->interactable);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(DailyPanelTest, AVideoNotWatchedToTheEndSignsNothing) {
+  today(2026, 2, 14);
+  GameData::setDailyRecod("[40]");
+  auto* p = open();
+  for (const char* code : {"0", "2", ""}) {
+    SCOPED_TRACE(code);
+    signWith(p, code);
+    EXPECT_EQ(GameData::dailyRecod(), "[40]");
+    EXPECT_EQ(GameData::toolCount(4), 0);
+    EXPECT_TRUE(p->signButton->interactable) << "the player may try again";
+  }
+  EXPECT_TRUE(signRecords().empty());
+  signWith(p, "1");
+  EXPECT_EQ(GameData::dailyRecod(), "[40,45]");
+  EXPECT_EQ(GameData::toolCount(4), 1) << "day 2: one ten-balls tool";
+}
+
+TEST_F(DailyPanelTest, NoVideoReadyLeavesTheRecordAlone) {
+  auto desk = std::make_shared<DesktopHost>(true);
+  attachDesktopHost(desk);
+  VelskInterface::resetForTests();
+  desk->settings.set("video-ready", "false");
+  today(2026, 2, 14);
+  auto* p = open();
+  p->OnSignClick();
+  frames(8 * 60);
+  EXPECT_EQ(GameData::dailyRecod(), "");
+  EXPECT_EQ(p->curSignDay, 1);
+
+  // The desktop host's video, watched to the end.
+  desk->settings.set("video-ready", "true");
+  desk->settings.set("video-seconds", "0.5");
+  p->OnSignClick();
+  frames(3 * 60);
+  EXPECT_EQ(GameData::dailyRecod(), "[45]");
+  EXPECT_EQ(GameData::coin(), 50);
+}
+
+TEST_F(DailyPanelTest, TwoSignInsOnOneDayGrantOnce) {
+  today(2026, 2, 14);
+  auto* p = open();
+  signWith(p, "1");
+  VelskInterface::Instance().OnRewardVideo("1");  // a second result of the same video
+  p->signIn();                                    // and a press that slipped through
+  frames(1);
+  closeAll();
+  p = open();  // the same day again
+  EXPECT_TRUE(p->bSigned);
+  EXPECT_EQ(p->curSignDay, 1) << "the day signed today stays the current one";
+  EXPECT_FALSE(p->signButton->interactable);
+  signWith(p, "1");
+  EXPECT_EQ(GameData::dailyRecod(), "[45]");
+  EXPECT_EQ(GameData::coin(), 50);
+  EXPECT_EQ(signRecords(), std::vector<std::string>{"1"});
+}
+
+TEST_F(DailyPanelTest, ThreeDatesSignedShowThreeMarksAndOfferTheFourth) {
+  const int dates[3][3] = {{2026, 3, 2}, {2026, 3, 4}, {2026, 3, 9}};
+  for (auto& d : dates) {
+    today(d[0], d[1], d[2]);
+    signWith(open(), "1");
+    closeAll();
+  }
+  EXPECT_EQ(GameData::dailyRecod(), "[61,63,68]");
+  EXPECT_EQ(GameData::coin(), 150);
+  EXPECT_EQ(GameData::toolCount(4), 1);
+  EXPECT_EQ(signRecords(), (std::vector<std::string>{"1", "2", "3"}));
+  today(2026, 3, 10);
+  auto* p = open();
+  EXPECT_EQ(p->curSignDay, 4);
+  EXPECT_EQ(marks(p), signedUpTo(3));
+}
+
+TEST_F(DailyPanelTest, TheSeventhDayGrantsItsThreeRewardsAndTheEighthStartsAgain) {
+  today(2026, 5, 20);  // day 140
+  GameData::setDailyRecod("[100,101,102,103,104,105]");
+  GameData::setCoin(10);
+  auto* p = open();
+  EXPECT_EQ(p->curSignDay, 7);
+  EXPECT_EQ(marks(p), signedUpTo(6));
+  signWith(p, "1");
+  EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105,140]");
+  EXPECT_EQ(GameData::coin(), 310);
+  EXPECT_EQ(GameData::toolCount(5), 2);
+  EXPECT_EQ(GameData::toolCount(7), 1);
+  EXPECT_EQ(marks(p), signedUpTo(7));
+  EXPECT_EQ(signRecords(), std::vector<std::string>{"7"});
+  closeAll();
+
+  today(2026, 5, 21);
+  p = open();
+  EXPECT_EQ(GameData::dailyRecod(), "[]") << "the complete cycle is cleared";
+  EXPECT_EQ(p->curSignDay, 1);
+  EXPECT_EQ(marks(p), signedUpTo(0));
+  signWith(p, "1");
+  EXPECT_EQ(GameData::dailyRecod(), "[141]");
+  EXPECT_EQ(GameData::coin(), 360);
+}
+
+TEST_F(DailyPanelTest, ADamagedRecordIsOneErrorAndThePanelGoesByWhatCanBeRead) {
+  struct Case {
+    std::string stored;
+    int offered;
+    std::string afterOpen, afterSign;
+  } cases[] = {
+      {"[40,42", 1, "[40,42", "[45]"},
+      {"{\"days\":[40]}", 1, "{\"days\":[40]}", "[45]"},
+      {"[40,\"x\",0,42,400,1.5]", 3, "[40,\"x\",0,42,400,1.5]", "[40,42,45]"},
+      {"[1,2,3,4,5,6,7,8,9]", 1, "[]", "[45]"},  // seven kept: a complete cycle starts again
+  };
+  today(2026, 2, 14);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    errors.clear();
+    GameData::setDailyRecod(c.stored);
+    GameData::setCoin(7);
+    GameData::setLevelNote("[{\"index\":1,\"stars\":3}]");
+    auto* p = open();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"dailyRecod\""), std::string::npos) << errors[0];
+    EXPECT_EQ(p->curSignDay, c.offered);
+    EXPECT_EQ(p->daysItem.size(), 6u) << "the panel opens in full";
+    EXPECT_EQ(GameData::dailyRecod(), c.afterOpen) << "opening rewrites only a complete cycle";
+    signWith(p, "1");
+    EXPECT_EQ(GameData::dailyRecod(), c.afterSign);
+    EXPECT_EQ(GameData::levelNote(), "[{\"index\":1,\"stars\":3}]") << "nothing else is touched";
+    EXPECT_EQ(errors.size(), 1u);
+    closeAll();
+  }
+}
+
+TEST_F(DailyPanelTest, ClosingAsksForTheBannerAndAnInterstitial) {
+  today(2026, 2, 14);
+  auto* p = open();
+  host->calls.clear();
+  p->OnCloseClick();
+  p->OnCloseClick();
+  frames(90);
+  std::vector<int> codes = host->codes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), SendAndroid::BannerAD), 1) << ::testing::PrintToString(codes);
+  EXPECT_EQ(gdk_panelLayer::Instance().getNode()->findChildDirect("DailyLayer"), nullptr);
+}
