@@ -52,6 +52,7 @@ void registerAll() {
   registerModules();
   registerMessages();
   registerDaily();
+  registerStore();
   registerLogoScene();
   registerStartScene();
   registerLevelScene();

@@ -30,6 +30,7 @@ void registerLogoScene();   // logo_scene.cpp
 void registerStartScene();  // start_scene.cpp
 void registerMessages();    // messages.cpp: text message and other framework templates
 void registerDaily();       // daily.cpp: the sign-in calendar and its day entry
+void registerStore();       // store.cpp: the ball skin store and its entry
 void registerEndPanels();   // end_panels.cpp: revive, failure, pass and pause panels
 void registerShop();        // shop.cpp: the coin shop and its list entry
 void registerLevelMake();   // level_make.cpp: the level editor scene and its cell

@@ -17,6 +17,7 @@
 #include "screens/game_scene_hud.h"
 #include "screens/level_panel.h"
 #include "screens/level_scene_module.h"
+#include "screens/store_panel.h"
 #include "screens/shop_panel.h"
 #include "screens/start_scene.h"
 #include "screens/yulan_panel.h"
@@ -29,6 +30,7 @@ void registerModules() {
       M::factory<LogoSceneModule>(),
       M::factory<MusicBoxModule>(),
       M::factory<DailyPanelModule>(),
+      M::factory<StorePanelModule>(),
       M::factory<AdvansBoxMoudle>(),
       M::factory<LevelInfoBoxModule>(),
       M::factory<EnemyBoxModule>(),

@@ -1,0 +1,128 @@
+// The ball skin store "StoreLayer" and its entry.
+//
+//   +-------------- ribbon: 皮肤商店 --------------+
+//   |  选择你喜欢的弹球                              |
+//   |  [(ball)  经典白球      大小:14mm   [使用中]] |   one entry per skin, stacked from the
+//   |  [(ball)  烈焰橙        大小:14mm   [▶ 解锁 ]] |   top; the in-use entry has a brighter
+//   |  ...                                          |   card; locked ones a video button
+//   +-----------------------------------------------+
+#include "content.h"
+#include "engine/image.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/selectable.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_layers.h"
+#include "screens/store_panel.h"
+#include "widgets.h"
+
+namespace content {
+namespace {
+
+const std::string kItemPath = "Prefabs/Items/Store/StoreItem";
+const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
+constexpr int kSkinPictures = 6;
+
+eng::Node* at(eng::Node* n, float x, float y) {
+  n->setLocalPosition(x, y);
+  return n;
+}
+
+eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 pos, eng::Vec2 box,
+                 eng::Color color = {1, 1, 1, 1}, eng::TextAlign align = eng::TextAlign::MiddleCenter) {
+  eng::Node* n = at(parent->createChild(name), pos.x, pos.y);
+  n->setSize(box);
+  auto* t = n->addComponent<eng::Text>(text, size);
+  t->setColor(color);
+  t->style().bold = true;
+  t->style().wrap = false;
+  t->style().align = align;
+  t->style().outline = 2;
+  t->style().outlineColor = eng::Color(0, 0, 0, 0.45f);
+  return t;
+}
+
+/// A button with an icon at its left end; the label stays the first child.
+eng::Node* iconButton(eng::Node* parent, const char* name, const std::string& text, const std::string& sprite,
+                      eng::Color fallback, const std::string& icon, std::function<void()> onClick) {
+  eng::Node* b = at(button(parent, name, text, {190, 80}, sprite, fallback, std::move(onClick)), 190, 0);
+  if (eng::Node* t = b->findChildDirect("Text")) t->setLocalPosition(18, 3);
+  eng::Node* i = at(b->createChild("Icon"), -62, 2);
+  i->setSize({44, 44});
+  spriteImage(i, icon, {1, 1, 1, 1})->raycastTarget = false;
+  return b;
+}
+
+/// An entry, 600 x 130: the ball on a disk, its name and size, and the three buttons of which
+/// one shows at a time.
+void buildStoreItem(eng::Node& root) {
+  root.setSize({600, 130});
+  root.addComponent<eng::LayoutElement>()->preferredHeight = 130;
+  auto* item = root.addComponent<StoreItem>();
+  eng::Node* card = root.createChild("Card");
+  card->stretchToParent();
+  item->card = spriteImage(card, "UI/Store/item_bg", eng::Color::rgb255(56, 60, 118));
+  item->card->raycastTarget = false;
+  item->cardNormal = "UI/Store/item_bg";
+  item->cardUsed = "UI/Store/item_bg_used";
+
+  eng::Node* disk = at(root.createChild("BallDisk"), -225, 0);
+  disk->setSize({100, 100});
+  spriteImage(disk, "UI/Common/disk_white", eng::Color(1, 1, 1, 0.12f))->setColor(eng::Color(0, 0, 0, 0.3f));
+  eng::Node* ball = at(root.createChild("ImageBall"), -225, 0);
+  ball->setSize({72, 72});
+  item->imageBall = spriteImage(ball, "UI/Ball/ball_0_big", {1, 1, 1, 1});
+  item->imageBall->raycastTarget = false;
+  for (int i = 0; i < kSkinPictures; ++i) item->images.push_back("UI/Ball/ball_" + std::to_string(i) + "_big");
+
+  item->textName = label(&root, "TextName", "", 34, {-20, 22}, {240, 48}, {1, 1, 1, 1}, eng::TextAlign::MiddleLeft);
+  item->textSize = label(&root, "TextSize", "", 24, {-20, -24}, {240, 36}, kSoft, eng::TextAlign::MiddleLeft);
+
+  item->buttonUse = iconButton(&root, "ButtonUse", "使用", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
+                               "UI/Common/icon_check", [item] { item->OnUseClick(); });
+  item->gaivn = iconButton(&root, "ButtonUnlock", "解锁", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+                           "UI/Common/icon_video", [item] { item->OnBuyClick(); });
+  // The in-use marker is a button that does nothing: the skin is in use already.
+  item->unUse = iconButton(&root, "UnUse", "使用中", "UI/Common/btn_grey", eng::Color::rgb255(120, 124, 140),
+                           "UI/Store/in_use", nullptr);
+}
+
+void buildStoreLayer(eng::Node& root) {
+  const eng::Vec2 size{660, 1040};
+  root.setSize(size);
+  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
+  eng::Node* bg = root.createChild("Bg");
+  bg->stretchToParent();
+  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
+  eng::Node* ribbon = at(root.createChild("Ribbon"), 0, size.y / 2 - 6);
+  ribbon->setSize({200, 80});
+  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
+  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
+  label(&root, "Title", "皮肤商店", 40, {0, size.y / 2}, {400, 80});
+  label(&root, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 430}, {560, 44}, kSoft);
+
+  auto* p = root.addComponent<StorePanel>();
+  p->itemPath = kItemPath;
+  eng::Node* content = at(root.createChild("ScrollContent"), 0, -30);
+  content->setSize({600, 860});
+  auto* stack = content->addComponent<eng::VerticalLayoutGroup>();
+  stack->spacing = 12;
+  stack->childAlignment = eng::TextAlign::UpperCenter;
+  p->scrollContent = content;
+  eng::Node* proto = content->addChild(eng::World::get().instantiate(kItemPath));
+  proto->setName("RowItemBox");
+  p->rowItemBox = proto;
+
+  eng::Node* x = button(&root, "BtnClose", "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
+                        [p] { p->OnCloseClick(); });
+  at(x, size.x / 2 - 30, size.y / 2 - 30);
+}
+
+}  // namespace
+
+void registerStore() {
+  auto& w = eng::World::get();
+  w.registerTemplate(kItemPath, buildStoreItem);
+  w.registerTemplate(PanelID::SHOP, buildStoreLayer);
+}
+
+}  // namespace content

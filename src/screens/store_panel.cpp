@@ -1,0 +1,205 @@
+#include "screens/store_panel.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "data/game_manager.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "framework/audio_id.h"
+#include "platform/sdk_manager.h"
+#include "platform/velsk_interface.h"
+
+namespace {
+
+void click() { gdk_game_manager::PlaySound(AudioID::click); }
+
+void show(eng::Node* n, bool on) {
+  if (n) n->setActive(on);
+}
+
+StorePanelModule& store() { return *GDK::ModuleManger.Module<StorePanelModule>(); }
+
+}  // namespace
+
+// ---- StorePanelModule
+
+OwnedSkins StorePanelModule::readOwned() const {
+  OwnedSkins o;
+  const std::string text = GameData::pifuballs();
+  if (text.empty()) return o;
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  std::string why;
+  if (j.is_discarded()) {
+    why = "it is not JSON";
+  } else if (!j.is_array()) {
+    why = "it is not a list";
+  } else {
+    for (const auto& v : j) {
+      if (v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= 1000000) {
+        o.skins.push_back(v.get<int>());
+      } else if (why.empty()) {
+        why = "it holds " + v.dump() + ", which is not a skin number";
+      }
+    }
+  }
+  if (why.empty()) return o;
+  o.damaged = true;
+  o.error = "stored \"pifuballs\" is not the expected JSON (" + why + "): " + text;
+  if (reported_ != text) {
+    // One error for a damaged text, not one per entry that asks.
+    reported_ = text;
+    eng::Log::error(o.error + "; the store goes by " + nlohmann::json(o.skins).dump());
+  }
+  return o;
+}
+
+bool StorePanelModule::haveBall(int index) const {
+  if (index == 0) return true;
+  const auto owned = readOwned().skins;
+  return std::find(owned.begin(), owned.end(), index) != owned.end();
+}
+
+void StorePanelModule::OnGavinBall(int index) {
+  OwnedSkins o = readOwned();
+  if (o.damaged)
+    eng::Log::warning("pifuballs: the damaged list is replaced by " + nlohmann::json(o.skins).dump() + " and skin " +
+                      std::to_string(index));
+  o.skins.push_back(index);
+  GameData::setPifuballs(nlohmann::json(o.skins).dump());
+}
+
+// ---- StoreItem
+
+void StoreItem::OnData(int index, const PiFuModel& info, const std::string& sizeText, int useBallIndex) {
+  show(unUse, false);
+  show(buttonUse, false);
+  show(gaivn, false);
+  pfInfo = info;
+  ballIndex = index;
+  if (!store().haveBall(index)) {
+    show(gaivn, true);
+    isUsed = 0;
+  } else if (index == useBallIndex) {
+    show(unUse, true);
+    isUsed = 1;
+  } else {
+    show(buttonUse, true);
+    isUsed = 0;
+  }
+  storeName = info.name;
+  textDecript = sizeText;
+  if (textName) textName->setText(storeName);
+  if (textSize) textSize->setText(textDecript);
+  if (imageBall && ballIndex >= 0 && ballIndex < static_cast<int>(images.size()))
+    imageBall->setSprite(gdk_game_manager::loadSprite(images[static_cast<size_t>(ballIndex)]));
+  setCard();
+}
+
+void StoreItem::use() {
+  isUsed = 1;
+  GameData::setUseBallIndex(ballIndex);
+  show(buttonUse, false);
+  show(unUse, true);
+  setCard();
+  gp::send(gp::ev::BALLCHANGE);
+}
+
+void StoreItem::OnUseClick() {
+  click();
+  use();
+}
+
+void StoreItem::refreshUse(int useBallIndex) {
+  if (ballIndex == useBallIndex || isUsed != 1) return;
+  isUsed = 0;
+  show(buttonUse, true);
+  show(unUse, false);
+  setCard();
+}
+
+void StoreItem::unlock() {
+  store().OnGavinBall(ballIndex);
+  show(gaivn, false);
+  use();
+}
+
+void StoreItem::OnBuyClick() {
+  if (Version::IsTest()) {
+    eng::Log::info("VideoCallBack:视频播放成功");
+    unlock();
+    return;
+  }
+  eng::Log::info("OnBuyClick：购买事件 -- 改为看视频广告事件");
+  VelskInterface::Instance().OnRewardVideo = [ref = node()->weak(), skin = ballIndex](const std::string& code) {
+    if (code != "1") {
+      eng::Log::info("VideoCallBack:视频播放失败");
+      return;
+    }
+    eng::Log::info("VideoCallBack:视频播放成功");
+    if (store().haveBall(skin)) return;  // a second result of the same video
+    eng::Node* n = eng::lock(ref);
+    if (auto* item = n ? n->getComponent<StoreItem>() : nullptr) {
+      item->unlock();
+      return;
+    }
+    // The store closed while the video played: the watched video still unlocks the skin.
+    store().OnGavinBall(skin);
+    GameData::setUseBallIndex(skin);
+    gp::sendIfHeard(gp::ev::BALLCHANGE);
+  };
+  SDKManager::Instance().ShowReward();
+}
+
+void StoreItem::setCard() {
+  if (!card) return;
+  const std::string& path = isUsed == 1 ? cardUsed : cardNormal;
+  if (!path.empty()) card->setSprite(gdk_game_manager::loadSprite(path));
+}
+
+// ---- StorePanel
+
+void StorePanel::OnLoad() {
+  initList();
+  events_.on(gp::ev::BALLCHANGE, [this] { onBallChange(); });
+}
+
+void StorePanel::UnLoad() { events_.clear(); }
+
+void StorePanel::initList() {
+  if (rowItemBox) rowItemBox->setActive(true);
+  if (scrollContent)
+    for (auto& c : scrollContent->children())
+      if (c.get() != rowItemBox) c->destroy();
+  const int inUse = GameData::useBallIndex();
+  const auto& skins = GameData::piFuArray;
+  for (size_t i = 0; i < skins.size() && scrollContent && !itemPath.empty(); ++i) {
+    eng::Node* entry = scrollContent->addChild(eng::World::get().instantiate(itemPath));
+    entry->setActive(true);
+    if (auto* item = entry->getComponent<StoreItem>()) item->OnData(static_cast<int>(i), skins[i], sizeText, inUse);
+  }
+  if (rowItemBox) rowItemBox->setActive(false);
+}
+
+std::vector<StoreItem*> StorePanel::items() const {
+  std::vector<StoreItem*> out;
+  if (!scrollContent) return out;
+  for (auto& c : scrollContent->children())
+    if (c.get() != rowItemBox && !c->destroyed())
+      if (auto* item = c->getComponent<StoreItem>()) out.push_back(item);
+  return out;
+}
+
+void StorePanel::onBallChange() {
+  const int inUse = GameData::useBallIndex();
+  for (StoreItem* item : items()) item->refreshUse(inUse);
+}
+
+void StorePanel::OnCloseClick() {
+  if (closing_) return;
+  closing_ = true;
+  click();
+  close();
+  SDKManager::Instance().ShowInters();
+  eng::Log::info("OnCloseClick");
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The ball skin store "StoreLayer": one entry per skin of the configuration, each locked,
+// owned, or owned and in use. A locked skin is unlocked by watching a rewarded video (and is
+// put in use at once); an owned one is put in use with one press. The skin in use is the
+// stored "useBallIndex"; every change is broadcast as BALLCHANGE, on which the balls on the
+// board, in flight or not, change their picture at once.
+#include <string>
+#include <vector>
+
+#include "data/config_models.h"
+#include "engine/image.h"
+#include "engine/ui/selectable.h"
+#include "framework/gdk_behaviour.h"
+#include "framework/gdk_module.h"
+#include "gameplay/gp_events.h"
+
+/// The owned skins as far as the stored "pifuballs" can be trusted.
+struct OwnedSkins {
+  /// Skin numbers in the order of unlocking (skin 0 is never listed).
+  std::vector<int> skins;
+  /// The stored text was not a JSON list of skin numbers; `skins` keeps what of it could be
+  /// read and `error` says what was wrong.
+  bool damaged = false;
+  std::string error;
+};
+
+class StorePanelModule : public gdk_base_Imodule {
+ public:
+  /// True for skin 0, which every player owns; otherwise true when it is listed in "pifuballs".
+  bool haveBall(int index) const;
+  /// Appends the skin to "pifuballs" and writes the list back. A damaged list gives way to
+  /// what of it could be read, plus the new skin.
+  void OnGavinBall(int index);
+  /// Reads "pifuballs". An empty text lists nothing. A text that is not a JSON list of skin
+  /// numbers logs one error naming the key (once per text) and keeps the entries that are
+  /// whole numbers from 1 on; the stored text is left as it was.
+  OwnedSkins readOwned() const;
+
+ private:
+  mutable std::string reported_;
+};
+
+/// One skin's entry.
+class StoreItem : public gdk_base_layer {
+ public:
+  eng::Text* textName = nullptr;
+  eng::Text* textSize = nullptr;
+  /// The ball pictures by skin number (resource paths), and the image that shows one.
+  std::vector<std::string> images;
+  eng::Image* imageBall = nullptr;
+  /// The in-use marker, the use button and the unlock-by-video button.
+  eng::Node* unUse = nullptr;
+  eng::Node* buttonUse = nullptr;
+  eng::Node* gaivn = nullptr;
+  /// Optional: the entry's card, its picture while the skin is in use and otherwise.
+  eng::Image* card = nullptr;
+  std::string cardNormal, cardUsed;
+
+  int ballIndex = 0;
+  std::string storeName;
+  std::string textDecript;
+  /// 1 when the entry was in use when filled or has been put in use since, else 0.
+  int isUsed = 0;
+  PiFuModel pfInfo;
+
+  void OnData(int index, const PiFuModel& info, const std::string& sizeText, int useBallIndex);
+  /// The use button: this skin goes in use and BALLCHANGE is broadcast.
+  void OnUseClick();
+  /// The unlock button: a watched video unlocks the skin and puts it in use.
+  void OnBuyClick();
+  /// Another skin went in use: this entry offers its use button again.
+  void refreshUse(int useBallIndex);
+
+ private:
+  void unlock();
+  void use();
+  void setCard();
+};
+
+/// The store panel.
+class StorePanel : public gdk_base_panel {
+ public:
+  /// Where the entries go, and the entry they are copied from (made from `itemPath`).
+  eng::Node* scrollContent = nullptr;
+  eng::Node* rowItemBox = nullptr;
+  std::string itemPath;
+  /// The size text every entry shows.
+  std::string sizeText = "大小:14mm";
+
+  /// Builds the list and listens for BALLCHANGE.
+  void OnLoad() override;
+  void UnLoad() override;
+  void initList();
+  void OnCloseClick();
+  /// The entries, in skin order.
+  std::vector<StoreItem*> items() const;
+
+ private:
+  void onBallChange();
+  gp::Listeners events_;
+  bool closing_ = false;
+};

@@ -1,0 +1,185 @@
+// The skin store: what is owned, unlocking by a watched video, putting a skin in use, the
+// one in-use marker, a damaged owned list, and the balls on the board changing their picture.
+#include "screens/store_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "content.h"
+#include "data/game_data.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "framework/gdk_game_manager.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_layers.h"
+#include "platform/platform_fixture.h"
+
+using eng::Node;
+
+namespace {
+
+struct SceneRoot : gdk_base_scene {};
+
+const std::vector<PiFuModel> kSkins = {{"经典白球", 0, 1, 0, 0}, {"烈焰橙", 1, 1, 1, 1}, {"薄荷绿", 2, 1, 1, 1},
+                                       {"海洋蓝", 3, 1, 1, 2},   {"樱花粉", 4, 1, 1, 2}, {"星空紫", 5, 1, 1, 3}};
+
+class StorePanelTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    using M = gdk_module_manger;
+    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<StorePanelModule>()});
+    gp::resetEventsForTests();
+    gdk_scene_manager::resetForTests();
+    eng::Tween::install();
+    GameData::piFuArray = kSkins;
+    auto& w = eng::World::get();
+    w.registerScene(SceneID::START, [](Node& root) {
+      root.createChild("StartScene")->addComponent<SceneRoot>();
+      root.createChild("Canvas")->setSize({720, 1280});
+    });
+    content::registerStore();
+    w.startUp();
+    gdk_scene_manager::loadScene(SceneID::START);
+    frames(1);
+    subs.on(gp::ev::BALLCHANGE, [this] { ++changes; });
+  }
+  void TearDown() override {
+    subs.clear();
+    PlatformTest::TearDown();
+    GameData::resetForTests();
+  }
+  StorePanel* open() {
+    Node* n = gdk_game_manager::showPanel(PanelID::SHOP);
+    frames(1);
+    return n->getComponent<StorePanel>();
+  }
+  StorePanelModule& module() { return *GDK::ModuleManger.Module<StorePanelModule>(); }
+  /// Each entry's state as the player sees it: "lock", "use" (the use button) or "IN USE".
+  std::vector<std::string> looks(StorePanel* p) {
+    std::vector<std::string> out;
+    for (StoreItem* i : p->items()) {
+      int shown = i->gaivn->activeSelf() + i->buttonUse->activeSelf() + i->unUse->activeSelf();
+      EXPECT_EQ(shown, 1) << "skin " << i->ballIndex << " shows exactly one of its buttons";
+      out.push_back(i->gaivn->activeSelf() ? "lock" : i->unUse->activeSelf() ? "IN USE" : "use");
+    }
+    return out;
+  }
+  void unlockWith(StoreItem* item, const std::string& code) {
+    item->OnBuyClick();
+    VelskInterface::Instance().OnRewardVideo(code);
+    frames(1);
+  }
+
+  gp::Listeners subs;
+  int changes = 0;
+};
+
+}  // namespace
+
+TEST_F(StorePanelTest, OwnershipSkinZeroAlwaysAndUnlocksAppendInOrder) {
+  EXPECT_TRUE(module().haveBall(0));
+  EXPECT_FALSE(module().haveBall(3));
+  module().OnGavinBall(3);
+  module().OnGavinBall(1);
+  EXPECT_EQ(GameData::pifuballs(), "[3,1]");
+  EXPECT_TRUE(module().haveBall(3));
+  EXPECT_TRUE(module().haveBall(1));
+  EXPECT_FALSE(module().haveBall(2));
+  GameData::setPifuballs("[]");
+  EXPECT_TRUE(module().haveBall(0)) << "never written, always owned";
+}
+
+TEST_F(StorePanelTest, AFreshPlayerUsesSkinZeroAndEveryOtherSkinIsLocked) {
+  auto* p = open();
+  ASSERT_EQ(p->items().size(), 6u);
+  EXPECT_EQ(looks(p), (std::vector<std::string>{"IN USE", "lock", "lock", "lock", "lock", "lock"}));
+  StoreItem* fire = p->items()[1];
+  EXPECT_EQ(fire->textName->text(), "烈焰橙");
+  EXPECT_EQ(fire->textSize->text(), "大小:14mm");
+  EXPECT_EQ(fire->imageBall->sprite()->path(), "UI/Ball/ball_1_big");
+  EXPECT_FALSE(p->rowItemBox->activeSelf());
+}
+
+TEST_F(StorePanelTest, AWatchedVideoUnlocksASkinAndPutsItInUse) {
+  auto* p = open();
+  StoreItem* ocean = p->items()[3];
+  unlockWith(ocean, "0");
+  EXPECT_EQ(GameData::pifuballs(), "");
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(looks(p)[3], "lock");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "VideoCallBack:视频播放失败"), lines.end());
+
+  unlockWith(ocean, "1");
+  VelskInterface::Instance().OnRewardVideo("1");  // a second result of the same video
+  EXPECT_EQ(GameData::pifuballs(), "[3]");
+  EXPECT_EQ(GameData::useBallIndex(), 3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(looks(p), (std::vector<std::string>{"use", "lock", "lock", "IN USE", "lock", "lock"}));
+  for (const char* line : {"OnBuyClick：购买事件 -- 改为看视频广告事件", "VideoCallBack:视频播放成功"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+
+  // Back to skin 0: the list of owned skins stays.
+  p->items()[0]->OnUseClick();
+  EXPECT_EQ(GameData::useBallIndex(), 0);
+  EXPECT_EQ(GameData::pifuballs(), "[3]");
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(looks(p), (std::vector<std::string>{"IN USE", "lock", "lock", "use", "lock", "lock"}));
+
+  // Opened again, the store shows the same.
+  p->close();
+  frames(20);
+  EXPECT_EQ(looks(open()), (std::vector<std::string>{"IN USE", "lock", "lock", "use", "lock", "lock"}));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(StorePanelTest, AVideoThatEndsAfterTheStoreClosedStillUnlocksTheSkin) {
+  auto* p = open();
+  p->items()[2]->OnBuyClick();
+  p->OnCloseClick();
+  frames(20);
+  VelskInterface::Instance().OnRewardVideo("1");
+  EXPECT_EQ(GameData::pifuballs(), "[2]");
+  EXPECT_EQ(GameData::useBallIndex(), 2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(StorePanelTest, ASkinInUseThatNamesNoSkinMarksNoEntry) {
+  GameData::setUseBallIndex(17);
+  GameData::setPifuballs("[1]");
+  auto* p = open();
+  EXPECT_EQ(looks(p), (std::vector<std::string>{"use", "use", "lock", "lock", "lock", "lock"}));
+  p->items()[1]->OnUseClick();
+  EXPECT_EQ(looks(p), (std::vector<std::string>{"use", "IN USE", "lock", "lock", "lock", "lock"}));
+}
+
+TEST_F(StorePanelTest, ADamagedOwnedListIsOneErrorAndTheStoreGoesByWhatCanBeRead) {
+  struct Case {
+    std::string stored;
+    std::vector<std::string> looks;
+    std::string afterUnlock;  // skin 5 unlocked
+  } cases[] = {
+      {"[2,", {"IN USE", "lock", "lock", "lock", "lock", "lock"}, "[5]"},
+      {"{\"2\":true}", {"IN USE", "lock", "lock", "lock", "lock", "lock"}, "[5]"},
+      {"[2,\"4\",-1,1.5,3]", {"IN USE", "lock", "use", "use", "lock", "lock"}, "[2,3,5]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    errors.clear();
+    GameData::setPifuballs(c.stored);
+    GameData::setUseBallIndex(0);
+    GameData::setCoin(40);
+    auto* p = open();
+    ASSERT_EQ(errors.size(), 1u) << "one error, not one per entry";
+    EXPECT_NE(errors[0].find("\"pifuballs\""), std::string::npos) << errors[0];
+    EXPECT_EQ(looks(p), c.looks);
+    EXPECT_EQ(GameData::pifuballs(), c.stored) << "opening writes nothing";
+    unlockWith(p->items()[5], "1");
+    EXPECT_EQ(GameData::pifuballs(), c.afterUnlock);
+    EXPECT_EQ(GameData::useBallIndex(), 5);
+    EXPECT_EQ(GameData::coin(), 40) << "nothing else is touched";
+    EXPECT_EQ(errors.size(), 1u);
+    p->close();
+    frames(20);
+  }
+}
