@@ -5,6 +5,9 @@
 #include "engine/app.h"
 
 int main(int argc, char** argv) {
+  eng::setAppIdentity({"brickvolley", "Brick Volley", "Icons/app_64",
+                       "  --debug                 developer tools: the DEBUG button, the console (Q), the file log\n"
+                       "  --edited-levels         levels saved by the level editor come before the shipped ones\n"});
   eng::AppOptions opts;
   std::string err;
   for (int i = 1; i < argc; ++i)

@@ -81,8 +81,18 @@ bool toLong(const std::string& s, long& out) {
 }
 }  // namespace
 
+namespace {
+AppIdentity& identity() {
+  static AppIdentity id;
+  return id;
+}
+}  // namespace
+
+void setAppIdentity(AppIdentity id) { identity() = std::move(id); }
+const AppIdentity& appIdentity() { return identity(); }
+
 std::string usageText() {
-  return "usage: brickvolley [options]\n"
+  return "usage: " + identity().name + " [options]\n" +
          "  --headless              run without a window or audio device (1/60 s per frame)\n"
          "  --frames N              exit 0 after N frames\n"
          "  --data-dir DIR          keep saved data in DIR\n"
@@ -94,8 +104,7 @@ std::string usageText() {
          "  --trace FILE            write JSON lines of what the game does\n"
          "  --seed N                seed the game's random source (headless default: a fixed seed)\n"
          "  --record FILE           write the run's input as a script that replays it (--script FILE)\n"
-         "  --debug                 developer tools: the DEBUG button, the console (Q), the file log\n"
-         "  --help                  this text\n";
+         "  --help                  this text\n" + identity().optionsHelp;
 }
 
 bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
@@ -182,13 +191,13 @@ struct App::Impl {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (pr.getInt(kWinFull, 0) != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Brick Volley", x, y, w, h, flags);
+    window = SDL_CreateWindow(identity().title.c_str(), x, y, w, h, flags);
     if (!window) {
       std::fprintf(stderr, "window cannot be created: %s\n", SDL_GetError());
       return false;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    std::string icon = Resources::findResourceFile("Icons/app_64", {".png"});
+    std::string icon = identity().icon.empty() ? "" : Resources::findResourceFile(identity().icon, {".png"});
     if (SDL_Surface* s = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
       SDL_SetWindowIcon(window, s);
       SDL_FreeSurface(s);

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/app.h"
 #include "engine/error.h"
 #include "engine/log.h"
 
@@ -33,12 +34,13 @@ std::string utcStamp() {
 std::string dataDir() {
   std::string dir = g_dataDir;
   if (dir.empty()) {
+    const std::string& name = appIdentity().name;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
-      dir = std::string(x) + "/brickvolley";
+      dir = std::string(x) + "/" + name;
     } else if (const char* h = std::getenv("HOME"); h && *h) {
-      dir = std::string(h) + "/.local/share/brickvolley";
+      dir = std::string(h) + "/.local/share/" + name;
     } else {
-      dir = "./brickvolley-data";
+      dir = "./" + name + "-data";
     }
   }
   std::error_code ec;

@@ -11,6 +11,7 @@
 
 #include "engine/image.h"
 #include "engine/render.h"
+#include "engine/prefs.h"
 #include "engine/script.h"
 #include "engine/trace.h"
 #include "support/engine_fixture.h"
@@ -245,4 +246,22 @@ TEST_F(AppTest, WindowRemembersItsSizePlaceAndFullScreen) {
   EXPECT_TRUE(seen.full);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// The engine knows no game: the usage line, the data folder's name and the game's own options
+// come from the identity the game gives.
+TEST_F(AppTest, IdentityNamesTheUsageAndTheDataFolder) {
+  AppIdentity before = appIdentity();
+  setAppIdentity({"volleytest", "Volley Test", "", "  --own-option            the game's own\n"});
+  std::string usage = usageText();
+  EXPECT_EQ(usage.rfind("usage: volleytest [options]\n", 0), 0u) << usage;
+  EXPECT_NE(usage.find("--headless"), std::string::npos);
+  EXPECT_NE(usage.find("--own-option"), std::string::npos);
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::string keep = xdg ? xdg : "";
+  setenv("XDG_DATA_HOME", (tmp / "xdg").string().c_str(), 1);
+  setDataDir("");
+  EXPECT_EQ(dataDir(), (tmp / "xdg" / "volleytest").string());
+  if (xdg) setenv("XDG_DATA_HOME", keep.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  setAppIdentity(before);
 }

@@ -30,7 +30,18 @@ struct AppOptions {
 
 /// Parses the command line. Returns false and fills `error` on a bad option.
 bool parseCommandLine(int argc, char** argv, AppOptions& out, std::string& error);
-/// The usage text printed for --help and bad options.
+/// Who the program is. The engine knows no game: the game says its name (the data folder's
+/// name and the usage line), window title, icon and its own options before the App starts.
+struct AppIdentity {
+  std::string name = "engine-app";
+  std::string title = "engine app";
+  std::string icon;         ///< resource path of the window icon (PNG, no extension); "" for none
+  std::string optionsHelp;  ///< the game's own options, appended to the usage text
+};
+void setAppIdentity(AppIdentity id);
+const AppIdentity& appIdentity();
+
+/// The usage text printed for --help and bad options: the engine's options and the game's.
 std::string usageText();
 
 /// Runs one frame without drawing: clocks, script commands, input, the fixed physics steps,

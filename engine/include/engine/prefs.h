@@ -45,8 +45,8 @@ class Prefs {
   std::unique_ptr<Impl> impl_;
 };
 
-/// The folder for saved data: --data-dir, else $XDG_DATA_HOME/brickvolley, else
-/// ~/.local/share/brickvolley. Created on first use.
+/// The folder for saved data: --data-dir, else $XDG_DATA_HOME/<name>, else
+/// ~/.local/share/<name>, with the name the game gave (appIdentity). Created on first use.
 std::string dataDir();
 void setDataDir(const std::string& dir);
 
