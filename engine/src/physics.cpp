@@ -227,7 +227,27 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
   }
 
   /// A fixture goes (or its body leaves the world): the waiting contacts that name it end.
+  /// A waiting body's own fixture is in no other waiting body's contacts (they are both out of
+  /// Box2D), so only its own list is looked at.
   void dropWaitContacts(b2Fixture* f) {
+    auto* owner = reinterpret_cast<RigidBody*>(f->GetBody()->GetUserData().pointer);
+    if (owner->waiterSlot_ >= 0) {
+      auto& v = owner->waitContacts_;
+      for (size_t i = 0; i < v.size();) {
+        if (v[i].mine == f) {
+          recordWait(v[i].mine, v[i].other, false);
+          v.erase(v.begin() + static_cast<long>(i));
+        } else {
+          ++i;
+        }
+      }
+    } else {
+      dropFromWaiters(f);
+    }
+    dropFromResumed(f);
+  }
+
+  void dropFromWaiters(b2Fixture* f) {
     for (RigidBody* w : waiters) {
       auto& v = w->waitContacts_;
       for (size_t i = 0; i < v.size();) {
@@ -239,6 +259,9 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
         }
       }
     }
+  }
+
+  void dropFromResumed(b2Fixture* f) {
     for (size_t i = 0; i < resumed.size();) {
       if (resumed[i].mine == f || resumed[i].other == f) {
         recordWait(resumed[i].mine, resumed[i].other, false);

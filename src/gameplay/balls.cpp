@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/random.h"
 #include "engine/time.h"
@@ -34,14 +35,21 @@ void BallMove::_OnAwake() {
   if (!ballImg) ballImg = node()->getComponentInChildren<eng::Image>(true);
 }
 
-void BallMove::showBallBg() {
-  int i = gp::ballSkinIndex();
-  if (i < 0 || i >= kSkins) {
-    i = 0;
+BallMove::Skin BallMove::storedSkin() const {
+  Skin s;
+  s.index = gp::ballSkinIndex();
+  if (s.index < 0 || s.index >= kSkins) {
+    s.index = 0;
     gp::setBallSkinIndex(0);
   }
+  if (s.index < static_cast<int>(ballSp.size())) s.sprite = gp::optionalSprite(ballSp[s.index]);
+  return s;
+}
+
+void BallMove::showBallBg(const Skin& skin) {
   if (!ballImg) return;
-  if (i < static_cast<int>(ballSp.size())) ballImg->setSprite(gp::optionalSprite(ballSp[i]));
+  const int i = skin.index;
+  if (i < static_cast<int>(ballSp.size())) ballImg->setSprite(skin.sprite);
   // Without a picture the skin still shows as the ball's colour.
   static const eng::Color skins[kSkins] = {eng::Color::rgb255(255, 255, 255), eng::Color::rgb255(255, 214, 10),
                                            eng::Color::rgb255(0, 245, 212),   eng::Color::rgb255(255, 84, 112),
@@ -128,6 +136,7 @@ void BallBox::CreatBall(int n) {
   muzzlePos = way.getShootPos();
   curBallNums = n;
   curAddBallNums = 0;
+  std::optional<BallMove::Skin> skin;  // read once for the whole batch
   for (int i = 0; i < n; ++i) {
     eng::NodePtr p = EnemyPool::GetInstance().GetObj(kBallKey, kBallPath);
     eng::Node* b = node()->addChild(p);
@@ -140,7 +149,8 @@ void BallBox::CreatBall(int n) {
     if (auto* bm = b->getComponent<BallMove>()) {
       bm->state = BallState::Ready;
       bm->timer = 0;
-      bm->showBallBg();
+      if (!skin) skin = bm->storedSkin();
+      bm->showBallBg(*skin);
     }
     allBalls.push_back(b->weak());
   }
@@ -159,6 +169,7 @@ void BallBox::AddBall(int n) {
   eng::Node* first = allBalls.empty() ? nullptr : eng::lock(allBalls.front());
   const eng::Vec3 at = first ? first->worldPosition() : node()->worldPosition();
   eng::Node* parent = balls ? balls : node();
+  std::optional<BallMove::Skin> skin;
   for (int i = 0; i < n; ++i) {
     eng::Node* b = parent->addChild(EnemyPool::GetInstance().GetObj(kBallKey, kBallPath));
     b->setLocalScale(1);
@@ -169,7 +180,8 @@ void BallBox::AddBall(int n) {
     if (auto* bm = b->getComponent<BallMove>()) {
       bm->state = BallState::Ready;
       bm->timer = 0;
-      bm->showBallBg();
+      if (!skin) skin = bm->storedSkin();
+      bm->showBallBg(*skin);
     }
     allBalls.push_back(b->weak());
   }
@@ -178,14 +190,20 @@ void BallBox::AddBall(int n) {
 }
 
 void BallBox::refreshSkins() {
+  std::optional<BallMove::Skin> skin;
   for (size_t i = 0; i < allBalls.size(); ++i)
-    if (auto* b = ball(i)) b->showBallBg();
+    if (auto* b = ball(i)) {
+      if (!skin) skin = b->storedSkin();
+      b->showBallBg(*skin);
+    }
 }
 
 void BallBox::OnShoot() {
+  std::optional<BallMove::Skin> skin;
   for (size_t i = 0; i < allBalls.size(); ++i)
     if (auto* b = ball(i)) {
-      b->showBallBg();
+      if (!skin) skin = b->storedSkin();
+      b->showBallBg(*skin);
       b->state = BallState::Ready;
     }
   if (curlimitBall > 0) {

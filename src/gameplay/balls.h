@@ -43,8 +43,15 @@ class BallMove : public gdk_base_UI, public eng::ContactListener {
   eng::Image* ballImg = nullptr;
 
   void _OnAwake() override;
-  /// The picture of the stored skin; an index outside 0..5 is stored back as 0.
-  void showBallBg();
+  /// The stored skin and its picture; an index outside 0..5 is stored back as 0.
+  struct Skin {
+    int index = 0;
+    eng::SpritePtr sprite;
+  };
+  Skin storedSkin() const;
+  /// The picture of the stored skin (a launcher dressing many balls reads it once).
+  void showBallBg() { showBallBg(storedSkin()); }
+  void showBallBg(const Skin& skin);
 
   /// A flying ball never travels flatter than kMinSlope (vertical part of its speed), so it
   /// cannot bounce between the side walls for ever.
