@@ -196,6 +196,7 @@ void ZhangAiWu::OnStart() {
 void ZhangAiWu::setNum(int n) {
   if (!itemMakeObj) lookUp();
   if (itemMakeObj) itemMakeObj->setNum(n);
+  haveBreakColour_ = false;  // laid out again: a new brick
 }
 
 void ZhangAiWu::OnHitCount(int n) {
@@ -210,7 +211,9 @@ void ZhangAiWu::OnHitCount(int n) {
     if (!curLock->GetZheng()) m = -m;
   }
   int left = std::max(0, (itemMakeObj ? itemMakeObj->num : 0) - n * m);
-  if (itemMakeObj && itemMakeObj->image) {
+  // The brick's colour as it was first hit (its count's colour when the level laid it out)
+  // is the one its shards fly in: worn down to its last hit, every brick would look alike.
+  if (itemMakeObj && itemMakeObj->image && !haveBreakColour_) {
     breakColour_ = itemMakeObj->image->color();
     haveBreakColour_ = true;
   }

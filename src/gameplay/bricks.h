@@ -148,7 +148,7 @@ class ZhangAiWu : public gdk_base_UI, public eng::ContactListener {
   void showDouble(bool on);
   /// A shut lock soaks up a hit: its picture blinks bright and settles back.
   void flashShut();
-  /// The brick's colour before its last hit: its shards fly in it.
+  /// The brick's colour when it was first hit: its shards fly in it.
   eng::Color breakColour_{1, 1, 1, 1};
   bool haveBreakColour_ = false;
   eng::Tween shutFlash_;

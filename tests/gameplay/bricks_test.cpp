@@ -162,15 +162,13 @@ class BrickLookTest : public BrickTest {
 
 }  // namespace
 
-TEST_F(BrickLookTest, ShardsFlyInTheColourTheBrickShowedBeforeItsLastHit) {
-  ASSERT_NE(bricks::colourFor(6), bricks::colourFor(0)) << "a count of 0 has a colour of its own";
+TEST_F(BrickLookTest, ShardsFlyInTheColourTheBrickHadWhenLaidOut) {
+  ASSERT_NE(bricks::colourFor(6), bricks::colourFor(1)) << "worn down, a brick changes colour";
   start({{254, 1, 0, 6}});
   ZhangAiWu* z = brick(0, 0);
-  z->SetEffectTwo();
-  for (int i = 0; i < 2; ++i) z->OnHitOnce();
   const eng::Color shown = z->itemMakeObj->image->color();
-  EXPECT_EQ(shown, bricks::colourFor(2));
-  z->OnHitOnce();
+  EXPECT_EQ(shown, bricks::colourFor(6));
+  for (int i = 0; i < 6; ++i) z->OnHitOnce();
   eng::Node* fx = board->node()->findChildDirect("fangkuai");
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->findChildDirect("Shard")->getComponent<eng::Image>()->color(), shown);

@@ -193,3 +193,22 @@ TEST(HudScenario, TreeOfAMissingNodeStopsTheRunNamingIt) {
   EXPECT_NE(r.output.find("no active node named \"NoSuchNode\""), std::string::npos) << r.output;
   EXPECT_TRUE(r.of("tree").empty());
 }
+
+// Precise aim: the slider's handle dragged to the right aims there, letting go fires.
+TEST(HudScenario, TheSliderAimsAndLettingGoFires) {
+  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\nclick BtnSlider\nframes 5\ndown 60 -486\n"
+                       "move 110 -486\nmove 160 -486\nframes 2\ntree ShootSlider\nup 160 -486\nframes 5\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<nlohmann::json> aims, forces;
+  for (auto& e : r.of("event")) {
+    if (e["name"] == "GAME_SHOOT_MOVE") aims.push_back(e["args"][0]);
+    if (e["name"] == "GAME_BALL_FORCE") forces.push_back(e["args"][0]);
+  }
+  ASSERT_FALSE(aims.empty()) << r.output;
+  const float muzzleX = 0;  // level 1 starts with the muzzle in the middle
+  EXPECT_GT(aims.back()[0].get<float>(), muzzleX + 50) << "the handle moved right of the middle";
+  EXPECT_FLOAT_EQ(aims.back()[1].get<float>(), -390 + 30) << "30 units above the launch point";
+  ASSERT_EQ(forces.size(), 1u) << "letting go fires";
+  EXPECT_GT(forces[0][0].get<float>(), 0) << "to the right";
+  EXPECT_GT(forces[0][1].get<float>(), 0) << "and up";
+}
