@@ -96,6 +96,9 @@ void GameBgBox::OnLoad() {
 void GameBgBox::OnStart() { setBg(gp::lightIndex()); }
 void GameBgBox::UnLoad() { events_.clear(); }
 
+std::string GameBgBox::getImgBg() { return getIntImgBg() != 0 ? "UI/d2" : "UI/d1"; }
+int GameBgBox::getIntImgBg() { return gp::lightIndex(); }
+
 void GameBgBox::setBg(int index) {
   if (!bg) return;
   bg->setSprite(gp::optionalSprite(bgs[index == 1 ? 1 : 0]));

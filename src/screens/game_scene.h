@@ -1,6 +1,8 @@
 #pragma once
 // The play scene's root and its switchboard: which HUD box shows in which phase of a turn,
 // and the hand-over of a level start to the board.
+#include <string>
+
 #include "engine/image.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
@@ -54,6 +56,10 @@ class GameBgBox : public gdk_base_UI {
   void OnStart() override;
   void UnLoad() override;
   void setBg(int index);
+  /// The picture of the stored look: "UI/d2" for any look but 0, else "UI/d1".
+  static std::string getImgBg();
+  /// The stored look, "curLight".
+  static int getIntImgBg();
 
  private:
   gp::Listeners events_;

@@ -282,6 +282,11 @@ TEST_F(HudTest, LightButtonSwitchesTheBackground) {
   EXPECT_EQ(GameData::curLight(), 0);
   EXPECT_EQ(img->color(), first) << "look 5 showed as look 0";
   EXPECT_EQ(events, (std::vector<std::string>{"CHOICE_GAME_BG:1", "CHOICE_GAME_BG:0"}));
+  for (auto [light, picture] : {std::pair{0, "UI/d1"}, std::pair{1, "UI/d2"}, std::pair{5, "UI/d2"}}) {
+    GameData::setCurLight(light);
+    EXPECT_EQ(GameBgBox::getImgBg(), picture) << light;
+    EXPECT_EQ(GameBgBox::getIntImgBg(), light);
+  }
 }
 
 TEST_F(HudTest, SpeedUpChevronsBlinkOnMultiplesOfThirty) {
