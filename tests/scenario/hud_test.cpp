@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -111,6 +112,12 @@ TEST(HudScenario, TheFirstDrawnFrameIsTheLevelAsItStarts) {
   for (const char* there : {"MenuBox", "Tool3", "BtnPause", "LevelBox", "EnemyBox"})
     EXPECT_EQ(nodes.count(there), 1u) << there;
   EXPECT_EQ(nodes["LevelBox"]["path"], "GameScene/GameCtolBox/LevelBox");
+  // Drawing follows the tree: the aiming dots come before the bricks, so bricks cover them.
+  std::vector<std::string> order;
+  const auto trees = r.of("tree");
+  for (auto& n : trees.back()["nodes"]) order.push_back(n["path"]);
+  auto at = [&](const std::string& path) { return std::find(order.begin(), order.end(), path) - order.begin(); };
+  EXPECT_LT(at("GameScene/Game/AimBox/LineManager"), at("GameScene/Game/EnemyBox"));
   int masks = 0;
   for (auto& m : r.of("mask")) {
     EXPECT_EQ(m["frame"].get<long>(), loaded) << m.dump();
