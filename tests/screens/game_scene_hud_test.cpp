@@ -20,6 +20,9 @@
 #include "platform/sdk_send_event_manager.h"
 #include "screens/game_scene.h"
 #include "screens/game_scene_module.h"
+#include "screens/yulan_panel.h"
+#include "framework/gdk_ids.h"
+#include "gameplay/enemy_box.h"
 
 using eng::Node;
 
@@ -345,6 +348,31 @@ TEST_F(HudTest, PropsPanelListsTheFiveTools) {
     EXPECT_EQ(PropPanelModule::GetPropInfo(bad).propName, "") << bad;
     EXPECT_EQ(PropPanelModule::GetPropInfo_Chinese(bad).des, "") << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, LevelStartVideoButtonStartsWithThreeMoreBalls) {
+  subs.on<int>(gp::ev::GAME_CREATE_BALL, [this](int n) { events.push_back("GAME_CREATE_BALL:" + std::to_string(n)); });
+  using M = gdk_module_manger;
+  M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<MuzzuleBoxModule>(),
+                    M::factory<EnemyBoxModule>()});
+  // A panel that has not started its level yet (the button is only there before the start).
+  Node* n = scene().createChild("YuLan");
+  n->setActive(false);
+  auto* p = n->addComponent<YuLanPanel>();
+  p->selectIndex = 4;
+  SDKManager::Instance().IsAdOpen = true;  // a video is asked for: nothing starts before it ends
+  p->OnAdClick();
+  EXPECT_TRUE(events.empty());
+  SDKManager::Instance().IsAdOpen = false;  // adverts off: counts as watched at once
+  p->OnAdClick();
+  EXPECT_EQ(events, (std::vector<std::string>{gp::ev::SHOW_PLAY_MENU, "GAME_CREATE_BALL:53"}));
+  p->OnAdClick();
+  EXPECT_EQ(events.size(), 2u) << "a panel starts its level once";
+  gdk_coroutine::resetForTests();  // the first request's wait ends with the test
 }
 
 }  // namespace
