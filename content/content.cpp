@@ -68,6 +68,7 @@ void registerAll() {
   registerGameplayCommands();
   registerSolver();
   registerDebug();
+  registerGuides();
 
   for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {
     auto it = builders().find(*name);

@@ -37,5 +37,6 @@ void registerLevelMake();   // level_make.cpp: the level editor scene and its ce
 void registerDebug();       // debug.cpp: the developer panel, the speed panel, --debug
 void registerSettings();    // settings.cpp: both settings templates and the legal panels they open
 void registerLevelScene();  // level_scene.cpp: the level map and its entry
+void registerGuides();      // guides.cpp: the six guides and the picture bubble
 
 }  // namespace content

@@ -2,6 +2,8 @@
 #include "content.h"
 #include "data/logo_scene_module.h"
 #include "debug/game_debug.h"
+#include "tutorials/guide_base.h"
+#include "tutorials/guides.h"
 #include "framework/gdk_module.h"
 #include "framework/music_box.h"
 #include "gameplay/ball_find_way.h"
@@ -54,6 +56,8 @@ void registerModules() {
       M::factory<GameDebugModule>(),
       M::factory<StartSceneModule>(),
       M::factory<LevelPanelModule>(),
+      M::factory<GameGuideModule>(),
+      M::factory<SelectGuideModule>(),
   });
 }
 

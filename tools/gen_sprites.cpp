@@ -15,6 +15,7 @@
 
 #include "art/board.h"
 #include "art/canvas.h"
+#include "art/guide.h"
 #include "art/output.h"
 #include "art/ui.h"
 
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
   Output out(argv[1]);
   boardSprites(out);
   uiSprites(out);
+  guideSprites(out);
   if (!out.writeAll()) return 1;
   std::filesystem::path parent = std::filesystem::path(argv[1]).parent_path();
   out.writeList((parent / "sprites.md").string());

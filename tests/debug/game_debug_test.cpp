@@ -20,6 +20,9 @@
 #include "platform/platform_fixture.h"
 #include "screens/game_scene.h"
 #include "screens/start_scene.h"
+#include "tutorials/guide_base.h"
+#include "tutorials/guide_templates.h"
+#include "tutorials/guides.h"
 
 using eng::Node;
 
@@ -318,4 +321,31 @@ TEST_F(GameDebugTest, TheEasingDemoShowsEveryEaseInTurnThenGoes) {
   ASSERT_EQ(names.size(), eng::kAllEaseKinds.size());
   EXPECT_EQ(names.front(), eng::easeName(eng::kAllEaseKinds.front()));
   EXPECT_EQ(names.back(), eng::easeName(eng::kAllEaseKinds.back()));
+}
+
+TEST_F(GameDebugTest, GuideEntriesOpenTheirGuideOnTheGuideLayer) {
+  registerGuideTemplates();
+  using M = gdk_module_manger;
+  M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<BallBoxModule>(),
+                    M::factory<GameDebugModule>(), M::factory<SelectGuideModule>(), M::factory<GameGuideModule>()});
+  const std::pair<const char*, const std::string*> entries[] = {
+      {"新手引导1", &GuideID::SELECT},    {"新手引导2", &GuideID::SHUFFLE},   {"新手引导3", &GuideID::COIN_BONUS},
+      {"新手引导4", &GuideID::ADD_BONUS}, {"新手引导5", &GuideID::SKILL_TWO}, {"新手引导6", &GuideID::SKILL_THREE},
+      {"新手引导7", &GuideID::ALERT}};
+  lobby();
+  for (const auto& [entry, path] : entries) {
+    auto* p = gdk_game_manager::showDebug(DebugID::GAME_DEBUG)->getComponent<GameDebug>();
+    frames(1);
+    p->press(entry);
+    frames(20);
+    Node* guides = gdk_guideLayer::Instance().getNode();
+    ASSERT_EQ(guides->childCount(), 1u) << entry;
+    auto* from = guides->children()[0]->getComponent<gdk_viewPath>();
+    ASSERT_NE(from, nullptr);
+    EXPECT_EQ(from->path, *path) << entry;
+    EXPECT_EQ(debugLayer()->childCount(), 0u) << entry;
+    guides->children()[0]->destroy();
+    frames(1);
+  }
+  EXPECT_TRUE(errors.empty());
 }

@@ -508,69 +508,6 @@ inline Canvas logoMark() {
   return c;
 }
 
-inline Canvas speechBubble(int n) {
-  // Guide picture bubbles: a rounded bubble with a tail and a pictogram; labels come from the game.
-  Canvas c(320, 180);
-  Shape b = rrect(160, 80, 300, 140, 28) | roundPoly({{60, 140}, {96, 140}, {54, 174}}, 2);
-  c.shadow(b, 0, 4, 8, hex(0x000000, 0.35f));
-  c.fill(b, vgrad(10, hex(0xffffff), 176, hex(0xdfe5f7)));
-  c.fill(innerBorder(b, 3), hex(0x5363c0));
-  Col ink = hex(0x2a3270);
-  switch (n) {
-    case 1: {  // drag to aim: dotted line from the muzzle
-      for (int i = 0; i < 7; i++) c.fill(circle(70 + i * 18.f, 120 - i * 12.f, 4), ink);
-      c.fill(circle(62, 126, 9), kBlue);
-      break;
-    }
-    case 2: {  // release to shoot: a ball and motion lines
-      Canvas bl = ball(1, 48);
-      c.draw(bl, 136, 50);
-      for (int i = 0; i < 3; i++) c.fill(segment({80, 60 + i * 14.f}, {124, 64 + i * 12.f}, 5), withAlpha(ink, 0.6f));
-      break;
-    }
-    case 3: {  // break the bricks: a brick with its count circle
-      Canvas br = brick(0, kBrickColours[3]);
-      c.draw(br, 128, 44);
-      c.fill(ring(circle(160, 76, 44), 4), withAlpha(ink, 0.3f));
-      break;
-    }
-    case 4: {  // tools
-      Canvas t = toolIcon(2);
-      c.draw(t, 112, 28);
-      break;
-    }
-    case 5: {  // recall
-      Glyph g = recallGlyph();
-      Canvas gl = glyphCanvas(g, ink);
-      c.draw(gl, 128, 44);
-      break;
-    }
-    case 6: {  // stars
-      Canvas s = starSprite(64, true);
-      for (int i = 0; i < 3; i++) c.draw(s, 72 + i * 60.f, 44 - (i == 1 ? 10.f : 0.f));
-      break;
-    }
-    case 7: {  // items: the lasers
-      Canvas l = laserItem(5);
-      c.draw(l, 100, 48);
-      Canvas b = extraBallItem();
-      c.draw(b, 172, 48);
-      break;
-    }
-    case 8: {  // the danger line
-      c.fill(rrect(160, 96, 240, 5, 2.5f), hex(0xff4f63));
-      for (int i = 0; i < 4; i++) c.fill(rrect(76 + i * 56.f, 66, 48, 40, 8), kBrickColours[i]);
-      break;
-    }
-    default: {  // a pointing hand stand-in: a big tap circle
-      c.fill(ring(circle(160, 80, 34), 6), withAlpha(ink, 0.5f));
-      c.fill(circle(160, 80, 16), ink);
-      break;
-    }
-  }
-  return c;
-}
-
 inline void uiSprites(Output& out) {
   struct Named {
     const char* name;
@@ -742,10 +679,6 @@ inline void uiSprites(Output& out) {
                 30, 30);
   out.add("UI/Store/in_use", checkBadge(48, kGreen), "in-use marker of a skin");
 
-  // Guide picture bubbles.
-  for (int i = 1; i <= 9; i++)
-    out.add("Textures/Guide/infoImg/" + std::to_string(i), speechBubble(i),
-            "guide picture bubble " + std::to_string(i) + (i == 9 ? " (any other number)" : ""));
 }
 
 }  // namespace art
