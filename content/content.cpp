@@ -56,6 +56,7 @@ void registerAll() {
   registerLogoScene();
   registerStartScene();
   registerLevelScene();
+  registerAlerts();
   registerBricks();
   registerItems();
   registerEffects();

@@ -20,6 +20,7 @@
 #include "screens/level_panel.h"
 #include "screens/level_scene_module.h"
 #include "screens/store_panel.h"
+#include "screens/reward_alerts.h"
 #include "screens/shop_panel.h"
 #include "screens/start_scene.h"
 #include "screens/yulan_panel.h"
@@ -58,6 +59,7 @@ void registerModules() {
       M::factory<LevelPanelModule>(),
       M::factory<GameGuideModule>(),
       M::factory<SelectGuideModule>(),
+      M::factory<AchievePanelModule>(),
   });
 }
 

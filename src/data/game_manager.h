@@ -21,6 +21,17 @@ class GameManager : public gdk_game_manager {
   static void OnSignDay(int day);
   /// The signed days, or nothing when none was ever recorded.
   static std::optional<std::vector<int>> GetSignDays();
+  /// Forgets every sign-in: the record becomes the empty text.
+  static void OnResetSignDays() { GameData::setDailyRecod(""); }
+
+  // ---- reward alerts (defined with the alerts in src/screens/reward_alerts.cpp; callers
+  // link bv_screens). A build without the alert's template logs one warning and shows nothing.
+  /// Shows the single-reward alert: the icon of reward id `ID` and "x" followed by `coin`.
+  /// It grants nothing: grant the reward first (GameSceneModule::OnGainTools).
+  static void showAddCoinAlert(int coin, int ID);
+  /// Shows the multi-reward alert with up to three of `dayInfo` (rewardType, rewardCount);
+  /// its confirm button grants those through GameSceneModule::OnGainTools.
+  static void showRewardsAlert(const std::vector<DayModel>& dayInfo);
 
   // ---- configuration tables (start-up loading)
   static void setGameConfig(const GameConfigModel& c) { GameData::gameConfig = c; }

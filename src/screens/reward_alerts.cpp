@@ -1,0 +1,206 @@
+#include "screens/reward_alerts.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/game_manager.h"
+#include "engine/error.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/ui/selectable.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_utils.h"
+#include "gameplay/gp_modules.h"
+#include "platform/sdk_manager.h"
+#include "screens/game_scene_module.h"
+#include "screens/screen_links.h"
+
+// ---- shared
+
+void alerts::setRewardIcon(eng::Image* image, int id) {
+  if (!image) return;
+  const std::string path = rewards::icon(id);
+  if (!path.empty())
+    if (auto sprite = eng::Resources::trySprite(path)) image->setSprite(sprite);
+  image->setNativeSize();
+}
+
+std::string alerts::amountText(const std::string& count) { return "x" + count; }
+
+// ---- RewardCoinAlert
+
+void RewardCoinAlert::OnData(const std::string& str, int ID) {
+  if (valueText) valueText->setText(alerts::amountText(str));
+  alerts::setRewardIcon(iconBg, ID);
+}
+
+void RewardCoinAlert::OnCloseClick() {
+  screens::click();
+  close();
+}
+
+// ---- RewardItem / RewardsAlert
+
+void RewardItem::OnData(const std::string& str, int ID) {
+  if (valueText) valueText->setText(alerts::amountText(str));
+  alerts::setRewardIcon(iconBg, ID);
+}
+
+void RewardsAlert::OnData(const std::vector<DayModel>& daysInfo) {
+  rewardInfos = daysInfo;
+  for (RewardItem* item : rewardItems)
+    if (item) item->node()->setActive(false);
+  for (size_t i = 0; i < kShown && i < rewardInfos.size(); ++i) {
+    RewardItem* item = rewardItems[i];
+    if (!item) continue;
+    item->node()->setActive(true);
+    item->OnData(std::to_string(rewardInfos[i].rewardCount), rewardInfos[i].rewardType);
+  }
+}
+
+void RewardsAlert::OnConfirmClick() {
+  if (granted_) return;
+  granted_ = true;
+  screens::click();
+  auto& stock = gp::module<GameSceneModule>();
+  for (size_t i = 0; i < kShown && i < rewardInfos.size(); ++i)
+    stock.OnGainTools(rewardInfos[i].rewardType, rewardInfos[i].rewardCount);
+  close();
+}
+
+// ---- AchievePanel
+
+void AchieveItem::OnData(int splitIndex) {
+  if (textIndex) textIndex->setText(std::to_string(splitIndex));
+}
+
+void AchievePanel::OnLoad() {
+  if (rowItemBox) rowItemBox->setActive(true);
+  if (scrollContent) {
+    for (auto& c : scrollContent->children()) c->destroy();
+    for (int i = 0; i < kRows; ++i) {
+      eng::Node* row = scrollContent->addChild(eng::World::get().instantiate(rowItemPath));
+      row->setActive(true);
+      const float half = (kRows - 1) / 2.0f;
+      row->setLocalPosition(0, (half - static_cast<float>(i)) * rowSpacing);
+    }
+  }
+  if (rowItemBox) rowItemBox->setActive(false);
+}
+
+void AchievePanel::OnCloseClick() {
+  screens::click();
+  close();
+}
+
+// ---- HelperPanel
+
+bool HelperPanel::channelShowsHelp() { return Version::IsFenn(); }
+
+void HelperPanel::OnLoad() {
+  if (!channelShowsHelp()) {
+    node()->setActive(false);
+    return;
+  }
+  m_btnHelp = node()->findPath("BtnHelp");
+  m_btnReturn = node()->findPath("Panel/Image/BtnReturn");
+  m_objPanel = node()->findPath("Panel");
+  if (!m_btnHelp || !m_btnReturn || !m_objPanel)
+    throw eng::Error("HelperPanel: the template lacks BtnHelp, Panel or Panel/Image/BtnReturn");
+  m_objPanel->setActive(false);
+  eng::Node* panel = m_objPanel;
+  auto buttonOf = [](eng::Node* n) {
+    auto* b = n->getComponent<eng::Button>();
+    return b ? b : n->addComponent<eng::Button>();
+  };
+  buttonOf(m_btnHelp)->onClick.add([panel] { panel->setActive(true); });
+  buttonOf(m_btnReturn)->onClick.add([panel] { panel->setActive(false); });
+}
+
+// ---- WelcomeRewardAlert
+
+const std::string& WelcomeRewardAlert::iconTemplate(int id) {
+  switch (id) {
+    case 102: return ItemID::icon102Preafab;
+    case 103: return ItemID::icon103Preafab;
+    case 104: return ItemID::icon104Preafab;
+    default: return ItemID::icon101Preafab;
+  }
+}
+
+std::pair<int, int> WelcomeRewardAlert::bounds(const std::string& other) {
+  auto bad = [&] { return eng::Error("WelcomeRewardAlert: \"" + other + "\" is not two whole numbers like \"25,40\""); };
+  const auto parts = gdk_utils::Split(other, ",");
+  if (parts.size() != 2) throw bad();
+  int v[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string s = parts[static_cast<size_t>(i)];
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+    size_t used = 0;
+    try {
+      v[i] = std::stoi(s, &used);
+    } catch (const std::exception&) {
+      throw bad();
+    }
+    if (used != s.size()) throw bad();
+  }
+  return {std::min(v[0], v[1]), std::max(v[0], v[1])};
+}
+
+void WelcomeRewardAlert::OnData(int num, const WelcomeConfigItemModel& cfg) {
+  // Read the amount first: a malformed record changes nothing.
+  int amount = cfg.num;
+  if (cfg.ID == 104) {
+    auto [lo, hi] = bounds(cfg.other);
+    amount = lo == hi ? lo : gdk_utils::Random(lo, hi + 1);
+    coinNum = amount;
+  }
+  if (coinMoveBoX) coinMoveBoX->setActive(false);
+  config = cfg;
+  if (iconBox) {
+    eng::Node* icon = iconBox->addChild(eng::World::get().instantiate(iconTemplate(cfg.ID)));
+    icon->setLocalPosition(0, 0);
+    icon->setLocalScale(1);
+  }
+  if (valueText) valueText->setText(alerts::amountText(std::to_string(amount)));
+  if (num != 0) {
+    if (addBtn2) addBtn2->setActive(true);
+  } else {
+    if (moveBtn) moveBtn->setActive(true);
+    if (addBtn1) addBtn1->setActive(true);
+  }
+}
+
+void WelcomeRewardAlert::OnUpdate() {
+  if (!iconBg) return;
+  iconBg->setLocalRotation(iconBg->localRotation() + kTurnSpeed * eng::Time::deltaTime());
+}
+
+void WelcomeRewardAlert::hideButtons() {
+  for (eng::Node* b : {moveBtn, addBtn1, addBtn2})
+    if (b) b->setActive(false);
+}
+
+void WelcomeRewardAlert::OnMoreBtnClick() {
+  hideButtons();
+  GameManager::PlayAdvert("10003", "4", [] {}, [] {}, [] {});
+}
+
+void WelcomeRewardAlert::OnBtnClick() { hideButtons(); }
+
+// ---- the game facade's alerts
+
+void GameManager::showAddCoinAlert(int coin, int ID) {
+  if (!screens::available(AlertID::REWARD_COIN_ALERT, "GameManager")) return;
+  eng::Node* n = gdk_game_manager::showAlert(AlertID::REWARD_COIN_ALERT);
+  if (auto* a = n ? n->getComponent<RewardCoinAlert>() : nullptr) a->OnData(std::to_string(coin), ID);
+}
+
+void GameManager::showRewardsAlert(const std::vector<DayModel>& dayInfo) {
+  if (!screens::available(AlertID::REWARD_S_ALERT, "GameManager")) return;
+  eng::Node* n = gdk_game_manager::showAlert(AlertID::REWARD_S_ALERT);
+  if (auto* a = n ? n->getComponent<RewardsAlert>() : nullptr) a->OnData(dayInfo);
+}

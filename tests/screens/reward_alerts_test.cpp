@@ -1,0 +1,292 @@
+// The reward alerts and small panels: what the single- and multi-reward alerts show and grant,
+// the game facade that opens them, the welcome-reward alert's amount rules, the achievements
+// panel's rows and the help panel of another store channel.
+#include "screens/reward_alerts.h"
+
+#include <gtest/gtest.h>
+
+#include "data/game_manager.h"
+#include "engine/error.h"
+#include "engine/resources.h"
+#include "engine/tween.h"
+#include "engine/ui/selectable.h"
+#include "framework/event_id.h"
+#include "framework/gdk_center.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_layers.h"
+#include "framework/gdk_scene_manager.h"
+#include "platform/platform_fixture.h"
+#include "screens/game_scene_module.h"
+
+namespace {
+
+struct SceneRoot : gdk_base_scene {};
+
+template <class T>
+T* tile(eng::Node& root, const std::string& name) {
+  eng::Node* n = root.createChild(name);
+  auto* t = n->addComponent<T>();
+  t->iconBg = n->createChild("IconBg")->addComponent<eng::Image>(eng::Resources::trySprite("UI/Common/glow"));
+  t->valueText = n->createChild("ValueText")->addComponent<eng::Text>();
+  return t;
+}
+
+class RewardAlertsTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    using M = gdk_module_manger;
+    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
+                      M::factory<AchievePanelModule>()});
+    gdk_scene_manager::resetForTests();
+    eng::Tween::install();
+    auto& w = eng::World::get();
+    w.registerScene(SceneID::START, [](eng::Node& root) {
+      root.createChild(SceneID::START)->addComponent<SceneRoot>();
+      root.createChild("Canvas")->setSize({720, 1280});
+    });
+    w.startUp();
+    frames(1);
+  }
+  void registerRewardAlerts() {
+    auto& w = eng::World::get();
+    w.registerTemplate(AlertID::REWARD_COIN_ALERT, [](eng::Node& root) {
+      auto* a = root.addComponent<RewardCoinAlert>();
+      a->iconBg = root.createChild("IconBg")->addComponent<eng::Image>(eng::Resources::trySprite("UI/Common/glow"));
+      a->valueText = root.createChild("ValueText")->addComponent<eng::Text>();
+    });
+    w.registerTemplate(AlertID::REWARD_S_ALERT, [](eng::Node& root) {
+      auto* a = root.addComponent<RewardsAlert>();
+      a->content = root.createChild("Content");
+      for (size_t i = 0; i < 3; ++i) a->rewardItems[i] = tile<RewardItem>(*a->content, "RewardItem" + std::to_string(i));
+    });
+  }
+  template <class T>
+  std::vector<T*> alertsShown() {
+    std::vector<T*> out;
+    if (eng::Node* layer = gdk_alertLayer::Instance().getNode())
+      for (auto& c : layer->children())
+        if (!c->destroyed())
+          if (auto* a = c->getComponent<T>()) out.push_back(a);
+    return out;
+  }
+  static std::string spriteOf(eng::Image* img) { return img->sprite() ? img->sprite()->path() : ""; }
+  static bool shown(RewardItem* it) { return it->node()->activeSelf(); }
+};
+
+TEST_F(RewardAlertsTest, TheMultiRewardAlertShowsTwoRewardsAndGrantsCoinsAndTools) {
+  registerRewardAlerts();
+  GameData::setCoin(40);
+  std::vector<int> coinBroadcasts;
+  Callback<int> onCoin(this, "coins", [&](const int& v) { coinBroadcasts.push_back(v); });
+  gdk_center::Instance().AddEventListener(EventID::UPDATA_COIN, onCoin);
+
+  GameManager::showRewardsAlert({{1, 2, 100}, {1, 5, 2}});
+  frames(1);
+  auto shownAlerts = alertsShown<RewardsAlert>();
+  ASSERT_EQ(shownAlerts.size(), 1u);
+  RewardsAlert* a = shownAlerts[0];
+  EXPECT_TRUE(shown(a->rewardItems[0]));
+  EXPECT_TRUE(shown(a->rewardItems[1]));
+  EXPECT_FALSE(shown(a->rewardItems[2]));
+  EXPECT_EQ(a->rewardItems[0]->valueText->text(), "x100");
+  EXPECT_EQ(spriteOf(a->rewardItems[0]->iconBg), "UI/Common/common_zs");
+  EXPECT_EQ(a->rewardItems[1]->valueText->text(), "x2");
+  EXPECT_EQ(spriteOf(a->rewardItems[1]->iconBg), "UI/Game/dj_5");
+  EXPECT_EQ(GameData::coin(), 40) << "nothing is granted before the confirm button";
+
+  a->OnConfirmClick();
+  a->OnConfirmClick();
+  frames(30);
+  EXPECT_EQ(GameData::coin(), 140);
+  EXPECT_EQ(coinBroadcasts, std::vector<int>{140});
+  gdk_center::Instance().RemoveEventListener(EventID::UPDATA_COIN, onCoin);
+  EXPECT_EQ(GameData::toolCount(5), 2);
+  EXPECT_TRUE(alertsShown<RewardsAlert>().empty()) << "confirming closes the alert";
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RewardAlertsTest, OnlyTheFirstThreeRewardsAreShownAndGranted) {
+  registerRewardAlerts();
+  GameManager::showRewardsAlert({{1, 3, 1}, {2, 4, 2}, {3, 6, 3}, {4, 7, 4}});
+  frames(1);
+  RewardsAlert* a = alertsShown<RewardsAlert>().at(0);
+  for (RewardItem* it : a->rewardItems) EXPECT_TRUE(shown(it));
+  a->OnConfirmClick();
+  EXPECT_EQ(GameData::toolsArray(), R"([{"ID":3,"num":1},{"ID":4,"num":2},{"ID":6,"num":3}])");
+}
+
+TEST_F(RewardAlertsTest, TheSingleRewardAlertShowsTheAmountAndGrantsNothing) {
+  registerRewardAlerts();
+  struct Case {
+    int count, id;
+    const char* text;
+    const char* sprite;
+  } cases[] = {
+      {250, 2, "x250", "UI/Common/common_zs"},
+      {3, 7, "x3", "UI/Game/dj_4"},
+      {12, 9, "x12", "UI/Common/glow"},  // no icon for id 9: the template's own picture
+      {5, 1, "x5", "UI/Common/glow"},    // nor for stars
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    GameManager::showAddCoinAlert(c.count, c.id);
+    frames(1);
+    RewardCoinAlert* a = alertsShown<RewardCoinAlert>().at(0);
+    EXPECT_EQ(a->valueText->text(), c.text);
+    EXPECT_EQ(spriteOf(a->iconBg), c.sprite);
+    EXPECT_EQ(a->iconBg->node()->rectSize().x, a->iconBg->sprite()->width()) << "native size";
+    a->OnCloseClick();
+    frames(30);
+    EXPECT_TRUE(alertsShown<RewardCoinAlert>().empty());
+  }
+  EXPECT_EQ(GameData::coin(), 0);
+  EXPECT_EQ(GameData::toolsArray(), "");
+}
+
+TEST_F(RewardAlertsTest, TheFacadeSaysWhenAnAlertIsNotBuiltAndResetsTheSignIns) {
+  GameManager::showAddCoinAlert(100, 2);
+  GameManager::showRewardsAlert({{1, 2, 100}});
+  frames(1);
+  std::vector<std::string> warned;
+  for (auto& l : lines)
+    if (l.find("is not in this build yet") != std::string::npos) warned.push_back(l);
+  EXPECT_EQ(warned, (std::vector<std::string>{"GameManager: " + AlertID::REWARD_COIN_ALERT + " is not in this build yet",
+                                              "GameManager: " + AlertID::REWARD_S_ALERT + " is not in this build yet"}));
+  EXPECT_TRUE(errors.empty());
+
+  GameData::setDailyRecod("[12,13]");
+  GameManager::OnResetSignDays();
+  EXPECT_EQ(GameData::dailyRecod(), "");
+  EXPECT_FALSE(GameManager::GetSignDays().has_value());
+}
+
+// ---- the welcome-reward alert
+
+class WelcomeAlertTest : public RewardAlertsTest {
+ protected:
+  void SetUp() override {
+    RewardAlertsTest::SetUp();
+    auto& w = eng::World::get();
+    for (const std::string* p : {&ItemID::icon101Preafab, &ItemID::icon102Preafab, &ItemID::icon103Preafab,
+                                 &ItemID::icon104Preafab})
+      w.registerTemplate(*p, [](eng::Node&) {});
+    fresh();
+  }
+  /// A new alert in the scene (the previous one goes).
+  void fresh() {
+    if (a) a->node()->destroy();
+    eng::Node* n = gdk_scene_manager::getScene()->createChild("WelcomeRewardAlert");
+    a = n->addComponent<WelcomeRewardAlert>();
+    a->iconBg = n->createChild("IconBg");
+    a->iconBox = n->createChild("IconBox");
+    a->coinMoveBoX = n->createChild("CoinMoveBox");
+    a->valueText = n->createChild("ValueText")->addComponent<eng::Text>("x0");
+    a->moveBtn = n->createChild("MoveBtn");
+    a->addBtn1 = n->createChild("AddBtn1");
+    a->addBtn2 = n->createChild("AddBtn2");
+    for (eng::Node* b : {a->moveBtn, a->addBtn1, a->addBtn2}) b->setActive(false);
+    frames(1);
+  }
+  std::string icons() {
+    std::string out;
+    for (auto& c : a->iconBox->children()) out += c->name() + " ";
+    return out;
+  }
+  std::string buttons() {
+    std::string out;
+    for (eng::Node* b : {a->moveBtn, a->addBtn1, a->addBtn2})
+      if (b->activeSelf()) out += b->name() + " ";
+    return out;
+  }
+  WelcomeRewardAlert* a = nullptr;
+};
+
+TEST_F(WelcomeAlertTest, TheRecordChoosesTheIconTheAmountAndTheButtons) {
+  struct Case {
+    int num;
+    WelcomeConfigItemModel config;
+    const char* icon;
+    const char* text;
+    const char* buttons;
+  } cases[] = {
+      {1, {104, 1, "0.3", "25,25"}, "icon104Preafab ", "x25", "AddBtn2 "},
+      {0, {102, 7, "", ""}, "icon102Preafab ", "x7", "MoveBtn AddBtn1 "},
+      {0, {103, 2, "", "oops"}, "icon103Preafab ", "x2", "MoveBtn AddBtn1 "},
+      {3, {555, 9, "", ""}, "icon101Preafab ", "x9", "AddBtn2 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config.ID);
+    fresh();
+    a->OnData(c.num, c.config);
+    EXPECT_EQ(icons(), c.icon);
+    EXPECT_EQ(a->valueText->text(), c.text);
+    EXPECT_EQ(buttons(), c.buttons);
+    EXPECT_FALSE(a->coinMoveBoX->activeSelf());
+  }
+  EXPECT_EQ(a->config.ID, 555);
+}
+
+TEST_F(WelcomeAlertTest, ARandomAmountStaysWithinItsBoundsAndAMalformedOneChangesNothing) {
+  a->OnData(1, {104, 1, "", "30, 20"});
+  EXPECT_GE(a->coinNum, 20);
+  EXPECT_LE(a->coinNum, 30);
+  EXPECT_EQ(a->valueText->text(), "x" + std::to_string(a->coinNum));
+
+  for (const char* bad : {"25", "a,b", "1,2,3", "4,5x", ""}) {
+    SCOPED_TRACE(bad);
+    fresh();
+    EXPECT_THROW(a->OnData(1, {104, 1, "", bad}), eng::Error);
+    EXPECT_EQ(icons(), "");
+    EXPECT_EQ(a->valueText->text(), "x0");
+    EXPECT_EQ(buttons(), "");
+    EXPECT_TRUE(a->coinMoveBoX->activeSelf());
+  }
+}
+
+TEST_F(WelcomeAlertTest, TheGlowTurnsAndTheButtonsOnlyHideThemselves) {
+  GameData::setCoin(5);
+  a->OnData(0, {101, 100, "", ""});
+  frames(60);
+  EXPECT_NEAR(a->iconBg->localRotation(), 50, 1.5) << "50 degrees in one second";
+  a->OnBtnClick();
+  EXPECT_EQ(buttons(), "");
+  a->OnMoreBtnClick();
+  frames(10);
+  EXPECT_EQ(GameData::coin(), 5) << "the alert grants nothing";
+  EXPECT_TRUE(a->node()->activeSelf()) << "it stays until the scene changes";
+}
+
+// ---- the achievements panel and the help panel
+
+TEST_F(RewardAlertsTest, TheAchievementsPanelMakesFiveRowsAndHidesItsTemplate) {
+  eng::World::get().registerTemplate(AchievePanel::kRowTemplate, [](eng::Node& root) { root.addComponent<AchieveItem>(); });
+  eng::World::get().registerTemplate(PanelID::ACHIEVE, [](eng::Node& root) {
+    auto* p = root.addComponent<AchievePanel>();
+    p->scrollContent = root.createChild("ScrollContent");
+    p->scrollContent->createChild("Leftover");
+    p->rowItemBox = root.addChild(eng::World::get().instantiate(AchievePanel::kRowTemplate));
+    p->rowItemBox->setActive(false);
+  });
+  eng::Node* n = gdk_game_manager::showPanel(PanelID::ACHIEVE);
+  frames(1);
+  auto* p = n->getComponent<AchievePanel>();
+  int rows = 0;
+  for (auto& c : p->scrollContent->children()) rows += !c->destroyed() && c->getComponent<AchieveItem>() != nullptr;
+  EXPECT_EQ(rows, 5);
+  EXPECT_FALSE(p->rowItemBox->activeSelf());
+  p->OnCloseClick();
+  frames(30);
+  EXPECT_TRUE(n == nullptr || eng::World::get().findAny("AchieveLayer") == nullptr);
+}
+
+TEST_F(RewardAlertsTest, TheHelpPanelHidesItselfOutsideItsStoreChannel) {
+  ASSERT_FALSE(HelperPanel::channelShowsHelp());
+  eng::Node* n = gdk_scene_manager::getScene()->createChild("HelperPanel");
+  n->addComponent<HelperPanel>();
+  frames(1);
+  EXPECT_FALSE(n->activeSelf());
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
