@@ -81,7 +81,7 @@ struct Settings {
   int jobs = 2;
   int branch = 3;
   int maxTurns = 200;
-  long budget = 40000;
+  long budget = 6000;
 };
 
 struct State {
