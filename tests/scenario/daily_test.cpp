@@ -1,4 +1,5 @@
-// The sign-in calendar through the real game: the clock command walks through three dates, a
+// The sign-in calendar through the real game, opened from the lobby: the clock command walks
+// through three dates, a
 // watched desktop video signs each one in, and a second try on the same date grants nothing.
 #include <gtest/gtest.h>
 
@@ -7,8 +8,7 @@
 using scenario::runGame;
 
 namespace {
-const std::string kSignOn =
-    "panel Prefabs/Panels/DailyLayer\nframes 20\nclick BtnSign\nwait 1.5\nclick BtnClose\nframes 20\n";
+const std::string kSignOn = "click BtnDaily\nframes 20\nclick BtnSign\nwait 1.5\nclick BtnClose\nframes 20\n";
 }
 
 TEST(DailyScenario, SigningInOnThreeDatesGrantsDaysOneToThreeOnce) {
