@@ -203,21 +203,24 @@ void buildEditor(eng::Node& root) {
   label(palette, "EraserTip", "擦除 (清空格子)", {282, y}, {140, 24}, 18);
 
   // The level's fields and the actions, bottom right.
-  label(canvas, "LevelTip", "关卡", {178, -318}, {60, 30}, 20);
-  make->intputFieldLevel = field(canvas, "intputFieldLevel", "编号", {290, -318}, {120, 48});
+  label(canvas, "LevelTip", "关卡", {178, -262}, {60, 30}, 20);
+  make->intputFieldLevel = field(canvas, "intputFieldLevel", "编号", {290, -262}, {120, 48});
   const char* starNames[] = {"intputFieldStar1", "intputFieldStar2", "intputFieldStar3"};
   eng::InputField** stars[] = {&make->intputFieldStar1, &make->intputFieldStar2, &make->intputFieldStar3};
   for (int i = 0; i < 3; ++i) {
-    float fy = -372 - 54.f * i;
+    float fy = -316 - 54.f * i;
     label(canvas, std::string("StarTip") + std::to_string(i + 1), std::to_string(i + 1) + " 星", {178, fy}, {60, 30}, 20);
     *stars[i] = field(canvas, starNames[i], "分数", {290, fy}, {120, 48});
   }
-  button(canvas, "BtnSave", "保存", {190, 56}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+  button(canvas, "BtnSave", "保存", {190, 52}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
          [make] { make->OnClickSave(); })
-      ->setLocalPosition(258, -540);
-  button(canvas, "BtnTry", "试玩", {190, 56}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+      ->setLocalPosition(258, -500);
+  button(canvas, "BtnTry", "试玩", {190, 52}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
          [make] { make->OnPlay(); })
-      ->setLocalPosition(258, -604);
+      ->setLocalPosition(258, -558);
+  button(canvas, "BtnVerify", "校验", {190, 52}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220),
+         [make] { make->OnVerify(); })
+      ->setLocalPosition(258, -616);
 
   // Messages under the grid.
   eng::Node* msg = canvas->createChild("Message");

@@ -32,28 +32,30 @@ fire
 frames 100
 screenshot $out/volley.png"
 
-# The level editor with level 22 loaded and a few cells painted.
+# The level editor with a small painted level and the solver's verdict on it.
 cell() { echo "$(( -335 + 45 * (($1 - 1) % 11) )) $(( 552 - 45 * (($1 - 1) / 11) ))"; }
-editor="frames 3
-click intputFieldLevelIn
-frames 1
-type 22
-frames 1
-click BtnLoad
-frames 1
-click intputField
-frames 1
-type 9
-frames 1
-click Shape0
-click Colour4
-frames 1"
-for k in 243 244 245 246 247; do editor="$editor
-down $(cell $k)
-frames 1
-up $(cell $k)
-frames 1"; done
-printf '%s\nscreenshot %s\n' "$editor" "$out/editor.png" > "$tmp/editor.txt"
+stroke() {  # press on the first cell, drag over the rest, release
+  local first=$1; shift
+  printf 'down %s\nframes 1\n' "$(cell "$first")"
+  for k in "$@"; do printf 'move %s\nframes 1\n' "$(cell "$k")"; done
+  printf 'up %s\nframes 1\n' "$(cell "${@: -1}")"
+}
+field() { printf 'click %s\nframes 1\ntype %s\nframes 1\n' "$1" "$2"; }
+{
+  printf 'frames 3\n'
+  field intputField 12
+  printf 'click Brick0\nframes 1\n'
+  stroke 145 146 147 148 149 150 151 152 153
+  printf 'click Shape0\nclick Colour4\nframes 1\n'
+  stroke 167 168 169 170 171
+  printf 'click Item0\nframes 1\n'
+  stroke 190 190
+  field intputFieldLevel 31
+  field intputFieldStar1 100
+  field intputFieldStar2 300
+  field intputFieldStar3 600
+  printf 'click BtnVerify\nuntil LEVEL_VERIFIED 100000\nframes 2\nscreenshot %s\n' "$out/editor.png"
+} > "$tmp/editor.txt"
 "$game" --headless --scene LevelMake --data-dir "$tmp/data-editor" --script "$tmp/editor.txt" >"$tmp/editor.log" 2>&1 ||
   { cat "$tmp/editor.log" >&2; echo "the editor picture failed" >&2; exit 1; }
 echo "wrote $out/editor.png"

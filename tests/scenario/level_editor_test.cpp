@@ -147,3 +147,22 @@ TEST(LevelEditor, PlayTestRunsThePaintedLevelAndComesBackToTheGrid) {
   EXPECT_EQ(boards[0]["cells"].size(), 1u) << boards[0].dump();
   EXPECT_EQ(ed.read(4), "{\"Level\":\"4\",\"Star\":[1,2,3],\"Stage\":[{\"ID\":259,\"type\":1,\"typeID\":0,\"num\":1,\"bOpen\":true}]}");
 }
+
+TEST(LevelEditor, VerifyRunsTheSolverOnThePaintedLevelAndShowsItsVerdict) {
+  struct Case {
+    const char* count;
+    const char* verdict;
+  };
+  // One brick at the bottom middle: with 1 hit any volley wins at once; with 99999 hits it
+  // crosses the red line after the first volley whatever the aim.
+  for (Case c : {Case{"1", "level editor: winnable in 1 turns, solver score "},
+                 Case{"99999", "level editor: not winnable without tools"}}) {
+    SCOPED_TRACE(c.count);
+    Editor ed;
+    auto r = ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", c.count) + paint(259) +
+                    fields("1", "1", "2", "3") + "click BtnVerify\nuntil LEVEL_VERIFIED 100000\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(logged(r, c.verdict)) << r.output;
+    EXPECT_FALSE(fs::exists(ed.data / "StreamingAssets" / "out")) << "verifying saves nothing";
+  }
+}

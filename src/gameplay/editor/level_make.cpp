@@ -1,6 +1,14 @@
 #include "gameplay/editor/level_make.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +22,7 @@
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/json_record.h"
+#include "gameplay/gp_events.h"
 #include "gameplay/gp_progress.h"
 #include "platform/sdk_manager.h"
 
@@ -149,6 +158,13 @@ void chooseitem::OnOpenClick() {
 
 // ---- LevelMake
 
+namespace {
+// Only bricks show a count, as on the board; an item keeps the number it was painted with.
+void showCount(itemMake* cell) {
+  if (cell->text && cell->type != 1 && cell->type != 3) cell->text->setEnabled(false);
+}
+}  // namespace
+
 std::optional<LevelData>& LevelMake::keptGrid() {
   static std::optional<LevelData> g;
   return g;
@@ -220,6 +236,7 @@ void LevelMake::fill(itemMake* cell, const DataItem* e) {
   // White first: a numbered brick then takes the colour of its count, as on the board.
   if (cell->image) cell->image->setColor({1, 1, 1, 1});
   cell->setNum(num);
+  showCount(cell);
 }
 
 void LevelMake::onStart() {
@@ -280,9 +297,11 @@ void LevelMake::paint(itemMake* cell) {
   cell->setOpen(curChoose->getOpen());
   if (cell->image) cell->image->setColor({1, 1, 1, 1});
   cell->setNum(choice.num);
+  showCount(cell);
 }
 
 void LevelMake::OnUpdate() {
+  pollVerify();
   if (!bPlaying) return;
   if (!eng::Input::pointerDownThisFrame() && !eng::Input::pointerHeld()) return;
   if (itemMake* c = cellAt(eng::Input::pointer())) paint(c);
@@ -401,4 +420,130 @@ void LevelMakeSceneModule::onSceneLoaded(const std::string& name) {
   g_playTest = false;
   level::clearTestLevel();
   if (name != SceneID::MakeLevel) gdk_game_manager::loadScene(SceneID::MakeLevel);
+}
+
+// ---- verify: the solver in a child game
+
+struct LevelMake::Verify {
+  std::mutex m;
+  bool done = false;
+  std::string line;  ///< the solver's report, "" when it gave none
+  pid_t pid = -1;
+  std::string dir;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  int shownSeconds = -1;
+};
+
+bool LevelMake::verifying() const { return verify_ != nullptr; }
+
+std::string LevelMake::verdict(const std::string& solveLine, std::vector<int>* stars) {
+  if (solveLine.rfind("solve ", 0) != 0) return "the solver gave no verdict";
+  nlohmann::json j = nlohmann::json::parse(solveLine.substr(6), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return "the solver gave no verdict";
+  if (!j.value("won", false))
+    return "not winnable without tools: the solver lost every line (deepest turn " +
+           std::to_string(j.value("deepest", 0)) + ")";
+  int turns = j.value("turns", 0), score = j.value("score", 0);
+  std::vector<int> s = {score / 3, score * 3 / 5, score * 9 / 10};
+  if (stars) *stars = s;
+  return "winnable in " + std::to_string(turns) + " turns, solver score " + std::to_string(score) +
+         "; suggested stars " + std::to_string(s[0]) + " / " + std::to_string(s[1]) + " / " + std::to_string(s[2]);
+}
+
+void LevelMake::OnVerify() {
+  if (verify_) {
+    say("the solver is still at work", true);
+    return;
+  }
+  auto rec = record();
+  if (!rec) return;
+  const int n = std::stoi(rec->Level);
+  char tmpl[] = "/tmp/bv-verify-XXXXXX";
+  if (!mkdtemp(tmpl)) {
+    say("no folder for the solver", true);
+    return;
+  }
+  auto v = std::make_shared<Verify>();
+  v->dir = tmpl;
+  try {
+    editor::writeLevelFile(*rec, v->dir + "/assets/Level/Level_" + std::to_string(n) + "_cfg.json");
+    std::ofstream(v->dir + "/solve.txt") << "level " << n << "\nsolve " << v->dir << "/replay.txt 3 2\n";
+  } catch (const std::exception& e) {
+    say(e.what(), true);
+    return;
+  }
+  std::error_code ec;
+  const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+  const std::string data = v->dir + "/data", assets = v->dir + "/assets", script = v->dir + "/solve.txt";
+  int fds[2];
+  if (ec || pipe(fds) != 0) {
+    say("the solver cannot be started", true);
+    return;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);  // its own group: stopping it stops the games it forks too
+    dup2(fds[1], 1);
+    int devnull = ::open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", data.c_str(), "--streaming-assets", assets.c_str(),
+          "--script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(fds[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    say("the solver cannot be started", true);
+    return;
+  }
+  v->pid = pid;
+  verify_ = v;
+  // The reader keeps its own reference: the editor may go away before the solver ends.
+  std::thread([v, fd = fds[0]] {
+    std::string out;
+    char buf[4096];
+    ssize_t k;
+    while ((k = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(k));
+    ::close(fd);
+    waitpid(v->pid, nullptr, 0);
+    std::string line;
+    size_t at = out.rfind("solve {");
+    if (at != std::string::npos) line = out.substr(at, out.find('\n', at) - at);
+    std::error_code ec2;
+    fs::remove_all(v->dir, ec2);
+    std::lock_guard<std::mutex> lock(v->m);
+    v->line = line;
+    v->done = true;
+  }).detach();
+  say("verifying level " + std::to_string(n) + " with the solver...");
+}
+
+void LevelMake::pollVerify() {
+  if (!verify_) return;
+  std::lock_guard<std::mutex> lock(verify_->m);
+  if (verify_->done) {
+    std::vector<int> stars;
+    std::string v = verdict(verify_->line, &stars);
+    verify_.reset();
+    say(v, stars.empty());
+    // Scripts wait for the verdict with "until LEVEL_VERIFIED".
+    gp::send("LEVEL_VERIFIED", v);
+    return;
+  }
+  int secs = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                               verify_->started)
+                                  .count());
+  if (secs != verify_->shownSeconds) {
+    verify_->shownSeconds = secs;
+    if (message) message->setText("verifying with the solver... " + std::to_string(secs) + " s");
+  }
+}
+
+void LevelMake::UnLoad() {
+  if (!verify_) return;
+  std::lock_guard<std::mutex> lock(verify_->m);
+  if (!verify_->done && verify_->pid > 0) kill(-verify_->pid, SIGTERM);
+  verify_.reset();
 }

@@ -9,6 +9,7 @@
 // builds the grid from its row and column markers, paints, loads and saves.
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,6 +141,12 @@ class LevelMake : public gdk_base_UI {
   void OnDownSix();
   /// Plays the painted level in the game scene; the editor comes back with this grid.
   void OnPlay();
+  /// Runs the level solver on the painted level in a separate headless game; the editor stays
+  /// usable, the message line counts the seconds, and the verdict (won or not, turns, score,
+  /// suggested star scores) replaces it when the solver reports.
+  void OnVerify();
+  bool verifying() const;
+  void UnLoad() override;
 
   /// The painted level as a record, or nothing with a message naming the first field that
   /// does not hold what it should (the field is marked).
@@ -153,7 +160,14 @@ class LevelMake : public gdk_base_UI {
   /// The grid kept across a play-test: the editor shows it again when it comes back.
   static std::optional<LevelData>& keptGrid();
 
+  /// The verdict of a solver report line ("solve {...}"), and the star scores it suggests:
+  /// a third, three fifths and nine tenths of the solver's score.
+  static std::string verdict(const std::string& solveLine, std::vector<int>* suggestedStars = nullptr);
+
  private:
+  struct Verify;
+  std::shared_ptr<Verify> verify_;
+  void pollVerify();
   void fill(itemMake* cell, const DataItem* entry);
   bool loadLevel(const std::string& text);
   void mark(eng::InputField* field, bool wrong);
