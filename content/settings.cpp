@@ -80,7 +80,7 @@ eng::Slider* volumeSlider(eng::Node* r) {
 }
 
 eng::Toggle* onOffToggle(eng::Node* r) {
-  eng::Node* t = place(r->createChild("Toggle"), 180, 0);
+  eng::Node* t = place(r->createChild("FullscreenToggle"), 180, 0);
   t->setSize({110, 56});
   spriteImage(t, "UI/Common/toggle_off", eng::Color(0.4f, 0.4f, 0.45f, 1));
   auto* toggle = t->addComponent<eng::Toggle>();

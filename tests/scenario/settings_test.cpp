@@ -38,10 +38,16 @@ click UserAgreementButton
 frames 10
 click CloseButton_UserAgreement
 frames 10
+click FullscreenToggle
+frames 2
 click BtnClose
 frames 40
 )");
   ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto settings = r.of("settings");
+  ASSERT_GE(settings.size(), 2u);
+  EXPECT_FALSE(settings.front().value("fullscreen", true));
+  EXPECT_TRUE(settings.back().value("fullscreen", false)) << "the full-screen switch reached the window";
   EXPECT_EQ(count(r, "client-event", "type", "OpenPrivacyPolicyPanel"), 1);
   EXPECT_EQ(count(r, "client-event", "type", "OpenUserAgreementPanel"), 1);
   EXPECT_EQ(count(r, "log", "text", "show"), 2) << "each legal panel shown once";
