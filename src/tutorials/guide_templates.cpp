@@ -66,7 +66,7 @@ G* guideRoot(eng::Node& root) {
   root.setSize({720, 1280});
   eng::Node* dim = root.createChild("Mask");
   dim->stretchToParent();
-  dim->addComponent<eng::Image>()->setColor(eng::Color(0.02f, 0.03f, 0.1f, 0.6f));
+  dim->addComponent<eng::Image>()->setColor(eng::Color(0.02f, 0.03f, 0.1f, 0.75f));
   auto* g = root.addComponent<G>();
   g->view = root.createChild("view");
   g->view->stretchToParent();
@@ -77,10 +77,10 @@ G* guideRoot(eng::Node& root) {
 
 /// The tool row the skill guides point at: three round tool tiles near the bottom.
 eng::Node* toolRow(eng::Node* parent, const std::function<void(int)>& onTile) {
-  eng::Node* list = at(parent, "ListBox", 0, -470, {480, 140});
+  eng::Node* list = at(parent, "ListBox", 0, -380, {560, 140});
   for (int i = 0; i < 3; ++i) {
     eng::Node* tile =
-        button(list, "Tool" + std::to_string(i + 1), -150 + i * 150.f, 0, {120, 120},
+        button(list, "Tool" + std::to_string(i + 1), -200 + i * 200.f, 0, {110, 110},
                "UI/Game/dj_" + std::to_string(i + 1), eng::Color::rgb255(70, 120, 230), "", [onTile, i] { onTile(i); });
     (void)tile;
   }
@@ -136,19 +136,19 @@ void buildSelect(eng::Node& root) {
 
 void buildShuffle(eng::Node& root) {
   auto* g = guideRoot<ShuffleGuide>(root);
-  button(g->view, "BtnShuffle", 0, -470, {120, 120}, "UI/Common/btn_round_orange", eng::Color::rgb255(240, 150, 50), "",
-         [g] { g->onShuffle(); });
-  g->arrow1 = arrow(g->view, "arrow1", -130, -470, 1);
-  g->arrow2 = arrow(g->view, "arrow2", 130, -470, -1);
+  button(g->view, "BtnShuffle", 0, -380, {120, 120}, "UI/Common/btn_round_orange", eng::Color::rgb255(240, 150, 50),
+         "打乱", [g] { g->onShuffle(); });
+  g->arrow1 = arrow(g->view, "arrow1", -130, -380, 1);
+  g->arrow2 = arrow(g->view, "arrow2", 130, -380, -1);
 }
 
 void buildCoinBonus(eng::Node& root) { guideRoot<CoinBonusGuide>(root); }
 
 void buildAddBonus(eng::Node& root) {
   auto* g = guideRoot<AddBonusGuide>(root);
-  button(g->view, "BtnAdd", 0, -470, {120, 120}, "UI/Common/btn_round_green", eng::Color::rgb255(70, 190, 90), "+",
+  button(g->view, "BtnAdd", 0, -380, {120, 120}, "UI/Common/btn_round_green", eng::Color::rgb255(70, 190, 90), "+",
          nullptr);
-  g->arrow = arrow(g->view, "arrow", 130, -470, -1);
+  g->arrow = arrow(g->view, "arrow", 130, -380, -1);
 }
 
 void buildSkillTwo(eng::Node& root) {
@@ -156,18 +156,18 @@ void buildSkillTwo(eng::Node& root) {
   g->ListBox = toolRow(g->view, [g](int i) {
     if (i == 1) g->onTip();
   });
-  g->arrow = arrow(g->view, "arrow", 110, -360, -1);
+  g->arrow = arrow(g->view, "arrow", 100, -380, -1);
 }
 
 void buildSkillThree(eng::Node& root) {
   auto* g = guideRoot<SkillThreeGuide>(root);
-  g->ListBoxBg = at(&root, "ListBoxBg", 0, -470, {520, 170});
+  g->ListBoxBg = at(&root, "ListBoxBg", 0, -380, {600, 170});
   image(g->ListBoxBg, "UI/Common/panel_inner", eng::Color::rgb255(24, 20, 52));
   root.findChildDirect("ListBoxBg")->setSiblingIndex(1);  // under view and box
   g->ListBox = toolRow(g->view, [g](int i) {
     if (i == 2) g->onTip();
   });
-  g->arrow = arrow(g->view, "arrow", 40, -360, 1);
+  g->arrow = arrow(g->view, "arrow", 100, -380, 1);
 }
 
 }  // namespace
