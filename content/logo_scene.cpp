@@ -51,6 +51,16 @@ void registerLogoScene() {
     hint->setSize({480, 40});
     hint->setLocalPosition(0, -470);
     hint->addComponent<eng::Text>("加载中…", 26)->setColor(eng::Color(1, 1, 1, 0.7f));
+
+    // Hidden until a table turns out broken: then it names the file and the member.
+    eng::Node* problem = canvas->createChild("Problem");
+    problem->setSize({640, 260});
+    problem->setLocalPosition(0, -200);
+    auto* pt = problem->addComponent<eng::Text>("", 28);
+    pt->setColor(eng::Color::rgb255(255, 150, 140));
+    pt->style().bold = true;
+    logo->problem = pt;
+    problem->setActive(false);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/error.h"
@@ -143,11 +144,22 @@ bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
       }
       o.seed = n;
     } else if (a.rfind("--", 0) == 0) {
-      o.extra.push_back(a);
+      err = "unknown option " + a;
+      return false;
     } else {
       err = "unexpected argument \"" + a + "\"";
       return false;
     }
+  }
+  // Folders and files that must be there already.
+  std::error_code ec;
+  if (!o.streamingDir.empty() && !std::filesystem::is_directory(o.streamingDir, ec)) {
+    err = "option --streaming-assets: \"" + o.streamingDir + "\" is not a folder";
+    return false;
+  }
+  if (!o.script.empty() && !std::filesystem::is_regular_file(o.script, ec)) {
+    err = "option --script: \"" + o.script + "\" is not a file";
+    return false;
   }
   return true;
 }

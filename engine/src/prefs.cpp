@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/app.h"
 #include "engine/error.h"
@@ -50,9 +53,26 @@ std::string dataDir() {
 
 void setDataDir(const std::string& dir) { g_dataDir = dir; }
 
+// What opening a store found.
+enum class Opened { Ok, Busy, Damaged, Unwritable };
+
+// Sorts an SQLite result: a lock held elsewhere is waited for, only a file that is not a
+// database (or fails its check) counts as damaged, anything else means we cannot write here.
+Opened classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Opened::Busy;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return Opened::Damaged;
+    default: return Opened::Unwritable;
+  }
+}
+
 struct Prefs::Impl {
   sqlite3* db = nullptr;
   std::string file;
+  std::string memoryReason;
+  int depth = 0;  // open transactions
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* del = nullptr;
@@ -79,34 +99,70 @@ struct Prefs::Impl {
       throw Error("preference store: " + m);
     }
   }
-  // Opens and checks the file; returns false when it is damaged.
-  bool tryOpen(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  // The table and the statements, on an open database.
+  int prepare() {
+    int rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)",
+                          nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = ?1", -1, &get, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr);
+    return rc;
+  }
+  // Opens and checks the file, waiting up to waitMs at each step for a lock held elsewhere.
+  Opened tryOpen(const std::string& path, int waitMs) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
       closeDb();
-      return false;
+      return Opened::Unwritable;
     }
-    sqlite3_busy_timeout(db, 2000);
-    try {
-      exec("PRAGMA journal_mode=WAL");
-      exec("PRAGMA synchronous=FULL");
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      closeDb();
+      return Opened::Unwritable;
+    }
+    sqlite3_busy_timeout(db, waitMs);
+    Opened out = Opened::Ok;
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
       sqlite3_stmt* st = nullptr;
-      bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW &&
-                std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-      sqlite3_finalize(st);
-      if (!ok) {
-        closeDb();
-        return false;
+      rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+      if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+          const unsigned char* t = sqlite3_column_text(st, 0);
+          rc = SQLITE_OK;
+          if (!t || std::string(reinterpret_cast<const char*>(t)) != "ok") out = Opened::Damaged;
+        }
       }
-      exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)");
-      check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put, nullptr), "prepare");
-      check(sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = ?1", -1, &get, nullptr), "prepare");
-      check(sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr), "prepare");
-    } catch (const Error&) {
-      closeDb();
-      return false;
+      sqlite3_finalize(st);
     }
-    return true;
+    if (rc == SQLITE_OK && out == Opened::Ok) rc = prepare();
+    if (rc != SQLITE_OK) out = classify(rc);
+    if (out != Opened::Ok) closeDb();
+    return out;
+  }
+  // A store that lives only as long as the run, seeded with what `seedFrom` holds when that
+  // can still be read.
+  void openMemory(const std::string& seedFrom) {
+    closeDb();
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) throw Error("preference store: no memory for a store");
+    if (!seedFrom.empty()) {
+      sqlite3* src = nullptr;
+      if (sqlite3_open_v2(seedFrom.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_backup* b = sqlite3_backup_init(db, "main", src, "main")) {
+          sqlite3_backup_step(b, -1);
+          sqlite3_backup_finish(b);
+        }
+      }
+      sqlite3_close(src);
+    }
+    if (prepare() != SQLITE_OK) {
+      // The copy was unreadable; start empty.
+      closeDb();
+      if (sqlite3_open(":memory:", &db) != SQLITE_OK || prepare() != SQLITE_OK)
+        throw Error("preference store: no memory for a store");
+    }
   }
 };
 
@@ -124,22 +180,81 @@ void Prefs::close() { g_prefs.reset(); }
 // parent's journal, which the parent is still using.
 void Prefs::forgetAfterFork() { (void)g_prefs.release(); }
 
-void Prefs::open(const std::string& file) {
+void Prefs::open(const std::string& file, int lockWaitMs) {
   auto p = std::make_unique<Prefs>();
+  auto& im = *p->impl_;
+  im.file = file;
   std::error_code ec;
   fs::create_directories(fs::path(file).parent_path(), ec);
-  if (!p->impl_->tryOpen(file)) {
+  // A lock held elsewhere: wait and try again until the time is up (SQLite's own wait does
+  // not cover every step of opening).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, lockWaitMs));
+  auto left = [&] {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, ms.count()));
+  };
+  Opened r = im.tryOpen(file, left());
+  while (r == Opened::Busy && left() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(50, left())));
+    r = im.tryOpen(file, left());
+  }
+  if (r == Opened::Damaged) {
     std::string kept = file + ".damaged-" + utcStamp();
     fs::rename(file, kept, ec);
-    // The journal files belong to the damaged database; keep them beside it.
-    for (const char* ext : {"-wal", "-shm"})
-      if (fs::exists(file + ext)) fs::rename(file + ext, kept + ext, ec);
-    Log::error("preference store \"" + file + "\" is damaged; it was kept as \"" + kept +
-               "\" and the game starts on a fresh store");
-    if (!p->impl_->tryOpen(file)) throw Error("preference store \"" + file + "\" cannot be created");
+    if (!ec) {
+      // The journal files belong to the damaged database; keep them beside it.
+      for (const char* ext : {"-wal", "-shm"})
+        if (fs::exists(file + ext)) fs::rename(file + ext, kept + ext, ec);
+      Log::error("preference store \"" + file + "\" is damaged; it was kept as \"" + kept +
+                 "\" and the game starts on a fresh store");
+      r = im.tryOpen(file, lockWaitMs);
+    } else {
+      r = Opened::Unwritable;
+    }
   }
-  p->impl_->file = file;
+  if (r == Opened::Busy) {
+    im.memoryReason = "the save file \"" + file + "\" is in use by another program";
+    im.openMemory(file);
+  } else if (r != Opened::Ok) {
+    im.memoryReason = "the save file \"" + file + "\" cannot be written";
+    im.openMemory(fs::exists(file, ec) ? file : "");
+  }
+  if (im.memoryReason.empty()) sqlite3_busy_timeout(im.db, 5000);
+  if (!im.memoryReason.empty())
+    Log::error("preference store: " + im.memoryReason + "; progress of this run is kept in memory only");
   g_prefs = std::move(p);
+}
+
+bool Prefs::inMemory() const { return !impl_->memoryReason.empty(); }
+const std::string& Prefs::memoryReason() const { return impl_->memoryReason; }
+
+void Prefs::transaction(const std::function<void()>& fn) {
+  auto& im = *impl_;
+  const int depth = im.depth;
+  const std::string mark = "t" + std::to_string(depth);
+  im.exec(depth == 0 ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + mark).c_str());
+  ++im.depth;
+  auto undo = [&] {
+    --im.depth;
+    if (depth == 0) {
+      if (!sqlite3_get_autocommit(im.db)) sqlite3_exec(im.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+      sqlite3_exec(im.db, ("ROLLBACK TO " + mark + "; RELEASE " + mark).c_str(), nullptr, nullptr, nullptr);
+    }
+  };
+  try {
+    fn();
+  } catch (...) {
+    undo();
+    throw;
+  }
+  try {
+    im.exec(depth == 0 ? "COMMIT" : ("RELEASE " + mark).c_str());
+  } catch (...) {
+    undo();
+    throw;
+  }
+  --im.depth;
 }
 
 const std::string& Prefs::file() const { return impl_->file; }

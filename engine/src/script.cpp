@@ -1,5 +1,6 @@
 #include "engine/script.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -156,10 +157,11 @@ float Script::parseFloat(const std::string& s) {
   try {
     size_t used = 0;
     float v = std::stof(s, &used);
-    if (used != s.size()) throw Error("");
+    // nan and inf are numbers to stof; no wait, angle or position can use them.
+    if (used != s.size() || !std::isfinite(v)) throw Error("");
     return v;
   } catch (...) {
-    throw Error("\"" + s + "\" is not a number");
+    throw Error("\"" + s + "\" is not a finite number");
   }
 }
 

@@ -1,8 +1,10 @@
 #include "data/game_data.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/error.h"
+#include "engine/log.h"
 #include "framework/gdk_json_plus.h"
 #include "framework/gdk_local_storage.h"
 
@@ -19,15 +21,101 @@ int readInt(const char* key, int def) {
   return gdk_localStorage::hasKey(key) ? gdk_localStorage::getInt(key) : def;
 }
 
-template <class T>
-std::vector<T> readList(const char* key) {
+// The damaged texts reported so far, by key.
+std::map<std::string, std::string> g_reported;
+
+// One report per key and damaged text, however often the list is read.
+void reportDamaged(const char* key, const std::string& text, const std::string& why) {
+  auto [it, fresh] = g_reported.try_emplace(key, text);
+  if (!fresh && it->second == text) return;
+  it->second = text;
+  eng::Log::error(std::string("stored \"") + key + "\" is damaged (" + why +
+                  "); the readable entries are kept and the list is rewritten whole at its next change");
+}
+
+// The top-level elements of a JSON array text, each as its own text, up to the first one that
+// is cut off: a text cut short by a crash still gives every entry written before the cut.
+std::vector<std::string> arrayElements(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = text.find_first_not_of(" \t\r\n");
+  if (i == std::string::npos || text[i] != '[') return out;
+  int depth = 0;
+  bool inString = false, escaped = false;
+  size_t begin = i + 1;
+  for (size_t k = i + 1; k < text.size(); ++k) {
+    const char ch = text[k];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
+      continue;
+    }
+    if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      ++depth;
+    } else if ((ch == ']' || ch == '}') && depth > 0) {
+      --depth;
+    } else if (depth == 0 && (ch == ',' || ch == ']')) {
+      out.push_back(text.substr(begin, k - begin));
+      begin = k + 1;
+      if (ch == ']') break;
+    }
+  }
+  return out;
+}
+
+// Reads a stored list. A text that is not the expected JSON, or holds entries that cannot be
+// right (`sane` says which may stay; `same` finds a second entry for one key), is reported
+// once and its trustworthy entries are kept; the next change rewrites it whole.
+template <class T, class Sane, class Same>
+std::vector<T> readList(const char* key, Sane sane, Same same) {
   std::string text = gdk_localStorage::getString(key);
   if (text.empty()) return {};
+  std::vector<std::string> pieces;
+  std::string why;
   try {
-    return jsonrec::fromText<std::vector<T>>(text);
+    jsonrec::Json j = jsonrec::parse(text);
+    if (!j.is_array()) {
+      why = std::string("expected an array, got ") + j.type_name();
+    } else {
+      for (auto& e : j) pieces.push_back(e.dump());
+    }
   } catch (const std::exception& e) {
-    throw eng::Error(std::string("stored \"") + key + "\" is not the expected JSON: " + e.what());
+    why = e.what();
+    pieces = arrayElements(text);
   }
+  std::vector<T> out;
+  size_t dropped = 0;
+  for (const std::string& piece : pieces) {
+    T item{};
+    try {
+      item = jsonrec::fromText<T>(piece);
+    } catch (const std::exception& e) {
+      if (why.empty()) why = e.what();
+      ++dropped;
+      continue;
+    }
+    bool dup = std::any_of(out.begin(), out.end(), [&](const T& o) { return same(o, item); });
+    if (!sane(item) || dup) {
+      if (why.empty()) why = dup ? "an entry listed twice" : "an entry out of range: " + piece;
+      ++dropped;
+      continue;
+    }
+    out.push_back(item);
+  }
+  if (!why.empty())
+    reportDamaged(key, text, why + "; " + std::to_string(out.size()) + " entries kept, " + std::to_string(dropped) +
+                                 " dropped");
+  return out;
+}
+
+template <class T>
+std::vector<T> readList(const char* key) {
+  return readList<T>(key, [](const T&) { return true; }, [](const T&, const T&) { return false; });
 }
 
 template <class T>
@@ -56,7 +144,12 @@ void GameData::setCloseAD(bool on) { gdk_localStorage::setString("closeAD", on ?
 
 std::string GameData::levelNote() { return gdk_localStorage::getString("levelNote"); }
 void GameData::setLevelNote(const std::string& t) { gdk_localStorage::setString("levelNote", t); }
-std::vector<LevelNoteModel> GameData::levelNoteList() { return readList<LevelNoteModel>("levelNote"); }
+std::vector<LevelNoteModel> GameData::levelNoteList() {
+  // One entry per level, with the stars a level can give.
+  return readList<LevelNoteModel>(
+      "levelNote", [](const LevelNoteModel& n) { return n.index >= 1 && n.stars >= 0 && n.stars <= 3; },
+      [](const LevelNoteModel& a, const LevelNoteModel& b) { return a.index == b.index; });
+}
 void GameData::setLevelNoteList(const std::vector<LevelNoteModel>& l) { writeList("levelNote", l); }
 
 void GameData::setLevelStars(int level, int s) {
@@ -78,7 +171,9 @@ int GameData::levelStars(int level) {
 
 std::string GameData::pifuballs() { return gdk_localStorage::getString("pifuballs"); }
 void GameData::setPifuballs(const std::string& t) { gdk_localStorage::setString("pifuballs", t); }
-std::vector<int> GameData::pifuballsList() { return readList<int>("pifuballs"); }
+std::vector<int> GameData::pifuballsList() {
+  return readList<int>("pifuballs", [](int skin) { return skin >= 0; }, [](int, int) { return false; });
+}
 void GameData::addPifuBall(int skin) {
   auto l = pifuballsList();
   l.push_back(skin);
@@ -92,7 +187,12 @@ bool GameData::ownsSkin(int skin) {
 
 std::string GameData::toolsArray() { return gdk_localStorage::getString("toolsArray"); }
 void GameData::setToolsArray(const std::string& t) { gdk_localStorage::setString("toolsArray", t); }
-std::vector<ToolsData> GameData::toolsList() { return readList<ToolsData>("toolsArray"); }
+std::vector<ToolsData> GameData::toolsList() {
+  // One entry per tool id, never a negative stock.
+  return readList<ToolsData>(
+      "toolsArray", [](const ToolsData& t) { return t.num >= 0; },
+      [](const ToolsData& a, const ToolsData& b) { return a.ID == b.ID; });
+}
 void GameData::setToolsList(const std::vector<ToolsData>& l) { writeList("toolsArray", l); }
 
 void GameData::addTool(int id, int count) {
@@ -114,7 +214,10 @@ int GameData::toolCount(int id) {
 
 std::string GameData::dailyRecod() { return gdk_localStorage::getString("dailyRecod"); }
 void GameData::setDailyRecod(const std::string& t) { gdk_localStorage::setString("dailyRecod", t); }
-std::vector<int> GameData::dailyRecodList() { return readList<int>("dailyRecod"); }
+std::vector<int> GameData::dailyRecodList() {
+  // Day-of-year numbers; a day may be listed twice.
+  return readList<int>("dailyRecod", [](int d) { return d >= 1 && d <= 366; }, [](int, int) { return false; });
+}
 void GameData::setDailyRecodList(const std::vector<int>& d) { writeList("dailyRecod", d); }
 
 int GameData::selectIndex() { return selectIndex_; }
@@ -125,6 +228,7 @@ void GameData::setSelectIndex(int v) {
 
 void GameData::resetForTests() {
   selectIndex_ = 0;
+  g_reported.clear();
   gameConfig = {};
   gameShopArray.clear();
   piFuArray.clear();
@@ -149,8 +253,9 @@ std::vector<int> GameGuideData::guideEndList() {
         used = 0;
       }
       if (used != piece.size() || used == 0)
-        throw eng::Error("stored \"guideEndList\" holds \"" + piece + "\", which is not a decimal number");
-      out.push_back(v);
+        reportDamaged("guideEndList", text, "it holds \"" + piece + "\", which is not a decimal number");
+      else
+        out.push_back(v);
     }
     if (comma == std::string::npos) break;
     start = comma + 1;

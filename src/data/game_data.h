@@ -49,7 +49,9 @@ class GameData {
   static void setCloseAD(bool on);
 
   // The JSON-text values: raw text, and the parsed list. A stored text that is not the
-  // expected JSON raises an Error naming the key.
+  // expected JSON, or holds entries that cannot be right (a level or tool listed twice, stars
+  // outside 0..3, a negative stock), is reported once as an engine error naming the key; the
+  // trustworthy entries are read, and the next change writes the list whole.
   static std::string levelNote();
   static void setLevelNote(const std::string& text);
   static std::vector<LevelNoteModel> levelNoteList();

@@ -5,6 +5,7 @@
 #include "data/logo_scene_module.h"
 #include "engine/clock.h"
 #include "framework/event_id.h"
+#include "framework/gdk_local_storage.h"
 #include "framework/gdk_module.h"
 
 void GameManager::addCoin(int val) {
@@ -17,6 +18,28 @@ void GameManager::addStar(int val) {
   int v = GameData::stars() + val;
   GameData::setStars(v);
   DispachEvent(EventID::UPDATA_STAR, v);
+}
+
+int GameManager::recordWin(int level, int stars, int coins) {
+  int best = 0, starTotal = 0, coinTotal = 0;
+  gdk_localStorage::transaction([&] {
+    if (level == GameData::index() && GameData::index() < getMaxLevelNum()) GameData::setIndex(level + 1);
+    best = GameData::levelStars(level);
+    starTotal = GameData::stars();
+    if (stars > best) {
+      GameData::setLevelStars(level, stars);
+      starTotal += stars - best;
+      GameData::setStars(starTotal);
+    }
+    coinTotal = GameData::coin();
+    if (coins != 0) {
+      coinTotal += coins;
+      GameData::setCoin(coinTotal);
+    }
+  });
+  if (stars > best) DispachEvent(EventID::UPDATA_STAR, starTotal);
+  if (coins != 0) DispachEvent(EventID::UPDATA_COIN, coinTotal);
+  return best;
 }
 
 void GameManager::OnSignDay(int) {

@@ -17,6 +17,12 @@ class GameManager : public gdk_game_manager {
   static void addCoin(int val);
   /// stars += val, then broadcasts UPDATA_STAR with the new total.
   static void addStar(int val);
+  /// Saves a won level as one change: `level` being the newest unlocks the next one, a star
+  /// count above the level's best becomes its best and adds the difference to the star total,
+  /// and `coins` join the balance. A kill part-way keeps the whole old progress, never half.
+  /// UPDATA_STAR and UPDATA_COIN go out after the change is saved. Returns the best stars the
+  /// level had before.
+  static int recordWin(int level, int stars, int coins = 0);
   /// Records today's day of the year (local calendar) as signed; the argument is not used.
   static void OnSignDay(int day);
   /// The signed days, or nothing when none was ever recorded.

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "framework/enemy_pool.h"
 #include "framework/gdk_ids.h"
+#include "framework/gdk_local_storage.h"
 #include "framework/gdk_module.h"
 
 namespace {
@@ -43,7 +44,23 @@ void LogoScene::OnStart() {
   setProgress(0);
   eng::Tween::integer(1, 99, 1.0f, [this](int v) { setProgress(v / 100.0f); })
       .bind(node())
-      .onComplete(&LogoScene::loadTablesAndStart);
+      .onComplete([this] { startUp(); });
+}
+
+void LogoScene::startUp() {
+  try {
+    loadTablesAndStart();
+  } catch (const std::exception& e) {
+    // The start-up stops here: the game cannot run on a broken table, and the player sees why.
+    eng::Log::error(e.what());
+    if (problem) {
+      problem->setText(std::string("The game cannot start:\n") + e.what());
+      problem->node()->setActive(true);
+    }
+    return;
+  }
+  if (gdk_localStorage::savesInMemory())
+    gdk_game_manager::message("Progress cannot be saved: " + gdk_localStorage::memoryReason());
 }
 
 void LogoScene::loadTablesAndStart() {

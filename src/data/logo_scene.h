@@ -1,6 +1,7 @@
 #pragma once
 // The logo scene's root: a one-second progress bar, then the configuration tables are read
 // into GameData, the pool is pre-filled with bricks and break effects, and the lobby loads.
+#include "engine/image.h"
 #include "engine/ui/slider.h"
 #include "framework/gdk_behaviour.h"
 
@@ -8,6 +9,9 @@ class LogoScene : public gdk_base_scene {
  public:
   /// The progress bar: its handle size is the loading progress, 0 to 1.
   eng::ScrollBar* scrollbar = nullptr;
+
+  /// Shown when the start-up cannot go on: which file and member is wrong.
+  eng::Text* problem = nullptr;
 
   void OnStart() override;
 
@@ -18,4 +22,6 @@ class LogoScene : public gdk_base_scene {
 
  private:
   void setProgress(float p);
+  /// loadTablesAndStart; a table that cannot be read is logged once and shown on screen.
+  void startUp();
 };

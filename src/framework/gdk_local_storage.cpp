@@ -13,3 +13,6 @@ std::string gdk_localStorage::getString(const std::string& key) { return eng::Pr
 bool gdk_localStorage::hasKey(const std::string& key) { return eng::Prefs::get().hasKey(key); }
 void gdk_localStorage::deleteKey(const std::string& key) { eng::Prefs::get().deleteKey(key); }
 void gdk_localStorage::deleteAll() { eng::Prefs::get().deleteAll(); }
+void gdk_localStorage::transaction(const std::function<void()>& fn) { eng::Prefs::get().transaction(fn); }
+bool gdk_localStorage::savesInMemory() { return eng::Prefs::get().inMemory(); }
+std::string gdk_localStorage::memoryReason() { return eng::Prefs::get().memoryReason(); }

@@ -191,7 +191,8 @@ void read(const J& j, T& out) {
 inline Json parse(const std::string& text) {
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Also a number beyond double (1e309), which the parser reports as out of range.
     std::string why = e.what();
     if (auto p = why.find("] "); why.rfind("[json.exception", 0) == 0 && p != std::string::npos)
       why = why.substr(p + 2);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/tween.h"
@@ -83,7 +84,22 @@ void BallMove::fixedUpdate() {
   rb->setVelocity({vx, vy});
 }
 
-void BallMove::onCollisionExit(const eng::Collision&) { timer = 0; }
+void BallMove::onCollisionExit(const eng::Collision&) {
+  timer = 0;
+  auto* rb = body();
+  if (state != BallState::Battle || !rb) return;
+  const eng::Vec2 v = rb->velocity();
+  const float speed = v.length();
+  if (speed < 1 || std::fabs(v.x) >= kMinSlope * speed) {
+    straightBounces = 0;
+    return;
+  }
+  if (++straightBounces < kStraightBounces) return;
+  straightBounces = 0;
+  const float vx = (node()->worldPosition().x > 0 ? -1.f : 1.f) * kMinSlope * speed;
+  const float vy = (v.y >= 0 ? 1.f : -1.f) * std::sqrt(speed * speed - vx * vx);
+  rb->setVelocity({vx, vy});
+}
 void BallMove::onTriggerExit(eng::Collider*) { timer = 0; }
 
 // ---- BallBox
@@ -165,6 +181,16 @@ void BallBox::CreatBall(int n) {
 }
 
 void BallBox::AddBall(int n) {
+  if (n < 0) {
+    eng::Log::warning("GAME_ADD_BALL " + std::to_string(n) + " refused: a number of balls cannot be negative");
+    return;
+  }
+  if (n > kMaxBalls - total()) {
+    const int room = std::max(0, kMaxBalls - total());
+    eng::Log::warning("GAME_ADD_BALL " + std::to_string(n) + ": the launcher holds at most " +
+                      std::to_string(kMaxBalls) + " balls, " + std::to_string(room) + " added");
+    n = room;
+  }
   curAddBallNums += n;
   eng::Node* first = allBalls.empty() ? nullptr : eng::lock(allBalls.front());
   const eng::Vec3 at = first ? first->worldPosition() : node()->worldPosition();
@@ -235,6 +261,7 @@ void BallBox::fireOne() {
   ++sendNum;
   if (!b || b->state != BallState::Ready) return;
   b->state = BallState::Battle;
+  b->straightBounces = 0;
   if (auto* c = b->collider()) c->setTrigger(false);
   if (auto* rb = b->body())
     rb->setVelocity(dirPos.normalized() * static_cast<float>(gp::module<BallBoxModule>().ballSpeed));

@@ -58,6 +58,12 @@ class BallMove : public gdk_base_UI, public eng::ContactListener {
   static constexpr float kMinSlope = 0.05f;
   void fixedUpdate() override;
 
+  /// A ball that leaves this many bounces in a row steeper than 1 - kMinSlope (straight up
+  /// and down, say between an iron block and the ceiling) is tipped off its line by kMinSlope,
+  /// towards the middle of the board, keeping its speed.
+  static constexpr int kStraightBounces = 3;
+  int straightBounces = 0;
+
   void onCollisionStay(const eng::Collision& c) override;
   void onCollisionExit(const eng::Collision& c) override;
   void onTriggerExit(eng::Collider* other) override;
@@ -90,6 +96,10 @@ class BallBox : public gdk_base_UI {
   void UnLoad() override;
 
   void CreatBall(int n);
+  /// The most balls the launcher holds; more would stall the turn for nothing.
+  static constexpr int kMaxBalls = 500;
+  /// Adds n balls at the launcher: a negative n is refused with a warning, and the total
+  /// stops at kMaxBalls.
   void AddBall(int n);
   void onLitAddBall(int n) { curlimitBall += n; }
   void OnShoot();

@@ -210,7 +210,10 @@ void ZhangAiWu::OnHitCount(int n) {
     }
     if (!curLock->GetZheng()) m = -m;
   }
-  int left = std::max(0, (itemMakeObj ? itemMakeObj->num : 0) - n * m);
+  // In 64 bits and kept within the counts a level may hold: a closed plus/minus brick grows,
+  // double damage doubles, and neither may overflow.
+  const long long wanted = static_cast<long long>(itemMakeObj ? itemMakeObj->num : 0) - static_cast<long long>(n) * m;
+  const int left = static_cast<int>(std::clamp<long long>(wanted, 0, level::kMaxCount));
   // The brick's colour as it was first hit (its count's colour when the level laid it out)
   // is the one its shards fly in: worn down to its last hit, every brick would look alike.
   if (itemMakeObj && itemMakeObj->image && !haveBreakColour_) {

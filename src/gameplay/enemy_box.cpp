@@ -80,6 +80,7 @@ void EnemyBox::onHideEvent() { node()->setActive(false); }
 void EnemyBox::initData(int lvl) {
   RemoveAllChild();
   auto data = gp::module<EnemyBoxModule>().loadGameConfigJson(lvl);
+  _GameConfigData = data;  // none: this board can never be won
   if (data) {
     for (auto& row : enemys) row.fill({});
     hasGrid = true;
@@ -230,7 +231,7 @@ bool EnemyBox::checkMore() const {
 
 void EnemyBox::OnSkillEnd() {
   eng::Tween::delayedCall(0.5f, [this] {
-    if (checkOver() && !checkMore() && !isGameEnd) {
+    if (_GameConfigData && checkOver() && !checkMore() && !isGameEnd) {
       isGameEnd = true;
       gp::send(gp::ev::GAME_WIN);
     }

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "framework/gdk_load.h"
+#include "framework/gdk_www.h"
 #include "framework/json_record.h"
 
 namespace level {
@@ -23,16 +24,42 @@ std::string colouredSprite(int typeID) {
   return "UI/Brick/tq_brick_3_" + std::to_string(typeID / 5) + "_" + std::to_string(typeID % 5);
 }
 
+int lastVariant(int type) {
+  switch (type) {
+    case 1: return 10;
+    case 2: return 5;
+    case 3: return 24;
+    default: return -1;
+  }
+}
+
+namespace {
+std::string cellName(size_t i, const char* member) { return "Stage[" + std::to_string(i) + "]." + member; }
+}  // namespace
+
 void validate(const LevelData& data, const std::string& where) {
-  if (data.Star.size() != 3)
-    throw eng::Error(where + ": \"Star\" must hold 3 scores, it holds " + std::to_string(data.Star.size()));
-  if (data.Star[0] > data.Star[1] || data.Star[1] > data.Star[2])
-    throw eng::Error(where + ": \"Star\" scores must be ascending");
+  auto fail = [&](const std::string& what) { throw eng::Error(where + ": " + what); };
+  if (data.Star.size() != 3) fail("\"Star\" must hold 3 scores, it holds " + std::to_string(data.Star.size()));
+  for (size_t k = 0; k < 3; ++k)
+    if (data.Star[k] < 0 || data.Star[k] > kMaxScore)
+      fail("Star[" + std::to_string(k) + "] " + std::to_string(data.Star[k]) + " lies outside 0 to " +
+           std::to_string(kMaxScore));
+  if (data.Star[0] > data.Star[1] || data.Star[1] > data.Star[2]) fail("\"Star\" scores must be ascending");
+  if (data.Stage.size() > static_cast<size_t>(kMaxId))
+    fail("\"Stage\" holds " + std::to_string(data.Stage.size()) + " cells, the grid has 264");
+  std::array<int, kMaxId + 1> seen{};  // 1 + the index of the cell at each ID
   for (size_t i = 0; i < data.Stage.size(); ++i) {
-    int id = data.Stage[i].ID;
-    if (id < 1 || id > kMaxId)
-      throw eng::Error(where + ": Stage[" + std::to_string(i) + "].ID " + std::to_string(id) +
-                       " lies outside 1 to 264");
+    const DataItem& c = data.Stage[i];
+    if (c.ID < 1 || c.ID > kMaxId) fail(cellName(i, "ID") + " " + std::to_string(c.ID) + " lies outside 1 to 264");
+    if (int prev = seen[static_cast<size_t>(c.ID)])
+      fail(cellName(i, "ID") + " " + std::to_string(c.ID) + " is taken by Stage[" + std::to_string(prev - 1) + "] already");
+    seen[static_cast<size_t>(c.ID)] = static_cast<int>(i) + 1;
+    if (lastVariant(c.type) < 0) fail(cellName(i, "type") + " " + std::to_string(c.type) + " is not 1, 2 or 3");
+    if (c.typeID < 0 || c.typeID > lastVariant(c.type))
+      fail(cellName(i, "typeID") + " " + std::to_string(c.typeID) + " lies outside 0 to " +
+           std::to_string(lastVariant(c.type)) + " for type " + std::to_string(c.type));
+    if (c.num < 0 || c.num > kMaxCount)
+      fail(cellName(i, "num") + " " + std::to_string(c.num) + " lies outside 0 to " + std::to_string(kMaxCount));
   }
 }
 
@@ -51,6 +78,21 @@ std::string editedFile(int level) {
   std::string f = editedDir() + "/Level_" + std::to_string(level) + "_cfg.json";
   return std::filesystem::is_regular_file(f, ec) ? f : "";
 }
+
+// The text of a level file, read and checked; every error names `where`.
+LevelData checked(const std::string& text, const std::string& where) {
+  if (text.size() > kMaxFileBytes)
+    throw eng::Error(where + ": the file holds " + std::to_string(text.size()) + " bytes, a level file at most " +
+                     std::to_string(kMaxFileBytes));
+  LevelData data;
+  try {
+    data = jsonrec::fromText<LevelData>(text);
+  } catch (const std::exception& e) {
+    throw eng::Error(where + ": " + e.what());
+  }
+  validate(data, where);
+  return data;
+}
 }  // namespace
 
 void setEditedFolder(const std::string& dir) { editedDir() = dir; }
@@ -62,19 +104,10 @@ LevelData load(int level) {
   if (testLevel() && testLevel()->first == level) return testLevel()->second;
   if (std::string f = editedFile(level); !f.empty()) {
     eng::Log::info("__X__:" + f);
-    LevelData data;
-    try {
-      data = jsonrec::fromText<LevelData>(eng::Resources::readFile(f));
-    } catch (const eng::Error& e) {
-      throw eng::Error(f + ": " + e.what());
-    }
-    validate(data, f);
-    return data;
+    return checked(eng::Resources::readFile(f), f);
   }
   const std::string path = filePath(level);
-  LevelData data = gdk_load::loadJsonS<LevelData>(path);
-  validate(data, path);
-  return data;
+  return checked(gdk_www::Instance().loadJson(path), path);
 }
 
 bool exists(int level) {

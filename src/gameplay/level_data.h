@@ -52,11 +52,22 @@ std::string templatePath(int type, int typeID);
 /// The coloured-brick sprite of a type 3 variant: "UI/Brick/tq_brick_3_<colour>_<shape>".
 std::string colouredSprite(int typeID);
 
-/// Checks a level record: three ascending star scores and every ID in 1..264. Raises
-/// eng::Error naming the first fault.
+/// The largest level file read; a full grid takes about 16 KB.
+inline constexpr size_t kMaxFileBytes = 256 * 1024;
+/// The highest hit count of a cell, and the highest star score.
+inline constexpr int kMaxCount = 99999;
+inline constexpr int kMaxScore = 100000000;
+/// The highest variant of each cell family: numbered bricks 0..10, items 0..5, coloured
+/// bricks 0..24 (five colours of five shapes). 0 for an unknown family.
+int lastVariant(int type);
+
+/// Checks a level record: three ascending star scores in 0..kMaxScore; every cell at an ID in
+/// 1..264, at most one cell per ID, of a known family and variant, with a hit count in
+/// 0..kMaxCount. Raises eng::Error naming `where` and the first faulty member.
 void validate(const LevelData& data, const std::string& where);
 /// Reads and checks a level file from the streaming-assets folders. Raises eng::Error naming
-/// the file for a missing file, broken JSON, a wrong member kind or a failed check.
+/// the file for a missing or oversized file, broken JSON, a wrong member kind or a failed
+/// check.
 LevelData load(int level);
 /// Whether a level file for `level` ships (or is supplied through --streaming-assets, the
 /// edited folder or the play-test level).

@@ -184,16 +184,9 @@ void GamePassPanel::OnStart() {
   if (levelText) levelText->setText("关卡:" + std::to_string(level));
   onceEffect = false;
 
-  if (level == GameData::index() && GameData::index() < GameManager::getMaxLevelNum())
-    GameData::setIndex(GameData::index() + 1);
-
+  // The unlock, the best stars and the star total are saved as one change.
   const int stars = std::clamp(gp::module<ScoreBoxModule>().getIntStarLevel(), 0, 3);
-  auto& record = gp::module<LevelSceneModule>();
-  const int best = record.GetLevelStars(level);
-  if (best < stars) {
-    record.OnLevelStar(level, stars);
-    GameManager::addStar(stars - best);
-  }
+  const int best = GameManager::recordWin(level, stars);
 
   hideStars();
   for (int i = 0; i < stars; ++i) popStar(i);

@@ -2,6 +2,7 @@
 
 #include "data/game_manager.h"
 #include "framework/enemy_pool.h"
+#include "framework/gdk_ids.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
@@ -23,6 +24,14 @@ eng::Vec3 YuLanPanel::itemPosition(int id) {
 void YuLanPanel::OnStart() {
   gp::module<MuzzuleBoxModule>().SetCanShoot(false);
   selectIndex = gp::selectedLevel();
+  // A level file that cannot be read or fails its checks is never played (an empty board
+  // would be a free win): the player hears why and goes back to the lobby.
+  if (!gp::module<EnemyBoxModule>().loadGameConfigJson(selectIndex)) {
+    gdk_game_manager::message("Level " + std::to_string(selectIndex) + " cannot be played: its file is damaged");
+    close();
+    gdk_game_manager::loadScene(SceneID::START);
+    return;
+  }
   if (selectIndex >= 100) iHaveBallNum = 60;
   if (text) text->setText("关卡: " + std::to_string(selectIndex));
   layOut();

@@ -1,6 +1,15 @@
 #include "data/game_data.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
 
 #include "data/game_manager.h"
 #include "engine/clock.h"
@@ -8,6 +17,7 @@
 #include "engine/prefs.h"
 #include "framework/event_id.h"
 #include "framework/gdk_center.h"
+#include "framework/gdk_json_plus.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -102,30 +112,126 @@ TEST_F(GameDataTest, GuideEndListText) {
   EXPECT_EQ(GameGuideData::guideEndList(), (std::vector<int>{2, 7})) << "empty pieces are skipped";
   GameGuideData::setGuideEndList({});
   EXPECT_EQ(eng::Prefs::get().getString("guideEndList"), "");
-  eng::Prefs::get().setString("guideEndList", "4,x,");
-  EXPECT_THROW(GameGuideData::guideEndList(), eng::Error);
 }
 
-TEST_F(GameDataTest, StoredTextThatIsNotTheExpectedJsonRaisesAClearError) {
+TEST_F(GameDataTest, DamagedStoredListsAreReportedOnceAndKeepTheirTrustworthyEntries) {
   struct Case {
     const char* key;
     const char* text;
-    std::function<void()> read;
+    std::function<std::string()> read;
+    const char* kept;
   } cases[] = {
-      {"levelNote", "[{\"index\":1,", [] { GameData::levelNoteList(); }},
-      {"levelNote", "{\"index\":1}", [] { GameData::levelNoteList(); }},
-      {"toolsArray", "[{\"ID\":\"three\",\"num\":1}]", [] { GameData::toolsList(); }},
-      {"pifuballs", "[1,\"a\"]", [] { GameData::pifuballsList(); }},
-      {"dailyRecod", "nope", [] { GameData::dailyRecodList(); }},
+      {"levelNote", "[{\"index\":1,\"stars\":2},{\"index\":2,", [] { return jsonrec::toText(GameData::levelNoteList()); },
+       "[{\"index\":1,\"stars\":2}]"},
+      {"levelNote", "{\"index\":1}", [] { return jsonrec::toText(GameData::levelNoteList()); }, "[]"},
+      {"levelNote", "[{\"index\":1,\"stars\":2},{\"index\":1,\"stars\":3},{\"index\":4,\"stars\":9}]",
+       [] { return jsonrec::toText(GameData::levelNoteList()); }, "[{\"index\":1,\"stars\":2}]"},
+      {"toolsArray", "[{\"ID\":\"three\",\"num\":1},{\"ID\":2,\"num\":4},{\"ID\":5,\"num\":-1}]",
+       [] { return jsonrec::toText(GameData::toolsList()); }, "[{\"ID\":2,\"num\":4}]"},
+      {"pifuballs", "[1,\"a\",3]", [] { return jsonrec::toText(GameData::pifuballsList()); }, "[1,3]"},
+      {"dailyRecod", "nope", [] { return jsonrec::toText(GameData::dailyRecodList()); }, "[]"},
+      {"guideEndList", "4,x,5,", [] { return jsonrec::toText(GameGuideData::guideEndList()); }, "[4,5]"},
   };
   for (auto& c : cases) {
     eng::Prefs::get().setString(c.key, c.text);
-    try {
-      c.read();
-      ADD_FAILURE() << c.key << " accepted " << c.text;
-    } catch (const eng::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.key), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(eng::Prefs::get().getString(c.key), c.text) << "the stored text is left as it was";
+    errors.clear();
+    EXPECT_EQ(c.read(), c.kept) << c.key << " " << c.text;
+    EXPECT_EQ(c.read(), c.kept) << c.key << " " << c.text;
+    ASSERT_EQ(errors.size(), 1u) << c.key << " " << c.text << ": reported once";
+    EXPECT_NE(errors[0].find(c.key), std::string::npos) << errors[0];
+    EXPECT_EQ(eng::Prefs::get().getString(c.key), c.text) << "reading alone leaves the stored text as it was";
   }
+}
+
+TEST_F(GameDataTest, AWinAlwaysSavesOverADamagedRecordAndRewritesItWhole) {
+  eng::Prefs::get().setString("levelNote", "[{\"index\":1,\"stars\":1},{oops");
+  GameData::setIndex(2);
+  GameData::setStars(1);
+  EXPECT_EQ(GameManager::recordWin(2, 3), 0);
+  EXPECT_EQ(GameData::index(), 3);
+  EXPECT_EQ(GameData::stars(), 4);
+  EXPECT_EQ(GameData::levelNote(), "[{\"index\":1,\"stars\":1},{\"index\":2,\"stars\":3}]");
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(GameDataTest, AWinUnlocksKeepsTheBestStarsAndAddsOnlyTheGain) {
+  std::vector<int> starEvents;
+  Callback<int> h(this, "stars", [&](const int& v) { starEvents.push_back(v); });
+  gdk_center::Instance().AddEventListener(EventID::UPDATA_STAR, h);
+  struct Case {
+    int level, stars, coins;
+    int best, index, starTotal, coin;
+  } cases[] = {
+      {1, 2, 0, 0, 2, 2, 0},    // first win: unlocks level 2
+      {1, 1, 0, 2, 2, 2, 0},    // a worse replay changes nothing
+      {1, 3, 10, 2, 2, 3, 10},  // a better replay adds the difference; coins join
+      {2, 3, 0, 0, 3, 6, 10},
+      {1, 3, 0, 3, 3, 6, 10},  // an old level does not move the newest one
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GameManager::recordWin(c.level, c.stars, c.coins), c.best) << c.level;
+    EXPECT_EQ(GameData::index(), c.index);
+    EXPECT_EQ(GameData::stars(), c.starTotal);
+    EXPECT_EQ(GameData::coin(), c.coin);
+  }
+  EXPECT_EQ(GameData::levelStars(1), 3);
+  EXPECT_EQ(GameData::levelStars(2), 3);
+  EXPECT_EQ(starEvents, (std::vector<int>{2, 3, 6})) << "sent only when the total changed";
+  gdk_center::Instance().RemoveEventListener(EventID::UPDATA_STAR, h);
+
+  // The last level stays the newest one.
+  GameData::setIndex(GameManager::getMaxLevelNum());
+  GameManager::recordWin(GameManager::getMaxLevelNum(), 1);
+  EXPECT_EQ(GameData::index(), GameManager::getMaxLevelNum());
+}
+
+// A child process wins level after level (each new level with one star, then its replay
+// with three, ten coins a win) and is killed at random moments; every time the save holds
+// whole wins only: the star total is the sum of the levels' best stars, and the unlocked
+// level, the records and the coins all tell the same number of wins.
+TEST_F(GameDataTest, KilledDuringWinsTheSaveHoldsWholeWinsOnly) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bv-wins-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string file = (dir / "prefs.sqlite").string();
+  const int kills = std::getenv("BV_KILL_LOOP") ? std::atoi(std::getenv("BV_KILL_LOOP")) : 12;
+  std::mt19937 rng(1234);
+  int totalWins = 0;
+  for (int round = 0; round < kills; ++round) {
+    eng::Prefs::close();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      eng::Prefs::open(file);
+      for (;;) {
+        const int newest = GameData::index();
+        if (newest >= GameManager::getMaxLevelNum()) _exit(0);
+        if (newest > 1 && GameData::levelStars(newest - 1) == 1)
+          GameManager::recordWin(newest - 1, 3, 10);
+        else
+          GameManager::recordWin(newest, 1, 10);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(rng)));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+
+    eng::Prefs::open(file);
+    ASSERT_FALSE(eng::Prefs::get().inMemory());
+    const int index = GameData::index();
+    int sum = 0;
+    for (const LevelNoteModel& n : GameData::levelNoteList()) sum += n.stars;
+    ASSERT_EQ(GameData::stars(), sum) << "round " << round;
+    // Levels below the newest one's predecessor were all replayed for three stars.
+    const int wins = index == 1 ? 0 : 2 * (index - 2) + (GameData::levelStars(index - 1) == 3 ? 2 : 1);
+    ASSERT_EQ(GameData::coin(), 10 * wins) << "round " << round;
+    ASSERT_EQ(static_cast<int>(GameData::levelNoteList().size()), index - 1);
+    ASSERT_GE(wins, totalWins) << "no committed win was lost";
+    totalWins = wins;
+    ASSERT_TRUE(errors.empty()) << errors.front();
+  }
+  eng::Prefs::close();
+  fs::remove_all(dir);
+  EXPECT_GT(totalWins, 0) << "the child made progress";
 }

@@ -129,19 +129,35 @@ TEST_F(AppTest, CommandLineOptions) {
   AppOptions o;
   std::string err;
   ASSERT_TRUE(parse({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--scene", "GameScene", "--screenshot",
-                     "a.png", "--at-frame", "5", "--streaming-assets", "lv"},
+                     "a.png", "--at-frame", "5", "--streaming-assets", tmp.string()},
                     o, err));
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.scene, "GameScene");
   EXPECT_EQ(o.atFrame, 5);
-  EXPECT_EQ(o.streamingDir, "lv");
-  AppOptions b;
-  EXPECT_FALSE(parse({"--frames", "x"}, b, err));
-  EXPECT_NE(err.find("--frames"), std::string::npos);
-  EXPECT_FALSE(parse({"--trace"}, b, err));
-  EXPECT_FALSE(parse({"stray"}, b, err));
+  EXPECT_EQ(o.streamingDir, tmp.string());
+  std::ofstream(tmp / "s.txt") << "frames 1\n";
+  struct Bad {
+    std::vector<std::string> args;
+    const char* says;
+  } bad[] = {
+      {{"--frames", "x"}, "--frames"},
+      {{"--frames", "-3"}, "--frames"},
+      {{"--trace"}, "--trace needs a value"},
+      {{"stray"}, "stray"},
+      {{"--fullscreenn"}, "unknown option --fullscreenn"},
+      {{"--streaming-assets", (tmp / "nowhere").string()}, "--streaming-assets"},
+      {{"--streaming-assets", (tmp / "s.txt").string()}, "is not a folder"},
+      {{"--script", tmp.string()}, "--script"},
+      {{"--script", (tmp / "none.txt").string()}, "is not a file"},
+  };
+  for (auto& c : bad) {
+    AppOptions b;
+    err.clear();
+    EXPECT_FALSE(parse(c.args, b, err)) << c.args[0];
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
 }
 
 TEST_F(AppTest, HeadlessScreenshotRunEndsAfterItsFrame) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/error.h"
 #include "support/engine_fixture.h"
@@ -134,4 +136,191 @@ TEST_F(PrefsTest, KillDuringWritesLosesNothingCommitted) {
     EXPECT_EQ(s.rfind("value-", 0), 0u) << s;
   }
   EXPECT_GE(p.getInt("k" + std::to_string(last % 20)), last) << "the last reported write survived";
+}
+
+TEST_F(PrefsTest, TransactionsCommitTogetherOrNotAtAll) {
+  Prefs::open(file);
+  auto& p = Prefs::get();
+  p.transaction([&] {
+    p.setInt("index", 5);
+    p.setInt("stars", 12);
+  });
+  EXPECT_EQ(p.getInt("index"), 5);
+  EXPECT_EQ(p.getInt("stars"), 12);
+
+  // A throw part-way undoes every write of the transaction, and the exception goes on.
+  EXPECT_THROW(p.transaction([&] {
+    p.setInt("index", 6);
+    p.setString("levelNote", "[]");
+    throw std::runtime_error("half-way");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(p.getInt("index"), 5);
+  EXPECT_FALSE(p.hasKey("levelNote"));
+
+  // Nested: a failing inner part is undone alone when the outer one catches it; only the
+  // outermost commit reaches the disk.
+  p.transaction([&] {
+    p.setInt("coin", 30);
+    try {
+      p.transaction([&] {
+        p.setInt("coin", 999);
+        p.deleteKey("stars");
+        throw std::runtime_error("inner");
+      });
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(p.getInt("coin"), 30);
+    EXPECT_EQ(p.getInt("stars"), 12);
+    p.transaction([&] { p.setInt("index", 7); });
+  });
+  Prefs::close();
+  Prefs::open(file);
+  auto& q = Prefs::get();
+  EXPECT_EQ(q.getInt("coin"), 30);
+  EXPECT_EQ(q.getInt("stars"), 12);
+  EXPECT_EQ(q.getInt("index"), 7);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrefsTest, KillDuringTransactionsLeavesTheOldOrTheNewChangeNeverHalf) {
+  int pipefd[2];
+  ASSERT_EQ(pipe(pipefd), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(pipefd[0]);
+    Prefs::open(file);
+    auto& p = Prefs::get();
+    for (int n = 1;; ++n) {
+      p.transaction([&] {
+        p.setInt("a", n);
+        p.setString("b", std::to_string(n));
+        p.setInt("c", n);
+      });
+      if (write(pipefd[1], &n, sizeof n) != sizeof n) _exit(3);
+    }
+  }
+  close(pipefd[1]);
+  int last = 0, n = 0;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (last < 40 && std::chrono::steady_clock::now() < until && read(pipefd[0], &n, sizeof n) == sizeof n) last = n;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  while (read(pipefd[0], &n, sizeof n) == sizeof n) last = n;
+  close(pipefd[0]);
+  ASSERT_GT(last, 5);
+  Prefs::open(file);
+  auto& p = Prefs::get();
+  const int a = p.getInt("a");
+  EXPECT_GE(a, last);
+  EXPECT_EQ(p.getString("b"), std::to_string(a));
+  EXPECT_EQ(p.getInt("c"), a);
+}
+
+namespace {
+// Holds `file` locked from another process (SQLite's exclusive locking mode) until `release`
+// is written to, or for `holdMs`. Returns the child's pid once the lock is held.
+pid_t holdLocked(const std::string& file, int holdMs, int* releaseFd) {
+  int ready[2], release[2];
+  if (pipe(ready) != 0 || pipe(release) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    close(release[1]);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(2);
+    if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value; COMMIT",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+      _exit(3);
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(4);
+    if (holdMs > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+    } else {
+      if (read(release[0], &c, 1) < 0) _exit(5);
+    }
+    sqlite3_close(db);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char c = 0;
+  if (read(ready[0], &c, 1) != 1) pid = -1;
+  close(ready[0]);
+  *releaseFd = release[1];
+  return pid;
+}
+
+std::vector<std::string> damagedCopies(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path().string());
+  return out;
+}
+}  // namespace
+
+TEST_F(PrefsTest, AStoreLockedByAnotherProgramIsWaitedForAndKeepsItsProgress) {
+  Prefs::open(file);
+  Prefs::get().setInt("coin", 42);
+  Prefs::close();
+
+  // Released within the wait: the store opens normally with its progress.
+  int releaseFd = -1;
+  pid_t pid = holdLocked(file, 700, &releaseFd);
+  ASSERT_GT(pid, 0);
+  Prefs::open(file, 10000);
+  EXPECT_FALSE(Prefs::get().inMemory()) << Prefs::get().memoryReason();
+  EXPECT_EQ(Prefs::get().getInt("coin"), 42);
+  Prefs::get().setInt("coin", 43);
+  Prefs::close();
+  waitpid(pid, nullptr, 0);
+  close(releaseFd);
+  EXPECT_TRUE(errors.empty());
+
+  // Held past the wait: never renamed or reset; this run keeps its progress in memory.
+  pid = holdLocked(file, 0, &releaseFd);
+  ASSERT_GT(pid, 0);
+  Prefs::open(file, 300);
+  EXPECT_TRUE(Prefs::get().inMemory());
+  EXPECT_NE(Prefs::get().memoryReason().find("in use"), std::string::npos) << Prefs::get().memoryReason();
+  Prefs::get().setInt("coin", 1000);
+  EXPECT_EQ(Prefs::get().getInt("coin"), 1000);
+  Prefs::close();
+  ASSERT_EQ(write(releaseFd, "x", 1), 1);
+  close(releaseFd);
+  waitpid(pid, nullptr, 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("memory"), std::string::npos) << errors[0];
+  EXPECT_TRUE(damagedCopies(dir).empty());
+
+  errors.clear();
+  Prefs::open(file);
+  EXPECT_FALSE(Prefs::get().inMemory());
+  EXPECT_EQ(Prefs::get().getInt("coin"), 43) << "the saved progress is untouched";
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrefsTest, ADataFolderThatCannotBeWrittenRunsInMemoryWithOneMessage) {
+  // A file where the data folder should be, and a folder where the save file should be.
+  std::ofstream(dir / "data") << "not a folder";
+  fs::create_directories(dir / "save.sqlite");
+  for (std::string target : {(dir / "data" / "prefs.sqlite").string(), (dir / "save.sqlite").string()}) {
+    errors.clear();
+    Prefs::open(target);
+    auto& p = Prefs::get();
+    EXPECT_TRUE(p.inMemory()) << target;
+    EXPECT_NE(p.memoryReason().find("cannot be written"), std::string::npos) << p.memoryReason();
+    EXPECT_EQ(p.file(), target);
+    p.transaction([&] { p.setInt("index", 3); });
+    EXPECT_EQ(p.getInt("index"), 3) << "progress lives on for this run";
+    ASSERT_EQ(errors.size(), 1u) << target;
+    EXPECT_NE(errors[0].find(target), std::string::npos) << errors[0];
+    Prefs::close();
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir / "data"));
+  EXPECT_TRUE(fs::is_directory(dir / "save.sqlite"));
+  EXPECT_TRUE(fs::is_empty(dir / "save.sqlite"));
+  EXPECT_TRUE(damagedCopies(dir).empty()) << "nothing is renamed aside";
 }

@@ -24,6 +24,10 @@ TEST_F(ScriptTest, BadLinesAreRejectedWithTheirNumber) {
       {"frames many\n", "script line 1: \"many\" is not a whole number"},
       {"move 1 2 3\n", "script line 1: expected \"move X Y\""},
       {"wait -1\n", "script line 1: seconds must be >= 0"},
+      {"wait nan\n", "script line 1: \"nan\" is not a finite number"},
+      {"frames 1\nwait inf\n", "script line 2: \"inf\" is not a finite number"},
+      {"wait 1e60\n", "script line 1: \"1e60\" is not a finite number"},
+      {"move nan 3\n", "script line 1: \"nan\" is not a finite number"},
   };
   for (auto& c : cases) {
     try {

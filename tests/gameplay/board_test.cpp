@@ -130,7 +130,7 @@ TEST_F(BoardTest, LevelStartsAgainFromThePool) {
   EXPECT_EQ(EnemyPool::GetInstance().GetObjCount("Prefabs/Type1/type_1_0"), 0);
 }
 
-TEST_F(BoardTest, BrokenLevelFilesGiveOneErrorAndAnEmptyBoard) {
+TEST_F(BoardTest, BrokenLevelFilesGiveOneErrorAndABoardThatCannotBeWon) {
   struct Case {
     const char* name;
     const char* json;
@@ -159,7 +159,7 @@ TEST_F(BoardTest, BrokenLevelFilesGiveOneErrorAndAnEmptyBoard) {
   EXPECT_EQ(errors.size(), 1u);
   nextTurn();
   frames(31);
-  EXPECT_GE(log.count(gp::ev::GAME_WIN), 1) << "an empty board is won at the first sinking";
+  EXPECT_EQ(log.count(gp::ev::GAME_WIN), 0) << "a board without its level file is never won";
 }
 
 TEST_F(BoardTest, StarsFollowTheLevelRecord) {

@@ -157,6 +157,26 @@ TEST_F(FlightTest, RecallDuringTheVolleyEndsTheTurn) {
   EXPECT_EQ(way->addNum, 50);
 }
 
+TEST_F(FlightTest, ABallBouncingStraightUpAndDownIsTippedOffItsLine) {
+  // An iron block never breaks: straight above it a ball would bounce between it and the
+  // ceiling for ever.
+  wall({0, 200}, {62, 62});
+  gp::send<int>(gp::ev::GAME_CREATE_BALL, 1);
+  BallMove* b = box->ball(0);
+  ASSERT_NE(b, nullptr);
+  b->state = BallState::Battle;
+  b->collider()->setTrigger(false);
+  b->node()->setWorldPosition({0, 300, 0});
+  b->body()->setVelocity({0, 600});
+  int f = 0;
+  while (f < 1200 && b->node()->worldPosition().y > 150) {
+    frames(1);
+    ++f;
+  }
+  EXPECT_LT(f, 1200) << "the ball got off the line above the block";
+  EXPECT_NEAR(b->body()->velocity().length(), 600, 1) << "at the same speed";
+}
+
 TEST_F(FlightTest, SkinChangeInFlightOnlyRefreshesThePictures) {
   gp::send<int>(gp::ev::GAME_CREATE_BALL, 20);
   fire(50);
@@ -178,6 +198,15 @@ TEST_F(FlightTest, ExtraBallsJoinAtOnceOrAtTheNextTurn) {
   box->OnShoot();
   EXPECT_EQ(box->total(), 61);
   EXPECT_EQ(box->allBalls.size(), 61u);
+
+  // A negative number is refused; a huge one stops at the launcher's limit.
+  gp::send<int>(gp::ev::GAME_ADD_BALL, -50);
+  EXPECT_EQ(box->total(), 61);
+  gp::send<int>(gp::ev::GAME_ADD_BALL, 1000000);
+  EXPECT_EQ(box->total(), BallBox::kMaxBalls);
+  EXPECT_EQ(box->allBalls.size(), static_cast<size_t>(BallBox::kMaxBalls));
+  gp::send<int>(gp::ev::GAME_ADD_BALL, 1);
+  EXPECT_EQ(box->total(), BallBox::kMaxBalls);
 }
 
 /// Which ball touched which brick where, frame by frame, and where every ball ended.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <regex>
 #include <set>
 
+#include "engine/error.h"
 #include "engine/resources.h"
 #include "gameplay/level_data.h"
 
@@ -57,6 +60,81 @@ TEST(ShippedLevels, EveryFileLoadsWithKnownCellsAndRisingStars) {
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(*numbers.begin(), 1);
   EXPECT_EQ(static_cast<int>(numbers.size()), *numbers.rbegin()) << "level numbers have a gap";
+}
+
+
+// Bad level files: each is refused with one error that names the file and the member at
+// fault, before anything of it reaches a board.
+TEST(LevelFiles, BadFilesAreRefusedNamingFileAndMember) {
+  const std::string cell = R"({"ID":215,"type":1,"typeID":0,"num":3,"bOpen":true})";
+  auto level = [](const std::string& star, const std::string& stage) {
+    return R"({"Level":"1","Star":)" + star + R"(,"Stage":[)" + stage + "]}";
+  };
+  std::string huge = level("[1,2,3]", cell);
+  huge.insert(huge.size() - 1, std::string(level::kMaxFileBytes, ' '));
+  std::string binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* member;
+  } cases[] = {
+      {"truncated", level("[1,2,3]", cell).substr(0, 40), "not valid JSON"},
+      {"binary", binary, "not valid JSON"},
+      {"empty", "", "not valid JSON"},
+      {"not an object", "[1,2,3]", "expected"},
+      {"stars as text", level("\"10,20,30\"", cell), "Star"},
+      {"count as text", level("[1,2,3]", R"({"ID":215,"type":1,"typeID":0,"num":"3"})"), "Stage[0].num"},
+      {"number beyond double", level("[1,2,3]", R"({"ID":215,"type":1,"typeID":0,"num":1e309})"), "not valid JSON"},
+      {"count 2^31", level("[1,2,3]", R"({"ID":215,"type":1,"typeID":0,"num":2147483648})"), "Stage[0].num"},
+      {"count 2^31-1", level("[1,2,3]", R"({"ID":215,"type":1,"typeID":9,"num":2147483647})"), "Stage[0].num"},
+      {"negative count", level("[1,2,3]", R"({"ID":215,"type":1,"typeID":0,"num":-1})"), "Stage[0].num"},
+      {"star -2^31", level("[-2147483648,2,3]", cell), "Star[0]"},
+      {"star 2^31-1", level("[1,2,2147483647]", cell), "Star[2]"},
+      {"two stars", level("[1,2]", cell), "Star"},
+      {"falling stars", level("[3,2,1]", cell), "ascending"},
+      {"ID 0", level("[1,2,3]", R"({"ID":0,"type":1,"typeID":0,"num":3})"), "Stage[0].ID"},
+      {"ID 265", level("[1,2,3]", R"({"ID":265,"type":1,"typeID":0,"num":3})"), "Stage[0].ID"},
+      {"ID -1", level("[1,2,3]", R"({"ID":-1,"type":1,"typeID":0,"num":3})"), "Stage[0].ID"},
+      {"duplicate ID", level("[1,2,3]", cell + "," + R"({"ID":100,"type":1,"typeID":0,"num":3})" + "," + cell),
+       "Stage[2].ID 215 is taken by Stage[0]"},
+      {"unknown family", level("[1,2,3]", R"({"ID":215,"type":4,"typeID":0,"num":3})"), "Stage[0].type"},
+      {"unknown brick", level("[1,2,3]", R"({"ID":215,"type":1,"typeID":11,"num":3})"), "Stage[0].typeID"},
+      {"unknown item", level("[1,2,3]", R"({"ID":215,"type":2,"typeID":6,"num":0})"), "Stage[0].typeID"},
+      {"unknown colour", level("[1,2,3]", R"({"ID":215,"type":3,"typeID":25,"num":3})"), "Stage[0].typeID"},
+      {"negative variant", level("[1,2,3]", R"({"ID":215,"type":2,"typeID":-1,"num":0})"), "Stage[0].typeID"},
+      {"huge file", huge, "bytes"},
+  };
+  const auto dir = std::filesystem::temp_directory_path() / ("bv-levels-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Level");
+  const auto saved = eng::Resources::streamingDirs();
+  eng::Resources::setStreamingDirs({dir.string()});
+  for (const Case& c : cases) {
+    std::ofstream(dir / "Level" / "Level_1_cfg.json", std::ios::binary | std::ios::trunc) << c.text;
+    try {
+      level::load(1);
+      ADD_FAILURE() << c.what << " was accepted";
+    } catch (const eng::Error& e) {
+      const std::string m = e.what();
+      EXPECT_EQ(m.rfind("Level/Level_1_cfg.json: ", 0), 0u) << c.what << ": " << m;
+      EXPECT_NE(m.find(c.member), std::string::npos) << c.what << ": " << m;
+    }
+  }
+  // A file that is not there says so.
+  try {
+    level::load(2);
+    ADD_FAILURE() << "a missing file was accepted";
+  } catch (const eng::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("Level/Level_2_cfg.json"), std::string::npos) << e.what();
+  }
+  // The edges that are fine: a full grid of strong cells, scores up to the top.
+  std::string full;
+  for (int id = 1; id <= level::kMaxId; ++id)
+    full += (id > 1 ? "," : "") + std::string(R"({"ID":)") + std::to_string(id) + R"(,"type":3,"typeID":24,"num":)" +
+            std::to_string(level::kMaxCount) + "}";
+  std::ofstream(dir / "Level" / "Level_1_cfg.json", std::ios::trunc) << level("[0,0,100000000]", full);
+  EXPECT_EQ(level::load(1).Stage.size(), 264u);
+  eng::Resources::setStreamingDirs(saved);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

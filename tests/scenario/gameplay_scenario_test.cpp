@@ -47,23 +47,51 @@ TEST(GameplayScenario, RecallButtonEndsTheFlight) {
 }
 
 TEST(GameplayScenario, BallCountFollowsTheLevelNumber) {
-  // Neither level has a file: the board is empty, the launcher still gets its balls.
-  auto r99 = runGame("", "level 99\nuntil GAME_SHOOP_START\nstate\n");
-  auto r100 = runGame("", "level 100\nuntil GAME_SHOOP_START\nstate\n");
+  const std::string far = "--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/far_levels";
+  auto r99 = runGame(far, "level 99\nuntil GAME_SHOOP_START\nstate\n");
+  auto r100 = runGame(far, "level 100\nuntil GAME_SHOOP_START\nstate\n");
   ASSERT_EQ(r99.exitCode, 0) << r99.output;
   ASSERT_EQ(r100.exitCode, 0) << r100.output;
   EXPECT_EQ(r99.of("board").at(0)["balls"].size(), 50u);
   EXPECT_EQ(r100.of("board").at(0)["balls"].size(), 60u);
 }
 
-TEST(GameplayScenario, BrokenLevelFileGivesOneErrorAndAnEmptyBoard) {
-  auto r = runGame("--streaming-assets " + std::string(BV_TEST_DIR) + "/gameplay/fixtures/broken",
-                   "level 1\nuntil GAME_SHOOP_START\nstate\n");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(r.of("board").at(0)["cells"].empty());
-  auto errors = errorLines(r);
-  ASSERT_GE(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Level/Level_1_cfg.json"), std::string::npos) << errors[0];
+// A level file that is missing, cannot be read or fails its checks is never played: one
+// error naming the file, a message, and back to the lobby; no win, no turn.
+TEST(GameplayScenario, UnplayableLevelFileIsRefusedAndLeadsBackToTheLobby) {
+  struct Case {
+    std::string args;
+    int level;
+    const char* named;
+  } cases[] = {
+      {"--streaming-assets " + std::string(BV_TEST_DIR) + "/gameplay/fixtures/broken", 1, "Level/Level_1_cfg.json"},
+      {"", 99, "Level/Level_99_cfg.json"},
+  };
+  for (const Case& c : cases) {
+    auto r = runGame(c.args, "level " + std::to_string(c.level) + "\nframes 30\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto errors = errorLines(r);
+    ASSERT_EQ(errors.size(), 1u) << r.output;
+    EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
+    auto scenes = r.of("scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back()["name"], "StartScene") << r.output;
+    auto messages = r.of("message");
+    ASSERT_EQ(messages.size(), 1u) << r.output;
+    EXPECT_NE(messages[0]["text"].get<std::string>().find("Level " + std::to_string(c.level)), std::string::npos);
+    for (auto& e : r.of("event")) {
+      EXPECT_NE(e.value("name", ""), "GAME_WIN") << e.dump();
+      EXPECT_NE(e.value("name", ""), "GAME_SHOOP_START") << "no turn starts on a refused level";
+    }
+  }
+}
+
+TEST(GameplayScenario, UntilTakesOnlyAFinitePositiveLimit) {
+  for (const char* limit : {"nan", "inf", "-inf", "0", "-2"}) {
+    auto r = runGame("", std::string("until GAME_WIN ") + limit + "\n");
+    EXPECT_EQ(r.exitCode, 2) << limit << ": " << r.output;
+    EXPECT_NE(r.output.find("script line 1"), std::string::npos) << r.output;
+  }
 }
 
 TEST(GameplayScenario, UntilGivesUpWithExitCode3) {

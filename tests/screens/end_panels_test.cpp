@@ -218,26 +218,27 @@ TEST_F(EndPanelsTest, BestStarRecordReadsTheFirstEntryAndWritesEveryEntryOfALeve
   GameData::setLevelNote(R"([{"index":1,"stars":3},{"index":4,"stars":1},{"index":4,"stars":2}])");
   EXPECT_EQ(record.GetLevelStars(4), 1) << "the first entry counts";
   EXPECT_EQ(record.GetLevelStars(9), 0);
+  EXPECT_EQ(errors.size(), 1u) << "a level listed twice is reported once";
   record.OnLevelStar(4, 3);
-  EXPECT_EQ(GameData::levelNote(), R"([{"index":1,"stars":3},{"index":4,"stars":3},{"index":4,"stars":3}])");
+  EXPECT_EQ(GameData::levelNote(), R"([{"index":1,"stars":3},{"index":4,"stars":3}])") << "rewritten whole";
   record.OnLevelStar(2, 1);
   EXPECT_EQ(record.GetLevelStars(2), 1) << "a new level is appended";
 }
 
-TEST_F(EndPanelsTest, ACorruptStarRecordIsOneErrorAndStaysAsItWas) {
+TEST_F(EndPanelsTest, ACorruptStarRecordIsReportedOnceAndAWinStillSaves) {
   const std::string broken = R"([{"index":1,"stars":)";
   GameData::setLevelNote(broken);
   LevelSceneModule record;
-  EXPECT_THROW(record.GetLevelStars(1), eng::Error);
-  EXPECT_THROW(record.OnLevelStar(1, 3), eng::Error);
-  EXPECT_EQ(GameData::levelNote(), broken);
+  EXPECT_EQ(record.GetLevelStars(1), 0) << "the cut entry is not trusted";
+  EXPECT_EQ(GameData::levelNote(), broken) << "reading leaves it as it was";
 
-  // The pass panel reports it once and still lets the player go on.
+  // The pass panel saves the win over it, and the player goes on.
   play(1, 1, 3);
   auto* p = show<GamePassPanel>(PanelID::GAMEPASS);
   EXPECT_EQ(errors.size(), 1u);
-  EXPECT_EQ(GameData::levelNote(), broken);
-  EXPECT_EQ(GameData::stars(), 0);
+  EXPECT_EQ(GameData::levelNote(), R"([{"index":1,"stars":3}])");
+  EXPECT_EQ(GameData::stars(), 3);
+  EXPECT_EQ(GameData::index(), 2);
   p->onNextClick();
   frames(1);
   EXPECT_EQ(LevelStartProbe::started, std::vector<int>{2});

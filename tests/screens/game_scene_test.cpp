@@ -11,6 +11,7 @@
 #include "engine/tween.h"
 #include "framework/enemy_pool.h"
 #include "framework/gdk_coroutine.h"
+#include "framework/gdk_ids.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
@@ -90,9 +91,29 @@ TEST_F(PlaySceneTest, BallCountAndMiniatureLayout) {
     EXPECT_NEAR(YuLanPanel::itemPosition(c.id).x, c.x, 0.01f) << c.id;
     EXPECT_NEAR(YuLanPanel::itemPosition(c.id).y, c.y, 0.01f) << c.id;
   }
+  std::filesystem::copy_file(dir_ / "Level" / "Level_3_cfg.json", dir_ / "Level" / "Level_100_cfg.json");
   openPanel(100);
   frames(1);
-  EXPECT_EQ(seen.back(), "GAME_CREATE_BALL:60") << "a level without a file still starts";
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), "GAME_CREATE_BALL:60");
+}
+
+TEST_F(PlaySceneTest, ALevelThatCannotBeLoadedIsNeverStartedAndLeadsBackToTheLobby) {
+  eng::World::get().registerScene(SceneID::START, [](eng::Node& root) { root.createChild("Lobby"); });
+  eng::World::get().registerTemplate(MessageID::TextMessage, [](eng::Node& root) {
+    root.createChild("Text")->addComponent<eng::Text>();
+  });
+  std::ofstream(dir_ / "Level" / "Level_4_cfg.json") << R"({"Star":[1,2,3],"Stage":[{"ID":1,"type":9,"typeID":0}]})";
+  for (int level : {4, 5}) {  // a cell of an unknown kind; no file at all
+    errors.clear();
+    seen.clear();
+    openPanel(level);
+    frames(2);
+    EXPECT_TRUE(seen.empty()) << level << ": " << seen.front();
+    ASSERT_EQ(errors.size(), 1u) << level;
+    EXPECT_NE(errors[0].find("Level/Level_" + std::to_string(level) + "_cfg.json"), std::string::npos) << errors[0];
+    EXPECT_EQ(eng::World::get().currentSceneName(), SceneID::START);
+  }
 }
 
 TEST_F(PlaySceneTest, SwitchboardShowsOneBoxAtATime) {

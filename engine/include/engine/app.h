@@ -28,7 +28,8 @@ struct AppOptions {
   std::vector<std::string> extra;  ///< options the engine does not know, for the game
 };
 
-/// Parses the command line. Returns false and fills `error` on a bad option.
+/// Parses the command line. Returns false and fills `error` on an unknown option, a missing
+/// or bad value, a --streaming-assets that is not a folder or a --script that is not a file.
 bool parseCommandLine(int argc, char** argv, AppOptions& out, std::string& error);
 /// Who the program is. The engine knows no game: the game says its name (the data folder's
 /// name and the usage line), window title, icon and its own options before the App starts.

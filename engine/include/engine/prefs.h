@@ -1,7 +1,9 @@
 #pragma once
 // The preference store: string keys with int, float or string values, kept in an SQLite
-// database in the data folder. Every write is its own committed transaction, so a kill at
-// any moment loses nothing that was committed.
+// database in the data folder. A write outside a transaction is its own committed
+// transaction; writes inside a Prefs::Transaction commit together or not at all. Either way a
+// kill at any moment loses nothing that was committed and never leaves half a change.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,10 +14,14 @@ class Prefs {
  public:
   /// The process-wide store; opened by the App (or by open()) before first use.
   static Prefs& get();
-  /// Opens (creating when missing) the database at `file`. A damaged file is renamed to
-  /// "<file>.damaged-<UTC stamp>", kept as it is, reported as an engine error, and a fresh
-  /// store is created in its place.
-  static void open(const std::string& file);
+  /// Opens (creating when missing) the database at `file`.
+  /// - A store that another process holds locked is waited for (up to `lockWaitMs`), never
+  ///   treated as damaged; still locked after that, the run keeps its progress in memory.
+  /// - A file that fails its integrity check is renamed to "<file>.damaged-<UTC stamp>", kept
+  ///   as it is, reported as an engine error, and a fresh store is created in its place.
+  /// - A folder or file that cannot be written: one engine error, and the run keeps its
+  ///   progress in memory (inMemory() is true, memoryReason() says why).
+  static void open(const std::string& file, int lockWaitMs = 15000);
   /// Closes the store (tests); later calls reopen nothing until open() again.
   static void close();
   static bool isOpen();
@@ -34,8 +40,17 @@ class Prefs {
   bool hasKey(const std::string& key) const;
   void deleteKey(const std::string& key);
   void deleteAll();
-  /// The database file in use.
+  /// The database file in use (the file asked for, also when the run keeps it in memory).
   const std::string& file() const;
+  /// True when nothing this run writes reaches the disk.
+  bool inMemory() const;
+  /// Why the run keeps its progress in memory ("" when it does not).
+  const std::string& memoryReason() const;
+
+  /// Runs `fn` as one transaction: every write inside commits together when it returns, and
+  /// none does when it throws (the exception goes on). Transactions nest; only the outermost
+  /// one commits.
+  void transaction(const std::function<void()>& fn);
 
   struct Impl;
   ~Prefs();
