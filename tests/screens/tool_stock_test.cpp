@@ -58,17 +58,15 @@ TEST_F(ToolStockTest, StockKeepsOrderAndAddsSignedAmounts) {
   EXPECT_FALSE(stock.getToolsNum(7)) << "an empty string is an empty stock";
 }
 
-TEST_F(ToolStockTest, CorruptStockRaisesOnceAndIsKept) {
-  const std::string broken = R"([{"ID":3,"num":2},)";
-  GameData::setToolsArray(broken);
-  try {
-    stock.OnGainTools(3, 1);
-    FAIL() << "a stock that cannot be read must not be overwritten";
-  } catch (const eng::Error& e) {
-    EXPECT_NE(std::string(e.what()).find("toolsArray"), std::string::npos) << e.what();
-  }
-  EXPECT_THROW(stock.getToolsNum(3), eng::Error);
-  EXPECT_EQ(GameData::toolsArray(), broken) << "nothing of the stored stock is lost";
+TEST_F(ToolStockTest, CorruptStockIsReportedOnceKeepsWhatCanBeReadAndIsRewrittenWhole) {
+  // Cut short after its first entry, as a crash in the middle of a write would leave it.
+  GameData::setToolsArray(R"([{"ID":3,"num":2},)");
+  ASSERT_TRUE(stock.getToolsNum(3));
+  EXPECT_EQ(stock.getToolsNum(3)->num, 2) << "the whole entry before the cut is kept";
+  stock.OnGainTools(3, 1);
+  EXPECT_EQ(GameData::toolsArray(), R"([{"ID":3,"num":3}])");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("toolsArray"), std::string::npos) << errors[0];
 }
 
 TEST_F(ToolStockTest, DescriptionsComeFromTheConfiguration) {
