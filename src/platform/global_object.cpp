@@ -13,6 +13,16 @@ void GlobalObjectManager::Retain(eng::Node* go) {
   _gameObjects.push_back(go->weak());
 }
 
+void GlobalObjectManager::Forget(const IGlobalObject* go) {
+  std::shared_ptr<IGlobalObject> last;  // destroyed after the list is consistent again
+  for (auto it = _globalObjects.begin(); it != _globalObjects.end(); ++it)
+    if (it->get() == go) {
+      last = std::move(*it);
+      _globalObjects.erase(it);
+      break;
+    }
+}
+
 void GlobalObjectManager::Release() {
   // Take the lists first: a Release() may retain again (a new instance of its class).
   auto objects = std::move(_globalObjects);

@@ -24,6 +24,9 @@ class GlobalObjectManager {
   /// Calls Release() on every kept object in the order they were kept, destroys every kept
   /// node that still exists, forgets both lists and drops cached assets nothing else uses.
   static void Release();
+  /// Stops keeping `go` (an object released on its own): a later Release() does not release
+  /// it a second time. `go` may be destroyed by this call.
+  static void Forget(const IGlobalObject* go);
   /// Drops cached assets; those still shown elsewhere stay alive with their users.
   static void ResourcesCleanUp();
 
@@ -52,7 +55,10 @@ class GlobalObject : public IGlobalObject {
   /// Called once, right after the instance is created.
   virtual void Init() {}
   void Active() override {}
-  void Release() override { _instance.reset(); }
+  void Release() override {
+    _instance.reset();
+    GlobalObjectManager::Forget(this);  // last: it may destroy this object
+  }
 
  protected:
   static inline std::shared_ptr<T> _instance;

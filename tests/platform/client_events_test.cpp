@@ -177,8 +177,14 @@ TEST_F(ClientEventsTest, GlobalObjectsAreMadeOnceUntilReleased) {
 
   // Releasing one object: the next Instance() is a fresh one.
   Counter::Instance().Release();
+  EXPECT_EQ(GlobalObjectManager::retainedObjectCount(), kept) << "a released object is no longer kept";
   EXPECT_EQ(Counter::Instance().value, 0);
   EXPECT_EQ(Counter::made, 2);
+  EXPECT_EQ(GlobalObjectManager::retainedObjectCount(), kept + 1);
+  // Releasing everything releases the live one once, never the one released before.
+  Counter::releases = 0;
+  GlobalObjectManager::Release();
+  EXPECT_EQ(Counter::releases, 1);
 }
 
 TEST_F(ClientEventsTest, TheManagerReleasesEveryObjectAndKeptNode) {
