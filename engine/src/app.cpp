@@ -143,6 +143,8 @@ bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
         return false;
       }
       o.seed = n;
+    } else if (std::find(o.gameOptions.begin(), o.gameOptions.end(), a) != o.gameOptions.end()) {
+      o.extra.push_back(a);
     } else if (a.rfind("--", 0) == 0) {
       err = "unknown option " + a;
       return false;
