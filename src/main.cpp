@@ -9,7 +9,6 @@ int main(int argc, char** argv) {
                        "  --debug                 developer tools: the DEBUG button, the console (Q), the file log\n"
                        "  --edited-levels         levels saved by the level editor come before the shipped ones\n"});
   eng::AppOptions opts;
-  opts.gameOptions = {"--edited-levels"};  // the editor's saved levels come first
   std::string err;
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {

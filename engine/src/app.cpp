@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -143,8 +142,8 @@ bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
         return false;
       }
       o.seed = n;
-    } else if (std::find(o.gameOptions.begin(), o.gameOptions.end(), a) != o.gameOptions.end()) {
-      o.extra.push_back(a);
+    } else if (usageText().find("\n  " + a + " ") != std::string::npos) {
+      o.extra.push_back(a);  // a flag of the game's own, listed above
     } else if (a.rfind("--", 0) == 0) {
       err = "unknown option " + a;
       return false;

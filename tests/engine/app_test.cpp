@@ -153,7 +153,6 @@ TEST_F(AppTest, CommandLineOptions) {
       {{"--script", (tmp / "none.txt").string()}, "is not a file"},
   };
   AppOptions g;
-  g.gameOptions = {"--edited-levels"};
   EXPECT_TRUE(parse({"--edited-levels", "--headless"}, g, err)) << err;
   EXPECT_EQ(g.extra, std::vector<std::string>{"--edited-levels"}) << "the game's own flags pass through";
   for (auto& c : bad) {

@@ -25,10 +25,9 @@ struct AppOptions {
   std::string trace;
   std::string record;  ///< the run's input is written there as a replayable script
   long seed = -1;  ///< seed of the game's random source (-1: fixed headless, the clock in the window)
-  std::vector<std::string> extra;  ///< options the engine does not know, for the game
-  /// The game's own flags (set before parsing): accepted into `extra`; any other unknown
-  /// option is an error.
-  std::vector<std::string> gameOptions;
+  /// The game's own flags, for the game: those listed in usageText() without a value; any
+  /// other option the engine does not know is an error.
+  std::vector<std::string> extra;
 };
 
 /// Parses the command line. Returns false and fills `error` on an unknown option, a missing
