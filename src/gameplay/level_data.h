@@ -55,7 +55,7 @@ std::string colouredSprite(int typeID);
 /// The largest level file read; a full grid takes about 16 KB.
 inline constexpr size_t kMaxFileBytes = 256 * 1024;
 /// The highest hit count of a cell, and the highest star score.
-inline constexpr int kMaxCount = 99999;
+inline constexpr int kMaxCount = 999999;
 inline constexpr int kMaxScore = 100000000;
 /// The highest variant of each cell family: numbered bricks 0..10, items 0..5, coloured
 /// bricks 0..24 (five colours of five shapes). 0 for an unknown family.
