@@ -152,9 +152,14 @@ TEST_F(AppTest, CommandLineOptions) {
       {{"--script", tmp.string()}, "--script"},
       {{"--script", (tmp / "none.txt").string()}, "is not a file"},
   };
+  // The game's own flags are the ones its usage lines list.
+  AppIdentity before = appIdentity();
+  setAppIdentity({"volleytest", "Volley Test", "", "  --own-option            the game's own\n"});
   AppOptions g;
-  EXPECT_TRUE(parse({"--edited-levels", "--headless"}, g, err)) << err;
-  EXPECT_EQ(g.extra, std::vector<std::string>{"--edited-levels"}) << "the game's own flags pass through";
+  EXPECT_TRUE(parse({"--own-option", "--headless"}, g, err)) << err;
+  EXPECT_EQ(g.extra, std::vector<std::string>{"--own-option"});
+  EXPECT_FALSE(parse({"--own"}, g, err)) << "not a prefix of one";
+  setAppIdentity(before);
   for (auto& c : bad) {
     AppOptions b;
     err.clear();
