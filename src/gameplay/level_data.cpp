@@ -79,8 +79,9 @@ std::string editedFile(int level) {
   return std::filesystem::is_regular_file(f, ec) ? f : "";
 }
 
-// The text of a level file, read and checked; every error names `where`.
-LevelData checked(const std::string& text, const std::string& where) {
+}  // namespace
+
+LevelData parse(const std::string& text, const std::string& where) {
   if (text.size() > kMaxFileBytes)
     throw eng::Error(where + ": the file holds " + std::to_string(text.size()) + " bytes, a level file at most " +
                      std::to_string(kMaxFileBytes));
@@ -93,7 +94,6 @@ LevelData checked(const std::string& text, const std::string& where) {
   validate(data, where);
   return data;
 }
-}  // namespace
 
 void setEditedFolder(const std::string& dir) { editedDir() = dir; }
 const std::string& editedFolder() { return editedDir(); }
@@ -104,10 +104,10 @@ LevelData load(int level) {
   if (testLevel() && testLevel()->first == level) return testLevel()->second;
   if (std::string f = editedFile(level); !f.empty()) {
     eng::Log::info("__X__:" + f);
-    return checked(eng::Resources::readFile(f), f);
+    return parse(eng::Resources::readFile(f), f);
   }
   const std::string path = filePath(level);
-  return checked(gdk_www::Instance().loadJson(path), path);
+  return parse(gdk_www::Instance().loadJson(path), path);
 }
 
 bool exists(int level) {

@@ -69,6 +69,8 @@ void validate(const LevelData& data, const std::string& where);
 /// the file for a missing or oversized file, broken JSON, a wrong member kind or a failed
 /// check.
 LevelData load(int level);
+/// The checks of load() on a level file's text; errors name `where`.
+LevelData parse(const std::string& text, const std::string& where);
 /// Whether a level file for `level` ships (or is supplied through --streaming-assets, the
 /// edited folder or the play-test level).
 bool exists(int level);

@@ -27,7 +27,7 @@ void YuLanPanel::OnStart() {
   // A level file that cannot be read or fails its checks is never played (an empty board
   // would be a free win): the player hears why and goes back to the lobby.
   if (!gp::module<EnemyBoxModule>().loadGameConfigJson(selectIndex)) {
-    gdk_game_manager::message("Level " + std::to_string(selectIndex) + " cannot be played: its file is damaged");
+    gdk_game_manager::message("Level " + std::to_string(selectIndex) + " cannot be played: its level file is missing or damaged");
     close();
     gdk_game_manager::loadScene(SceneID::START);
     return;

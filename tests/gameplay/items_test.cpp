@@ -106,6 +106,7 @@ TEST_F(ItemsTest, LauncherThrowsFlyingBallsUpwardsButNotRecalledOnes) {
   start({{kLaserId, 2, 1, 0}, {260, 2, 1, 0}});
   auto* launcher = item<Fangshe>(0, 5);
   ASSERT_NE(launcher, nullptr);
+  const eng::NodeRef launcherNode = launcher->node()->weak();
   const std::vector<eng::Vec2> allowed{{0, 1000}, {1000, 1000}, {-1000, 1000}};
   std::set<float> xs;
   for (int i = 0; i < 30; ++i) {
@@ -127,7 +128,11 @@ TEST_F(ItemsTest, LauncherThrowsFlyingBallsUpwardsButNotRecalledOnes) {
   frames(1);
   EXPECT_TRUE(board->isEmpty(0, 5));
   EXPECT_TRUE(board->isEmpty(0, 6));
-  EXPECT_TRUE(launcher->node() == nullptr || launcher->isRecive);
+  // The used launcher left the board: destroyed, or back in the pool as received.
+  if (eng::Node* left = eng::lock(launcherNode)) {
+    auto* f = left->getComponent<Fangshe>();
+    EXPECT_TRUE(left->destroyed() || !f || f->isRecive);
+  }
 }
 
 TEST_F(ItemsTest, ExtraBallCreditsOneBallOnceAfterItsDelayEvenAcrossATurnStart) {

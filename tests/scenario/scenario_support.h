@@ -2,6 +2,7 @@
 // Runs the real game binary headless and reads back what it traced.
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,7 @@ struct Run {
 
 /// A fresh temporary folder per call.
 inline std::filesystem::path tempDir(const std::string& tag) {
-  static int n = 0;
+  static std::atomic<int> n{0};
   auto d = std::filesystem::temp_directory_path() /
            ("bv-scn-" + std::to_string(::getpid()) + "-" + tag + "-" + std::to_string(++n));
   std::filesystem::remove_all(d);
