@@ -77,9 +77,12 @@ TEST_F(SettingPanelTest, BothSettingsShowTheStoredVolumesAndStoreEachChangeAtOnc
     EXPECT_FLOAT_EQ(gdk_music::Instance().GetMusicVolume(), 0.55f) << fromShop;
     EXPECT_FLOAT_EQ(gdk_music::Instance().GetSoundVolume(), 0.0f) << fromShop;
 
+    const eng::NodeRef cardRef = card->weak();
     click(card, "BtnClose");
     frames(60);
-    EXPECT_TRUE(card->destroyed() || !card->activeInHierarchy()) << fromShop;
+    // The closed card may be gone already: look through a weak reference.
+    Node* left = eng::lock(cardRef);
+    EXPECT_TRUE(!left || left->destroyed() || !left->activeInHierarchy()) << fromShop;
     Node* again = open(fromShop);
     EXPECT_FLOAT_EQ(slider(again, "Music")->value(), 0.55f) << "the next opening shows the change";
     click(again, "BtnClose");
