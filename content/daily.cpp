@@ -90,16 +90,7 @@ DailySevenItem* buildSevenBox(eng::Node* parent) {
 
 void buildDailyLayer(eng::Node& root) {
   const eng::Vec2 size{640, 960};
-  root.setSize(size);
-  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
-  eng::Node* bg = root.createChild("Bg");
-  bg->stretchToParent();
-  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
-  eng::Node* ribbon = at(root.createChild("Ribbon"), 0, size.y / 2 - 6);
-  ribbon->setSize({200, 80});
-  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
-  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
-  label(&root, "Title", "每日签到", 40, {0, size.y / 2}, {400, 80});
+  panelCard(root, size, "每日签到");
   label(&root, "Tip", "每天签到领奖励, 第七天领取大礼", 26, {0, 388}, {560, 44}, kSoft);
 
   auto* p = root.addComponent<DailyPanel>();

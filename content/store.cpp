@@ -88,16 +88,7 @@ void buildStoreItem(eng::Node& root) {
 
 void buildStoreLayer(eng::Node& root) {
   const eng::Vec2 size{660, 1040};
-  root.setSize(size);
-  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
-  eng::Node* bg = root.createChild("Bg");
-  bg->stretchToParent();
-  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
-  eng::Node* ribbon = at(root.createChild("Ribbon"), 0, size.y / 2 - 6);
-  ribbon->setSize({200, 80});
-  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
-  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
-  label(&root, "Title", "皮肤商店", 40, {0, size.y / 2}, {400, 80});
+  panelCard(root, size, "皮肤商店");
   label(&root, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 430}, {560, 44}, kSoft);
 
   auto* p = root.addComponent<StorePanel>();
