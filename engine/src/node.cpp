@@ -62,6 +62,15 @@ void NodeInternal::runHooks(Component* c) {
 
 // ---------------------------------------------------------------- Node
 
+namespace {
+// A node is once among its parent's children: stop at it (a pool hands out its oldest idle
+// node, the first of thousands) instead of comparing every sibling.
+void eraseChild(std::vector<NodePtr>& v, const Node* n) {
+  auto it = std::find_if(v.begin(), v.end(), [n](const NodePtr& p) { return p.get() == n; });
+  if (it != v.end()) v.erase(it);
+}
+}  // namespace
+
 NodePtr Node::create(std::string name) { return NodePtr(new Node(std::move(name))); }
 
 Node::~Node() {
@@ -180,10 +189,7 @@ Node* Node::addChild(NodePtr child, bool keepWorld) {
     wscale = child->worldScale();
   }
   bool wasLiveActive = child->live() && child->activeInHierarchy();
-  if (child->parent_) {
-    auto& v = child->parent_->children_;
-    v.erase(std::remove(v.begin(), v.end(), child), v.end());
-  }
+  if (child->parent_) eraseChild(child->parent_->children_, child.get());
   child->liveRoot_ = false;
   children_.push_back(child);
   NodeInternal::setParent(child.get(), this);
@@ -219,8 +225,7 @@ NodePtr Node::setParent(Node* parent, bool keepWorld) {
   } else if (parent_) {
     bool wasLive = live();
     Vec3 wpos = worldPosition();
-    auto& v = parent_->children_;
-    v.erase(std::remove(v.begin(), v.end(), self), v.end());
+    eraseChild(parent_->children_, this);
     NodeInternal::setParent(this, nullptr);
     liveRoot_ = wasLive;
     if (keepWorld) pos_ = wpos;
