@@ -1,7 +1,7 @@
 // Engine core costs: one headless frame of a 2,000-node tree, and preference writes.
 //   build/bench_engine
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>

@@ -13,9 +13,9 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
-#include "engine/ui/scroll_view.h"
 
 namespace {
 

@@ -275,10 +275,30 @@ BENCHMARK(BM_RawBox2DStep)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_AdapterResting)->Arg(50)->Iterations(kSteps)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DResting)->Arg(50)->Iterations(kSteps)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AdapterResting)->Arg(500)->Iterations(kSteps)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DResting)->Arg(500)->Iterations(kSteps)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdapterResting)
+    ->Arg(50)
+    ->Iterations(kSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DResting)
+    ->Arg(50)
+    ->Iterations(kSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdapterResting)
+    ->Arg(500)
+    ->Iterations(kSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DResting)
+    ->Arg(500)
+    ->Iterations(kSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 /// Console output as usual, plus the time per step of every run kept for the ratio lines.
 class RatioReporter : public benchmark::ConsoleReporter {

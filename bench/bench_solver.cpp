@@ -38,8 +38,11 @@ struct Workspace {
     for (int row = 10; row <= 20; ++row)
       for (int col = 0; col < 11; ++col)
         if ((row + col) % 2 == 0)
-          stage.push_back({{"ID", (23 - row) * 11 + col + 1}, {"type", 1}, {"typeID", 0},
-                           {"num", 100 + (row % 3) * 30}, {"bOpen", true}});
+          stage.push_back({{"ID", (23 - row) * 11 + col + 1},
+                           {"type", 1},
+                           {"typeID", 0},
+                           {"num", 100 + (row % 3) * 30},
+                           {"bOpen", true}});
     std::ofstream(assets / "Level" / "Level_1_cfg.json")
         << nlohmann::json{{"Level", "1"}, {"Star", {5, 10, 20}}, {"Stage", stage}}.dump();
   }

@@ -3,13 +3,13 @@
 // welcome-reward alert with its four icon templates. Each is a glossy rounded card with a
 // ribbon title, popping in above the dimming mask.
 #include "content.h"
-#include "widgets.h"
 #include "engine/image.h"
 #include "engine/resources.h"
 #include "engine/ui/selectable.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
 #include "screens/reward_alerts.h"
+#include "widgets.h"
 
 namespace content {
 namespace {
@@ -48,7 +48,8 @@ eng::Image* picture(eng::Node* parent, const char* name, const std::string& spri
 void rewardTile(eng::Node* n, eng::Image*& icon, eng::Text*& value) {
   n->setSize({170, 200});
   spriteImage(n, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.3f))->raycastTarget = false;
-  picture(n, "Glow", "UI/Common/glow", {0, 26}, {150, 150}, {1, 1, 1, 0.15f})->setColor(eng::Color(1, 0.85f, 0.4f, 0.45f));
+  picture(n, "Glow", "UI/Common/glow", {0, 26}, {150, 150}, {1, 1, 1, 0.15f})
+      ->setColor(eng::Color(1, 0.85f, 0.4f, 0.45f));
   icon = picture(n, "IconBg", "UI/Common/common_zs_big", {0, 26}, {96, 96}, kGold);
   value = text(n, "ValueText", "x0", 34, {0, -66}, {160, 50}, kGold);
 }

@@ -1,23 +1,22 @@
 #include "content.h"
 
-#include "content_gameplay.h"
-#include "widgets.h"
-
 #include <map>
 
-#include "engine/image.h"
+#include "content_gameplay.h"
 #include "engine/app.h"
 #include "engine/audio.h"
+#include "engine/image.h"
 #include "engine/imgui_layer.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "engine/ui/events.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_center.h"
-#include "framework/gdk_scene_manager.h"
 #include "framework/gdk_ids.h"
+#include "framework/gdk_scene_manager.h"
 #include "platform/host/desktop_host.h"
 #include "platform/platform_script.h"
+#include "widgets.h"
 
 namespace content {
 
@@ -71,7 +70,8 @@ void registerAll() {
   registerDebug();
   registerGuides();
 
-  for (const std::string* name : {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {
+  for (const std::string* name :
+       {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {
     auto it = builders().find(*name);
     // Every scene carries the music player: the first scene's music plays on through them all.
     if (it != builders().end()) {

@@ -169,8 +169,8 @@ void topBar(eng::Node& hud) {
               [tb] { tb->OnPropClick(); });
   roundButton(top, "BtnLight", -178, kTopRow, 64, "blue", eng::Color::rgb255(58, 134, 255), "UI/Common/icon_light",
               [tb] { tb->OnLightClick(); });
-  roundButton(top, "BtnLevelStart", 246, kTopRow, 64, "red", eng::Color::rgb255(220, 70, 70),
-              "UI/Common/icon_restart", [tb] { tb->OnLevelStartClick(); });
+  roundButton(top, "BtnLevelStart", 246, kTopRow, 64, "red", eng::Color::rgb255(220, 70, 70), "UI/Common/icon_restart",
+              [tb] { tb->OnLevelStartClick(); });
   roundButton(top, "BtnPause", 322, kTopRow, 72, "purple", eng::Color::rgb255(140, 90, 220), "UI/Common/icon_pause",
               [tb] { tb->OnPauseClick(); });
 

@@ -9,8 +9,6 @@
 
 #include "content.h"
 #include "content_gameplay.h"
-#include "game_hud.h"
-#include "widgets.h"
 #include "engine/app.h"
 #include "engine/image.h"
 #include "engine/physics.h"
@@ -19,6 +17,7 @@
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "game_hud.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
 #include "gameplay/enemy_box.h"
@@ -26,6 +25,7 @@
 #include "gameplay/muzzle.h"
 #include "screens/game_scene_hud.h"
 #include "screens/yulan_panel.h"
+#include "widgets.h"
 
 namespace content {
 namespace {

@@ -159,41 +159,42 @@ void registerGameplayCommands() {
                                    },
                                    "fire: release the pointer", false, false});
 
-  eng::Script::addCommand("until",
-                          {1, 2,
-                           [](const std::vector<std::string>& a) {
-                             if (a.size() > 1 && eng::Script::parseFloat(a[1]) <= 0)
-                               throw eng::Error("the time limit must be positive");
-                           },
-                           [](const std::vector<std::string>& a) {
-                             auto seen = std::make_shared<Seen>(Seen{a[0], false});
-                             waiting() = seen;
-                             auto unwatch = std::make_shared<std::function<void()>>(watchCenter(a[0], seen));
-                             const float limit = a.size() > 1 ? eng::Script::parseFloat(a[1]) : 60;
-                             eng::ScriptStep step;
-                             step.until = [seen, unwatch] {
-                               if (!seen->hit) return false;
-                               if (waiting() == seen) waiting().reset();
-                               (*unwatch)();
-                               *unwatch = [] {};
-                               return true;
-                             };
-                             step.timeoutSeconds = limit;
-                             step.timeoutMessage = "until " + a[0] + ": not sent within " + a[a.size() > 1 ? 1 : 0] +
-                                                   (a.size() > 1 ? " seconds" : " (60 seconds)");
-                             step.timeoutExitCode = 3;
-                             return step;
-                           },
-                           "until EVENT [SECONDS]: run until that event is sent (exit 3 after SECONDS, default 60)", false, false});
+  eng::Script::addCommand(
+      "until",
+      {1, 2,
+       [](const std::vector<std::string>& a) {
+         if (a.size() > 1 && eng::Script::parseFloat(a[1]) <= 0) throw eng::Error("the time limit must be positive");
+       },
+       [](const std::vector<std::string>& a) {
+         auto seen = std::make_shared<Seen>(Seen{a[0], false});
+         waiting() = seen;
+         auto unwatch = std::make_shared<std::function<void()>>(watchCenter(a[0], seen));
+         const float limit = a.size() > 1 ? eng::Script::parseFloat(a[1]) : 60;
+         eng::ScriptStep step;
+         step.until = [seen, unwatch] {
+           if (!seen->hit) return false;
+           if (waiting() == seen) waiting().reset();
+           (*unwatch)();
+           *unwatch = [] {};
+           return true;
+         };
+         step.timeoutSeconds = limit;
+         step.timeoutMessage = "until " + a[0] + ": not sent within " + a[a.size() > 1 ? 1 : 0] +
+                               (a.size() > 1 ? " seconds" : " (60 seconds)");
+         step.timeoutExitCode = 3;
+         return step;
+       },
+       "until EVENT [SECONDS]: run until that event is sent (exit 3 after SECONDS, default 60)", false, false});
 
-  eng::Script::addCommand("state", {0, 0, nullptr,
-                                    [](const std::vector<std::string>&) {
-                                      nlohmann::json s = boardState();
-                                      eng::Trace::write("board", s);
-                                      std::cout << "board " << s.dump() << std::endl;
-                                      return eng::ScriptStep{};
-                                    },
-                                    "state: trace the board, the balls, score, endL and shooting allowed", false, false});
+  eng::Script::addCommand("state",
+                          {0, 0, nullptr,
+                           [](const std::vector<std::string>&) {
+                             nlohmann::json s = boardState();
+                             eng::Trace::write("board", s);
+                             std::cout << "board " << s.dump() << std::endl;
+                             return eng::ScriptStep{};
+                           },
+                           "state: trace the board, the balls, score, endL and shooting allowed", false, false});
 }
 
 }  // namespace content

@@ -1,16 +1,17 @@
 // The level editor scene "LevelMake": the 24 x 11 grid on the left, the palette and the
 // fields on the right, the load / shift / grid-lines bar on top, messages under the grid.
+#include "gameplay/editor/level_make.h"
+
 #include <algorithm>
 
 #include "content.h"
-#include "widgets.h"
 #include "engine/app.h"
 #include "engine/image.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/input_field.h"
 #include "framework/gdk_ids.h"
-#include "gameplay/editor/level_make.h"
+#include "widgets.h"
 
 namespace content {
 
@@ -55,8 +56,8 @@ eng::InputField* field(eng::Node* parent, const std::string& name, const std::st
 }
 
 // A palette button: the cell's picture, broadcasting its cell on a press.
-ItemBtn* paletteButton(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 pos,
-                       int type, int id, int kind) {
+ItemBtn* paletteButton(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 pos, int type,
+                       int id, int kind) {
   eng::Node* n = button(parent, name, "", {54, 54}, "UI/Common/panel_inner", eng::Color(1, 1, 1, 0.15f), nullptr);
   n->setLocalPosition(pos.x, pos.y);
   eng::Node* pic = n->createChild("Pic");
@@ -133,16 +134,16 @@ void buildEditor(eng::Node& root) {
 
   // Top bar: the level to load, load, the six-row shift and the grid lines.
   make->intputFieldLevelIn = field(canvas, "intputFieldLevelIn", "关卡号", {-290, 610}, {110, 50});
-  button(canvas, "BtnLoad", "载入", {96, 50}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220),
-         [make] { make->onStart(); })
-      ->setLocalPosition(-180, 610);
+  button(canvas, "BtnLoad", "载入", {96, 50}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220), [make] {
+    make->onStart();
+  })->setLocalPosition(-180, 610);
   eng::Node* six = button(canvas, "BtnDownSix", "", {150, 50}, "UI/Common/btn_purple", eng::Color::rgb255(140, 90, 220),
                           [make] { make->OnDownSix(); });
   six->setLocalPosition(-45, 610);
   make->downSixLabel = label(six, "Text", "下移六行: 关", {0, 2}, {150, 50}, 20)->getComponent<eng::Text>();
   make->downSixLabel->style().bold = true;
-  eng::Node* lines = button(canvas, "BtnLines", "网格", {80, 50}, "UI/Common/btn_grey", eng::Color::rgb255(120, 120, 140),
-                            nullptr);
+  eng::Node* lines =
+      button(canvas, "BtnLines", "网格", {80, 50}, "UI/Common/btn_grey", eng::Color::rgb255(120, 120, 140), nullptr);
   lines->setLocalPosition(80, 610);
   auto* lm = lines->addComponent<LineMake>();
   lm->make = make;
@@ -153,8 +154,10 @@ void buildEditor(eng::Node& root) {
   auto* choose = chooseNode->addComponent<chooseitem>();
   make->curChoose = choose;
   choose->defaultsp = eng::Resources::trySprite("UI/Editor/empty_cell");
-  for (int code = 0; code <= 10; ++code) choose->sp.push_back(eng::Resources::trySprite("UI/Brick/tq_brick_" + std::to_string(code)));
-  for (int code = 0; code <= 5; ++code) choose->daojusp.push_back(eng::Resources::trySprite("UI/Item/item_" + std::to_string(code)));
+  for (int code = 0; code <= 10; ++code)
+    choose->sp.push_back(eng::Resources::trySprite("UI/Brick/tq_brick_" + std::to_string(code)));
+  for (int code = 0; code <= 5; ++code)
+    choose->daojusp.push_back(eng::Resources::trySprite("UI/Item/item_" + std::to_string(code)));
   eng::Node* preview = canvas->createChild("image");
   preview->setSize({64, 64});
   preview->setLocalPosition(200, 600);
@@ -184,12 +187,14 @@ void buildEditor(eng::Node& root) {
     slot = 0;
   };
   for (int code = 0; code <= 10; ++code)
-    paletteButton(palette, "Brick" + std::to_string(code), "UI/Brick/tq_brick_" + std::to_string(code), next(), 1, code, 0);
+    paletteButton(palette, "Brick" + std::to_string(code), "UI/Brick/tq_brick_" + std::to_string(code), next(), 1, code,
+                  0);
   newRow();
   for (int code = 0; code <= 5; ++code)
     paletteButton(palette, "Item" + std::to_string(code), "UI/Item/item_" + std::to_string(code), next(), 2, code, 0);
   newRow();
-  label(palette, "ShapeTip", "彩色砖: 先选形状, 再选颜色", {258, y + 14}, {200, 20}, 14, eng::Color::rgb255(200, 215, 255));
+  label(palette, "ShapeTip", "彩色砖: 先选形状, 再选颜色", {258, y + 14}, {200, 20}, 14,
+        eng::Color::rgb255(200, 215, 255));
   y -= 22;
   for (int shape = 0; shape <= 4; ++shape)
     paletteButton(palette, "Shape" + std::to_string(shape), "UI/Brick/tq_brick_3_0_" + std::to_string(shape), next(), 3,
@@ -209,24 +214,26 @@ void buildEditor(eng::Node& root) {
   eng::InputField** stars[] = {&make->intputFieldStar1, &make->intputFieldStar2, &make->intputFieldStar3};
   for (int i = 0; i < 3; ++i) {
     float fy = -316 - 54.f * i;
-    label(canvas, std::string("StarTip") + std::to_string(i + 1), std::to_string(i + 1) + " 星", {178, fy}, {60, 30}, 20);
+    label(canvas, std::string("StarTip") + std::to_string(i + 1), std::to_string(i + 1) + " 星", {178, fy}, {60, 30},
+          20);
     *stars[i] = field(canvas, starNames[i], "分数", {290, fy}, {120, 48});
   }
-  button(canvas, "BtnSave", "保存", {190, 52}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-         [make] { make->OnClickSave(); })
-      ->setLocalPosition(258, -500);
-  button(canvas, "BtnTry", "试玩", {190, 52}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
-         [make] { make->OnPlay(); })
-      ->setLocalPosition(258, -558);
-  button(canvas, "BtnVerify", "校验", {190, 52}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220),
-         [make] { make->OnVerify(); })
-      ->setLocalPosition(258, -616);
+  button(canvas, "BtnSave", "保存", {190, 52}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110), [make] {
+    make->OnClickSave();
+  })->setLocalPosition(258, -500);
+  button(canvas, "BtnTry", "试玩", {190, 52}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50), [make] {
+    make->OnPlay();
+  })->setLocalPosition(258, -558);
+  button(canvas, "BtnVerify", "校验", {190, 52}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220), [make] {
+    make->OnVerify();
+  })->setLocalPosition(258, -616);
 
   // Messages under the grid.
   eng::Node* msg = canvas->createChild("Message");
   msg->setSize({480, 90});
   msg->setLocalPosition(-110, -570);
-  make->message = msg->addComponent<eng::Text>("选好格子后在网格上点击或拖动绘制。红线之上三行从不显示, 下方十一行为开局棋盘。", 20);
+  make->message = msg->addComponent<eng::Text>(
+      "选好格子后在网格上点击或拖动绘制。红线之上三行从不显示, 下方十一行为开局棋盘。", 20);
   make->message->style().wrap = true;
   make->message->setColor(eng::Color::rgb255(170, 220, 255));
 }

@@ -3,7 +3,6 @@
 // achievements buttons at the bottom. One entry is a glossy level node with its number, the
 // rainbow marker above it and its three small stars (or the lock) below it.
 #include "content.h"
-#include "widgets.h"
 #include "engine/image.h"
 #include "engine/resources.h"
 #include "engine/ui/events.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/selectable.h"
 #include "framework/gdk_ids.h"
 #include "screens/level_panel.h"
+#include "widgets.h"
 
 namespace content {
 namespace {
@@ -47,7 +47,8 @@ void buildLevelItem(eng::Node& root) {
   marker->setActive(false);
   item->caihong = marker;
 
-  item->starssp = {eng::Resources::trySprite("UI/Common/star_empty_s"), eng::Resources::trySprite("UI/Common/star_full_s")};
+  item->starssp = {eng::Resources::trySprite("UI/Common/star_empty_s"),
+                   eng::Resources::trySprite("UI/Common/star_full_s")};
   const float xs[3] = {-38, 0, 38}, ys[3] = {-60, -64, -60};
   for (int i = 0; i < 3; ++i) {
     eng::Node* s = root.createChild("Star" + std::to_string(i));

@@ -1,14 +1,14 @@
 // The logo scene: title, a progress bar while the tables load.
-#include "content.h"
-#include "widgets.h"
 #include "data/logo_scene.h"
+
+#include "content.h"
 #include "engine/image.h"
 #include "engine/resources.h"
 #include "engine/ui/slider.h"
 #include "framework/gdk_ids.h"
+#include "widgets.h"
 
 namespace content {
-
 
 void registerLogoScene() {
   setSceneBuilder(SceneID::LOGO, [](eng::Node& root) {

@@ -1,8 +1,8 @@
 // Framework templates: the floating text message.
 #include "content.h"
-#include "widgets.h"
 #include "engine/image.h"
 #include "framework/gdk_ids.h"
+#include "widgets.h"
 
 namespace content {
 

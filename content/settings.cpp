@@ -12,10 +12,6 @@
 //
 // The legal panels are full-screen overlays inside the settings template, hidden until their
 // button raises their open event; the text scrolls inside a clipped viewport with a scroll bar.
-#include "platform/legal_panels.h"
-#include "platform/paragraph_text.h"
-#include "screens/setting_panel.h"
-
 #include "content.h"
 #include "engine/image.h"
 #include "engine/ui/events.h"
@@ -24,6 +20,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "framework/gdk_ids.h"
+#include "platform/legal_panels.h"
+#include "platform/paragraph_text.h"
+#include "screens/setting_panel.h"
 #include "widgets.h"
 
 namespace content {

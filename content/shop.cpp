@@ -11,13 +11,12 @@
 //
 // The video offers only show while the "shopad" switch is on; with it off the card holds the
 // balance, a short note and its buttons.
-#include "screens/shop_panel.h"
-
 #include "content.h"
 #include "engine/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/selectable.h"
 #include "framework/gdk_ids.h"
+#include "screens/shop_panel.h"
 #include "widgets.h"
 
 namespace content {
@@ -95,8 +94,9 @@ void buildShopPanel(eng::Node& root) {
   picture(chip, "Icon", "UI/Common/common_zs", {52, 52}, {-100, 0}, kGold);
   p->coinText = textLabel(chip, "coinText", "0", 38, {24, 0}, {190, 70}, kGold);
 
-  p->emptyTip = textLabel(&root, "EmptyTip", "暂时没有可领取的钻石\n过关和签到也能得到钻石", 30, {0, 40}, {540, 160}, kSoft)
-                    ->node();
+  p->emptyTip =
+      textLabel(&root, "EmptyTip", "暂时没有可领取的钻石\n过关和签到也能得到钻石", 30, {0, 40}, {540, 160}, kSoft)
+          ->node();
 
   // The daily offer.
   eng::Node* daily = place(root.createChild("ShopAdItem"), 0, 150);

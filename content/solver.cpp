@@ -54,13 +54,13 @@ constexpr long kFlightLimitFrames = 60 * 120;
 
 /// What the processes of one search share (anonymous shared memory).
 struct Shared {
-  long played = 0;     ///< turns played by all processes
-  long budget = 0;     ///< played turns allowed
+  long played = 0;  ///< turns played by all processes
+  long budget = 0;  ///< played turns allowed
   int won = 0;
   int turns = 0;
   int score = 0;
   long frames = 0;
-  int deepest = 0;     ///< most turns survived by any line
+  int deepest = 0;  ///< most turns survived by any line
 };
 
 enum Outcome : int { kReady = 0, kWon = 1, kLost = 2, kNoShot = 3 };
@@ -68,9 +68,9 @@ enum Outcome : int { kReady = 0, kWon = 1, kLost = 2, kNoShot = 3 };
 /// One candidate's turn, as its child reports it.
 struct TurnResult {
   int outcome = kLost;
-  int bricks = 0;     ///< bricks left on the board (shown or still to come)
-  long counts = 0;    ///< their counts added up
-  int danger = 0;     ///< the board sank into the danger rows
+  int bricks = 0;   ///< bricks left on the board (shown or still to come)
+  long counts = 0;  ///< their counts added up
+  int danger = 0;   ///< the board sank into the danger rows
   int score = 0;
   float angle = 0;
 };
@@ -92,7 +92,7 @@ struct State {
   std::string workDir;   ///< private store copies of the children
   int level = 0;
   std::uint64_t seed = 0;
-  int turns = 0;         ///< turns played on the way to this process's state
+  int turns = 0;  ///< turns played on the way to this process's state
   // The board's events since the last look.
   long lastTurnStart = 0;
   bool won = false, lost = false, danger = false;

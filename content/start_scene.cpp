@@ -2,8 +2,9 @@
 // the developer button's), the title, the current level and the big play button, and the row of
 // round buttons to the settings, the daily sign-in, the level map, the skin store and the coin
 // shop.
+#include "screens/start_scene.h"
+
 #include "content.h"
-#include "widgets.h"
 #include "data/game_data.h"
 #include "engine/image.h"
 #include "engine/resources.h"
@@ -13,7 +14,7 @@
 #include "gameplay/level_data.h"
 #include "gameplay/score_box.h"
 #include "platform/first_in.h"
-#include "screens/start_scene.h"
+#include "widgets.h"
 
 namespace content {
 namespace {
@@ -76,7 +77,8 @@ void buildLobby(eng::Node& root) {
                                  "UI/Common/icon_sound_on", {-292, 570}, nullptr);
   music->setLocalScale(0.8f);
   auto* box = music->addComponent<MusicBox>();
-  box->sprites = {eng::Resources::trySprite("UI/Common/icon_sound_off"), eng::Resources::trySprite("UI/Common/icon_sound_on")};
+  box->sprites = {eng::Resources::trySprite("UI/Common/icon_sound_off"),
+                  eng::Resources::trySprite("UI/Common/icon_sound_on")};
   box->musicBtn = music->findChildDirect("Icon")->getComponent<eng::Image>();
   music->getComponent<eng::Button>()->onClick.add([box] { box->OnMusicClick(); });
 

@@ -43,7 +43,8 @@ void walk(const eng::Node& n, const std::string& parentPath, nlohmann::json& out
 /// The path of `n` from its top-level node.
 std::string parentPathOf(const eng::Node& n) {
   std::string path;
-  for (const eng::Node* p = n.parent(); p && p->parent(); p = p->parent()) path = path.empty() ? p->name() : p->name() + "/" + path;
+  for (const eng::Node* p = n.parent(); p && p->parent(); p = p->parent())
+    path = path.empty() ? p->name() : p->name() + "/" + path;
   return path;
 }
 
@@ -51,24 +52,25 @@ std::string parentPathOf(const eng::Node& n) {
 
 void registerTreeCommand() {
   eng::Script::addCommand(
-      "tree", {0, 1, nullptr,
-               [](const std::vector<std::string>& a) {
-                 auto& w = eng::World::get();
-                 nlohmann::json nodes = nlohmann::json::array();
-                 if (!a.empty()) {
-                   eng::Node* n = w.find(a[0]);
-                   if (!n) throw eng::Error("tree: no active node named \"" + a[0] + "\"");
-                   walk(*n, parentPathOf(*n), nodes);
-                 } else {
-                   for (eng::Node* root : {&w.sceneRoot(), &w.persistentRoot()})
-                     for (auto& c : root->children()) walk(*c, "", nodes);
-                 }
-                 nlohmann::json line = {{"root", a.empty() ? nlohmann::json() : nlohmann::json(a[0])}, {"nodes", nodes}};
-                 eng::Trace::write("tree", line);
-                 std::cout << "tree " << line.dump() << std::endl;
-                 return eng::ScriptStep{};
-               },
-               "tree [NODE]: trace the active nodes (of the subtree under NODE)"});
+      "tree",
+      {0, 1, nullptr,
+       [](const std::vector<std::string>& a) {
+         auto& w = eng::World::get();
+         nlohmann::json nodes = nlohmann::json::array();
+         if (!a.empty()) {
+           eng::Node* n = w.find(a[0]);
+           if (!n) throw eng::Error("tree: no active node named \"" + a[0] + "\"");
+           walk(*n, parentPathOf(*n), nodes);
+         } else {
+           for (eng::Node* root : {&w.sceneRoot(), &w.persistentRoot()})
+             for (auto& c : root->children()) walk(*c, "", nodes);
+         }
+         nlohmann::json line = {{"root", a.empty() ? nlohmann::json() : nlohmann::json(a[0])}, {"nodes", nodes}};
+         eng::Trace::write("tree", line);
+         std::cout << "tree " << line.dump() << std::endl;
+         return eng::ScriptStep{};
+       },
+       "tree [NODE]: trace the active nodes (of the subtree under NODE)"});
 }
 
 }  // namespace content

@@ -62,8 +62,8 @@ void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool p
 }
 
 eng::Node* cornerClose(eng::Node& root, const std::string& name, eng::Vec2 size, std::function<void()> onClick) {
-  eng::Node* x = button(&root, name, "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
-                        std::move(onClick));
+  eng::Node* x =
+      button(&root, name, "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60), std::move(onClick));
   x->setLocalPosition(size.x / 2 - 30, size.y / 2 - 30);
   return x;
 }

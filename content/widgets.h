@@ -16,7 +16,6 @@ eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fall
 eng::Node* button(eng::Node* parent, const std::string& name, const std::string& label, eng::Vec2 size,
                   const std::string& sprite, eng::Color fallback, std::function<void()> onClick);
 
-
 /// A bold outlined label named `name` under `parent`, `box` big, centred at `at`.
 eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
                      eng::Vec2 box, eng::Color color = {1, 1, 1, 1});

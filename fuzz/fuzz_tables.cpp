@@ -33,11 +33,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
   try {
     switch (which) {
-      case 0: g_tables.loadGameConfigJson(); break;
-      case 1: g_tables.loadDaysJson(); break;
-      case 2: g_tables.loadPiFuJson(); break;
-      case 3: g_tables.loadGameShopJson(); break;
-      default: g_tables.loadWordInfoJson(); break;
+      case 0:
+        g_tables.loadGameConfigJson();
+        break;
+      case 1:
+        g_tables.loadDaysJson();
+        break;
+      case 2:
+        g_tables.loadPiFuJson();
+        break;
+      case 3:
+        g_tables.loadGameShopJson();
+        break;
+      default:
+        g_tables.loadWordInfoJson();
+        break;
     }
   } catch (const eng::Error& e) {
     if (std::string(e.what()).find(kFiles[which]) == std::string::npos) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app_internal.h"
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -23,7 +24,6 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/world.h"
-#include "app_internal.h"
 #include "render_sdl.h"
 
 namespace eng {
@@ -104,7 +104,8 @@ std::string usageText() {
          "  --trace FILE            write JSON lines of what the game does\n"
          "  --seed N                seed the game's random source (headless default: a fixed seed)\n"
          "  --record FILE           write the run's input as a script that replays it (--script FILE)\n"
-         "  --help                  this text\n" + identity().optionsHelp;
+         "  --help                  this text\n" +
+         identity().optionsHelp;
 }
 
 bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
@@ -248,8 +249,8 @@ struct App::Impl {
 
   SdlRenderContext& offscreen() {
     if (!offCtx) {
-      offSurface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+      offSurface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
+                                                  32, SDL_PIXELFORMAT_ARGB8888);
       offRenderer = SDL_CreateSoftwareRenderer(offSurface);
       if (!offRenderer) throw Error(std::string("software renderer cannot start: ") + SDL_GetError());
       offCtx = std::make_unique<SdlRenderContext>(offRenderer);
@@ -384,7 +385,9 @@ int App::run() {
   installStopSignals();
   // One random sequence per run: the command line's seed, else a fixed one headless (runs
   // repeat) and the clock's in the window (games differ).
-  Rng::seed(opts_.seed >= 0 ? static_cast<std::uint64_t>(opts_.seed) : opts_.headless ? Rng::kHeadlessSeed : Rng::clockSeed());
+  Rng::seed(opts_.seed >= 0  ? static_cast<std::uint64_t>(opts_.seed)
+            : opts_.headless ? Rng::kHeadlessSeed
+                             : Rng::clockSeed());
 
   for (auto& fn : initHooks()) guardCall("init hook", fn);
 
@@ -438,14 +441,20 @@ int App::run() {
       SDL_Event ev;
       while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-          case SDL_QUIT: quit(0); break;
+          case SDL_QUIT:
+            quit(0);
+            break;
           case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT) Input::injectPointer(PointerEvent::Down, toWorld(ev.button.x, ev.button.y));
+            if (ev.button.button == SDL_BUTTON_LEFT)
+              Input::injectPointer(PointerEvent::Down, toWorld(ev.button.x, ev.button.y));
             break;
           case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT) Input::injectPointer(PointerEvent::Up, toWorld(ev.button.x, ev.button.y));
+            if (ev.button.button == SDL_BUTTON_LEFT)
+              Input::injectPointer(PointerEvent::Up, toWorld(ev.button.x, ev.button.y));
             break;
-          case SDL_MOUSEMOTION: Input::injectPointer(PointerEvent::Move, toWorld(ev.motion.x, ev.motion.y)); break;
+          case SDL_MOUSEMOTION:
+            Input::injectPointer(PointerEvent::Move, toWorld(ev.motion.x, ev.motion.y));
+            break;
           case SDL_KEYDOWN: {
             if (ev.key.repeat) break;
             SDL_Keycode k = ev.key.keysym.sym;
@@ -461,8 +470,11 @@ int App::run() {
             if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
               impl_->geometryDirty = true;
             break;
-          case SDL_TEXTINPUT: Input::injectText(ev.text.text); break;
-          default: break;
+          case SDL_TEXTINPUT:
+            Input::injectText(ev.text.text);
+            break;
+          default:
+            break;
         }
         for (auto& fn : sdlEventHooks()) fn(&ev);
       }

@@ -23,9 +23,7 @@ bool Input::pointerHeld() { return g.held; }
 bool Input::pointerDownThisFrame() { return g.downNow; }
 bool Input::pointerUpThisFrame() { return g.upNow; }
 const std::vector<PointerEvent>& Input::pointerEvents() { return g.frame; }
-bool Input::keyPressed(std::string_view name) {
-  return std::find(g.keys.begin(), g.keys.end(), name) != g.keys.end();
-}
+bool Input::keyPressed(std::string_view name) { return std::find(g.keys.begin(), g.keys.end(), name) != g.keys.end(); }
 const std::vector<std::string>& Input::keysThisFrame() { return g.keys; }
 const std::string& Input::textThisFrame() { return g.text; }
 

@@ -1,14 +1,14 @@
 #include "engine/log.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <typeinfo>
 
 #include "engine/error.h"
-
-#include <cxxabi.h>
-#include <cstdlib>
-#include <typeinfo>
 
 namespace eng {
 namespace {
@@ -26,9 +26,12 @@ LogState& state() {
 
 const char* logLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }

@@ -14,9 +14,7 @@ namespace eng {
 
 Component::~Component() = default;
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -212,8 +210,7 @@ Node* Node::addChild(NodePtr child, bool keepWorld) {
 
 void Node::notifyParentChanged() {
   for (size_t i = 0; i < components_.size(); ++i)
-    if (!components_[i]->destroyed_)
-      guardCall("Component.onParentChanged", [&] { components_[i]->onParentChanged(); });
+    if (!components_[i]->destroyed_) guardCall("Component.onParentChanged", [&] { components_[i]->onParentChanged(); });
 }
 
 Node* Node::createChild(std::string name) { return addChild(create(std::move(name))); }
@@ -245,7 +242,8 @@ Node* Node::findPath(std::string_view path) const {
   size_t start = 0;
   while (cur && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (!part.empty()) cur = cur->findChildDirect(part);
     if (slash == std::string_view::npos) break;
     start = slash + 1;

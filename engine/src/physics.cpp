@@ -668,7 +668,8 @@ void RigidBody::applyWaiting() {
     b2Contact* c = ce->contact;
     if (!c->IsTouching()) continue;
     const bool mineIsA = c->GetFixtureA()->GetBody() == body_;
-    waitContacts_.push_back({mineIsA ? c->GetFixtureA() : c->GetFixtureB(), mineIsA ? c->GetFixtureB() : c->GetFixtureA()});
+    waitContacts_.push_back(
+        {mineIsA ? c->GetFixtureA() : c->GetFixtureB(), mineIsA ? c->GetFixtureB() : c->GetFixtureA()});
   }
   for (size_t i = 0; i < im.resumed.size();) {
     if (im.resumed[i].mine->GetBody() == body_) {

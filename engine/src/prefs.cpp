@@ -3,12 +3,12 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -61,10 +61,13 @@ enum class Opened { Ok, Busy, Damaged, Unwritable };
 Opened classify(int rc) {
   switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Opened::Busy;
+    case SQLITE_LOCKED:
+      return Opened::Busy;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return Opened::Damaged;
-    default: return Opened::Unwritable;
+    case SQLITE_CORRUPT:
+      return Opened::Damaged;
+    default:
+      return Opened::Unwritable;
   }
 }
 
@@ -104,7 +107,8 @@ struct Prefs::Impl {
     int rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)",
                           nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-      rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put, nullptr);
+      rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put,
+                              nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = ?1", -1, &get, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr);
     return rc;

@@ -212,9 +212,18 @@ SdlRenderContext::TextTex SdlRenderContext::textTexture(const std::string& utf8,
   if (f && !utf8.empty()) {
     int align = TTF_WRAPPED_ALIGN_CENTER;
     switch (st.align) {
-      case TextAlign::UpperLeft: case TextAlign::MiddleLeft: case TextAlign::LowerLeft: align = TTF_WRAPPED_ALIGN_LEFT; break;
-      case TextAlign::UpperRight: case TextAlign::MiddleRight: case TextAlign::LowerRight: align = TTF_WRAPPED_ALIGN_RIGHT; break;
-      default: break;
+      case TextAlign::UpperLeft:
+      case TextAlign::MiddleLeft:
+      case TextAlign::LowerLeft:
+        align = TTF_WRAPPED_ALIGN_LEFT;
+        break;
+      case TextAlign::UpperRight:
+      case TextAlign::MiddleRight:
+      case TextAlign::LowerRight:
+        align = TTF_WRAPPED_ALIGN_RIGHT;
+        break;
+      default:
+        break;
     }
     TTF_SetFontWrappedAlign(f, align);
     SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255},
@@ -251,15 +260,36 @@ void SdlRenderContext::drawText(const std::string& utf8, const Rect& wr, const T
   h *= k;
   int col = 1, row = 1;
   switch (st.align) {
-    case TextAlign::UpperLeft: col = 0; row = 0; break;
-    case TextAlign::UpperCenter: row = 0; break;
-    case TextAlign::UpperRight: col = 2; row = 0; break;
-    case TextAlign::MiddleLeft: col = 0; break;
-    case TextAlign::MiddleCenter: break;
-    case TextAlign::MiddleRight: col = 2; break;
-    case TextAlign::LowerLeft: col = 0; row = 2; break;
-    case TextAlign::LowerCenter: row = 2; break;
-    case TextAlign::LowerRight: col = 2; row = 2; break;
+    case TextAlign::UpperLeft:
+      col = 0;
+      row = 0;
+      break;
+    case TextAlign::UpperCenter:
+      row = 0;
+      break;
+    case TextAlign::UpperRight:
+      col = 2;
+      row = 0;
+      break;
+    case TextAlign::MiddleLeft:
+      col = 0;
+      break;
+    case TextAlign::MiddleCenter:
+      break;
+    case TextAlign::MiddleRight:
+      col = 2;
+      break;
+    case TextAlign::LowerLeft:
+      col = 0;
+      row = 2;
+      break;
+    case TextAlign::LowerCenter:
+      row = 2;
+      break;
+    case TextAlign::LowerRight:
+      col = 2;
+      row = 2;
+      break;
   }
   float x = box.x + (box.w - w) * (col / 2.f);
   float y = box.y + (box.h - h) * (row / 2.f);
@@ -285,14 +315,16 @@ void SdlRenderContext::drawText(const std::string& utf8, const Rect& wr, const T
 }
 
 void SdlRenderContext::applyClip() {
-  if (clip_.empty()) SDL_RenderSetClipRect(r_, nullptr);
-  else SDL_RenderSetClipRect(r_, &clip_.back());
+  if (clip_.empty())
+    SDL_RenderSetClipRect(r_, nullptr);
+  else
+    SDL_RenderSetClipRect(r_, &clip_.back());
 }
 
 void SdlRenderContext::pushClip(const Rect& wr) {
   SDL_FRect f = toScreen(wr);
-  SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
-             static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
+  SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)), static_cast<int>(std::ceil(f.w)),
+             static_cast<int>(std::ceil(f.h))};
   if (!clip_.empty()) {
     SDL_Rect out;
     if (!SDL_IntersectRect(&r, &clip_.back(), &out)) out = SDL_Rect{0, 0, 0, 0};
@@ -352,8 +384,8 @@ Vec2 measureText(const std::string& utf8, const TextStyle& st, float wrapWidth) 
     }
     return {maxW, static_cast<float>(lines * TTF_FontLineSkip(f))};
   }
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255},
-                                                  static_cast<Uint32>(wrapWidth));
+  SDL_Surface* s =
+      TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
   if (!s) return {0, 0};
   Vec2 out{static_cast<float>(s->w), static_cast<float>(s->h)};
   SDL_FreeSurface(s);

@@ -65,7 +65,10 @@ class SdlRenderContext : public RenderContext {
  private:
   // Text is rasterised at the output's pixel scale and drawn at its design size, so labels
   // stay sharp in a large window; w and h are in design units.
-  struct TextTex { SDL_Texture* tex = nullptr; float w = 0, h = 0; };
+  struct TextTex {
+    SDL_Texture* tex = nullptr;
+    float w = 0, h = 0;
+  };
   TextTex textTexture(const std::string& utf8, const TextStyle& style, int wrapPx, int outline);
   void drawNode(Node* n);
   void applyClip();

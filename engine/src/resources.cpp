@@ -31,16 +31,15 @@ const std::string& assetRoot() {
   return root;
 }
 std::vector<std::string>& resDirs() {
-  static std::vector<std::string> d =
-      assetRoot().empty()
-          ? std::vector<std::string>{std::string(BV_ASSET_DIR) + "/Resources",
-                                     std::string(BV_GENERATED_ASSET_DIR) + "/Resources"}
-          : std::vector<std::string>{assetRoot() + "/Resources"};
+  static std::vector<std::string> d = assetRoot().empty()
+                                          ? std::vector<std::string>{std::string(BV_ASSET_DIR) + "/Resources",
+                                                                     std::string(BV_GENERATED_ASSET_DIR) + "/Resources"}
+                                          : std::vector<std::string>{assetRoot() + "/Resources"};
   return d;
 }
 std::vector<std::string>& streamDirs() {
-  static std::vector<std::string> d{
-      (assetRoot().empty() ? std::string(BV_ASSET_DIR) : assetRoot()) + "/StreamingAssets"};
+  static std::vector<std::string> d{(assetRoot().empty() ? std::string(BV_ASSET_DIR) : assetRoot()) +
+                                    "/StreamingAssets"};
   return d;
 }
 std::unordered_map<std::string, SpritePtr>& spriteCache() {
@@ -60,7 +59,10 @@ void Sprite::setBorder(int l, int b, int r, int t) {
   d_->border[3] = t;
 }
 
-void Resources::setResourceDirs(std::vector<std::string> dirs) { resDirs() = std::move(dirs); clearCache(); }
+void Resources::setResourceDirs(std::vector<std::string> dirs) {
+  resDirs() = std::move(dirs);
+  clearCache();
+}
 const std::vector<std::string>& Resources::resourceDirs() { return resDirs(); }
 void Resources::setStreamingDirs(std::vector<std::string> dirs) { streamDirs() = std::move(dirs); }
 const std::vector<std::string>& Resources::streamingDirs() { return streamDirs(); }

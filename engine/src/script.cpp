@@ -63,7 +63,10 @@ void addBuiltins() {
                    throw Error("the seed must be a whole number >= 0");
                },
                [](auto&) { return ScriptStep{}; }, "seed N"};
-  c["frames"] = {1, 1, [](auto& a) { if (Script::parseInt(a[0]) < 0) throw Error("frame count must be >= 0"); },
+  c["frames"] = {1, 1,
+                 [](auto& a) {
+                   if (Script::parseInt(a[0]) < 0) throw Error("frame count must be >= 0");
+                 },
                  [](auto& a) {
                    auto left = std::make_shared<int>(Script::parseInt(a[0]));
                    ScriptStep s;
@@ -71,17 +74,24 @@ void addBuiltins() {
                    return s;
                  },
                  "frames N"};
-  c["at"] = {1, 1, [](auto& a) { if (Script::parseInt(a[0]) < 0) throw Error("frame must be >= 0"); },
-             [](auto& a) {
-               const long frame = Script::parseInt(a[0]);
-               if (Time::frameCount() > frame)
-                 throw Error("frame " + a[0] + " has passed (this is frame " + std::to_string(Time::frameCount()) + ")");
-               ScriptStep s;
-               if (Time::frameCount() < frame) s.until = [frame] { return Time::frameCount() >= frame; };
-               return s;
-             },
-             "at FRAME"};
-  c["wait"] = {1, 1, [](auto& a) { if (Script::parseFloat(a[0]) < 0) throw Error("seconds must be >= 0"); },
+  c["at"] = {
+      1, 1,
+      [](auto& a) {
+        if (Script::parseInt(a[0]) < 0) throw Error("frame must be >= 0");
+      },
+      [](auto& a) {
+        const long frame = Script::parseInt(a[0]);
+        if (Time::frameCount() > frame)
+          throw Error("frame " + a[0] + " has passed (this is frame " + std::to_string(Time::frameCount()) + ")");
+        ScriptStep s;
+        if (Time::frameCount() < frame) s.until = [frame] { return Time::frameCount() >= frame; };
+        return s;
+      },
+      "at FRAME"};
+  c["wait"] = {1, 1,
+               [](auto& a) {
+                 if (Script::parseFloat(a[0]) < 0) throw Error("seconds must be >= 0");
+               },
                [](auto& a) {
                  double end = Time::unscaledTime() + Script::parseFloat(a[0]);
                  ScriptStep s;
@@ -89,9 +99,11 @@ void addBuiltins() {
                  return s;
                },
                "wait SECONDS"};
-  for (auto [name, type] : {std::pair{"down", PointerEvent::Down}, {"move", PointerEvent::Move}, {"up", PointerEvent::Up}}) {
+  for (auto [name, type] :
+       {std::pair{"down", PointerEvent::Down}, {"move", PointerEvent::Move}, {"up", PointerEvent::Up}}) {
     auto t = type;
-    c[name] = {2, 2, validatePoint, [t](auto& a) {
+    c[name] = {2, 2, validatePoint,
+               [t](auto& a) {
                  Input::injectPointer(t, parsePoint(a));
                  return ScriptStep{};
                },
@@ -111,19 +123,29 @@ void addBuiltins() {
                   return s;
                 },
                 "click NAME"};
-  c["type"] = {1, 1, nullptr,
+  c["type"] = {1,
+               1,
+               nullptr,
                [](auto& a) {
                  Input::injectText(a[0]);
                  return ScriptStep{};
                },
-               "type TEXT", true};
-  c["key"] = {1, 1, nullptr, [](auto& a) {
+               "type TEXT",
+               true};
+  c["key"] = {1,
+              1,
+              nullptr,
+              [](auto& a) {
                 Input::injectKey(a[0]);
                 return ScriptStep{};
               },
-              "key NAME", true};
+              "key NAME",
+              true};
   // "Today" for everything that counts days: a date pins it, "system" lets it follow the clock.
-  c["clock"] = {1, 1, [](auto& a) { if (a[0] != "system") Clock::parseDate(a[0]); },
+  c["clock"] = {1, 1,
+                [](auto& a) {
+                  if (a[0] != "system") Clock::parseDate(a[0]);
+                },
                 [](auto& a) {
                   if (a[0] == "system")
                     Clock::useSystemClock();
@@ -135,20 +157,31 @@ void addBuiltins() {
   // Commands that feed input (recorded as the input itself), wait or report.
   for (const char* name : {"seed", "frames", "at", "wait", "down", "move", "up", "click", "key", "type"})
     c[name].recorded = false;
-  c["screenshot"] = {1, 1, nullptr, [](auto& a) {
+  c["screenshot"] = {1,
+                     1,
+                     nullptr,
+                     [](auto& a) {
                        // The picture is the world as it stands when the command runs: the
                        // last frame plus what the commands before it in this frame changed.
                        App::saveScreenshot(a[0]);
                        return ScriptStep{};
                      },
-                     "screenshot FILE", false, false};
-  c["quit"] = {0, 1, [](auto& a) { if (!a.empty()) Script::parseInt(a[0]); },
+                     "screenshot FILE",
+                     false,
+                     false};
+  c["quit"] = {0,
+               1,
+               [](auto& a) {
+                 if (!a.empty()) Script::parseInt(a[0]);
+               },
                [](auto& a) {
                  App::quit(a.empty() ? 0 : Script::parseInt(a[0]));
                  st().pc = st().lines.size();
                  return ScriptStep{};
                },
-               "quit [CODE]", false, false};
+               "quit [CODE]",
+               false,
+               false};
 }
 
 }  // namespace
@@ -210,7 +243,8 @@ void Script::loadText(const std::string& text, const std::string& name) {
     Line l{number, raw, {}, {}};
     if (!(ls >> l.name)) continue;
     auto it = s.commands.find(l.name);
-    if (it == s.commands.end()) throw Error("script line " + std::to_string(number) + ": unknown command \"" + l.name + "\": " + raw);
+    if (it == s.commands.end())
+      throw Error("script line " + std::to_string(number) + ": unknown command \"" + l.name + "\": " + raw);
     const ScriptCommand& cmd = it->second;
     std::string tok;
     while (static_cast<int>(l.args.size()) < (cmd.restOfLine ? cmd.maxArgs - 1 : 1 << 30) && (ls >> tok))

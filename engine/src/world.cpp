@@ -92,8 +92,8 @@ void World::loadScene(const std::string& name) {
 
 void World::loadScene(int index) {
   if (index < 0 || index >= sceneCount())
-    throw Error("no scene with build index " + std::to_string(index) + " (there are " +
-                std::to_string(sceneCount()) + ")");
+    throw Error("no scene with build index " + std::to_string(index) + " (there are " + std::to_string(sceneCount()) +
+                ")");
   pendingScene_ = index;
 }
 

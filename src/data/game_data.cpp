@@ -17,9 +17,7 @@ std::optional<WordInfoModel> GameData::wordInfo;
 int GameData::selectIndex_ = 0;
 
 namespace {
-int readInt(const char* key, int def) {
-  return gdk_localStorage::hasKey(key) ? gdk_localStorage::getInt(key) : def;
-}
+int readInt(const char* key, int def) { return gdk_localStorage::hasKey(key) ? gdk_localStorage::getInt(key) : def; }
 
 // The damaged texts reported so far, by key.
 std::map<std::string, std::string> g_reported;
@@ -108,14 +106,15 @@ std::vector<T> readList(const char* key, Sane sane, Same same) {
     out.push_back(item);
   }
   if (!why.empty())
-    reportDamaged(key, text, why + "; " + std::to_string(out.size()) + " entries kept, " + std::to_string(dropped) +
-                                 " dropped");
+    reportDamaged(key, text,
+                  why + "; " + std::to_string(out.size()) + " entries kept, " + std::to_string(dropped) + " dropped");
   return out;
 }
 
 template <class T>
 std::vector<T> readList(const char* key) {
-  return readList<T>(key, [](const T&) { return true; }, [](const T&, const T&) { return false; });
+  return readList<T>(
+      key, [](const T&) { return true; }, [](const T&, const T&) { return false; });
 }
 
 template <class T>
@@ -172,7 +171,8 @@ int GameData::levelStars(int level) {
 std::string GameData::pifuballs() { return gdk_localStorage::getString("pifuballs"); }
 void GameData::setPifuballs(const std::string& t) { gdk_localStorage::setString("pifuballs", t); }
 std::vector<int> GameData::pifuballsList() {
-  return readList<int>("pifuballs", [](int skin) { return skin >= 0; }, [](int, int) { return false; });
+  return readList<int>(
+      "pifuballs", [](int skin) { return skin >= 0; }, [](int, int) { return false; });
 }
 void GameData::addPifuBall(int skin) {
   auto l = pifuballsList();
@@ -216,7 +216,8 @@ std::string GameData::dailyRecod() { return gdk_localStorage::getString("dailyRe
 void GameData::setDailyRecod(const std::string& t) { gdk_localStorage::setString("dailyRecod", t); }
 std::vector<int> GameData::dailyRecodList() {
   // Day-of-year numbers; a day may be listed twice.
-  return readList<int>("dailyRecod", [](int d) { return d >= 1 && d <= 366; }, [](int, int) { return false; });
+  return readList<int>(
+      "dailyRecod", [](int d) { return d >= 1 && d <= 366; }, [](int, int) { return false; });
 }
 void GameData::setDailyRecodList(const std::vector<int>& d) { writeList("dailyRecod", d); }
 

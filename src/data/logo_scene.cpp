@@ -42,9 +42,9 @@ void LogoScene::setProgress(float p) {
 void LogoScene::OnStart() {
   // Only one touch is tracked for the whole game: the engine's pointer is single already.
   setProgress(0);
-  eng::Tween::integer(1, 99, 1.0f, [this](int v) { setProgress(v / 100.0f); })
-      .bind(node())
-      .onComplete([this] { startUp(); });
+  eng::Tween::integer(1, 99, 1.0f, [this](int v) { setProgress(v / 100.0f); }).bind(node()).onComplete([this] {
+    startUp();
+  });
 }
 
 void LogoScene::startUp() {

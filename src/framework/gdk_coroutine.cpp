@@ -105,8 +105,7 @@ void mark(eng::Node* n) {
 }
 }  // namespace
 
-gdk_routine_ptr gdk_runTime::setTimeOut(std::function<void()> action, float delay, eng::Node* item1,
-                                        eng::Node* item2) {
+gdk_routine_ptr gdk_runTime::setTimeOut(std::function<void()> action, float delay, eng::Node* item1, eng::Node* item2) {
   mark(item1);
   mark(item2);
   return gdk_coroutine::Instance().StartCoroutine(timeOutRoutine(std::move(action), delay));

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/node.h"
-#include "framework/gdk_load.h"
 #include "framework/gdk_center.h"
+#include "framework/gdk_load.h"
 #include "framework/gdk_music.h"
 #include "framework/gdk_scene_manager.h"
 #include "framework/time_model.h"
@@ -29,25 +29,37 @@ class gdk_game_manager : public gdk_center_facade {
 
   // ---- layers (every show has a plain form and one whose callback receives the new node)
   static eng::Node* showPanel(const std::string& id) { return gdk_panel_manager::show(id); }
-  static eng::Node* showPanel(const std::string& id, const gdk_nodeCallback& cb) { return gdk_panel_manager::show(id, cb); }
+  static eng::Node* showPanel(const std::string& id, const gdk_nodeCallback& cb) {
+    return gdk_panel_manager::show(id, cb);
+  }
   static void hidePanel(eng::Node* n) { gdk_panel_manager::hide(n); }
   static eng::Node* showAlert(const std::string& id) { return gdk_alert_manager::show(id); }
-  static eng::Node* showAlert(const std::string& id, const gdk_nodeCallback& cb) { return gdk_alert_manager::show(id, cb); }
+  static eng::Node* showAlert(const std::string& id, const gdk_nodeCallback& cb) {
+    return gdk_alert_manager::show(id, cb);
+  }
   static void hideAlert(eng::Node* n) { gdk_alert_manager::hide(n); }
   static eng::Node* showSetting(const std::string& id) { return gdk_setting_manager::show(id); }
-  static eng::Node* showSetting(const std::string& id, const gdk_nodeCallback& cb) { return gdk_setting_manager::show(id, cb); }
+  static eng::Node* showSetting(const std::string& id, const gdk_nodeCallback& cb) {
+    return gdk_setting_manager::show(id, cb);
+  }
   static void hideSetting(eng::Node* n) { gdk_setting_manager::hide(n); }
   static eng::Node* showGuide(const std::string& id) { return gdk_guide_manager::show(id); }
-  static eng::Node* showGuide(const std::string& id, const gdk_nodeCallback& cb) { return gdk_guide_manager::show(id, cb); }
+  static eng::Node* showGuide(const std::string& id, const gdk_nodeCallback& cb) {
+    return gdk_guide_manager::show(id, cb);
+  }
   static void hideGuide(eng::Node* n) { gdk_guide_manager::hide(n); }
   static eng::Node* showTip(const std::string& id) { return gdk_tip_manager::show(id); }
   static eng::Node* showTip(const std::string& id, const gdk_nodeCallback& cb) { return gdk_tip_manager::show(id, cb); }
   static void hideTip(eng::Node* n) { gdk_tip_manager::hide(n); }
   static eng::Node* showDebug(const std::string& id) { return gdk_debug_manager::show(id); }
-  static eng::Node* showDebug(const std::string& id, const gdk_nodeCallback& cb) { return gdk_debug_manager::show(id, cb); }
+  static eng::Node* showDebug(const std::string& id, const gdk_nodeCallback& cb) {
+    return gdk_debug_manager::show(id, cb);
+  }
   static void hideDebug(eng::Node* n) { gdk_debug_manager::hide(n); }
   static eng::Node* showLoading(const std::string& id) { return gdk_loading_manager::show(id); }
-  static eng::Node* showLoading(const std::string& id, const gdk_nodeCallback& cb) { return gdk_loading_manager::show(id, cb); }
+  static eng::Node* showLoading(const std::string& id, const gdk_nodeCallback& cb) {
+    return gdk_loading_manager::show(id, cb);
+  }
   static void hideLoading(eng::Node* n) { gdk_loading_manager::hide(n); }
 
   /// Shows `msg` in the text-message template for about one second.

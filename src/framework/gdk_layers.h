@@ -74,11 +74,11 @@ class gdk_scaleLayer : public gdk_baseLayer<T> {
   void hide(eng::Node* node) override;
 };
 
-#define GDK_SCALE_LAYER(cls, name, masked)                                   \
-  class cls : public gdk_scaleLayer<cls> {                                   \
-   public:                                                                   \
-    cls() : gdk_scaleLayer<cls>(name) {}                                     \
-    bool isMask() override { return masked; }                                \
+#define GDK_SCALE_LAYER(cls, name, masked)    \
+  class cls : public gdk_scaleLayer<cls> {    \
+   public:                                    \
+    cls() : gdk_scaleLayer<cls>(name) {}      \
+    bool isMask() override { return masked; } \
   };
 
 GDK_SCALE_LAYER(gdk_floorLayer, "floorLayer", false)

@@ -12,8 +12,7 @@ std::vector<gdk_module_manger::Factory>& table() {
 }  // namespace
 
 void gdk_module_manger::setModuleTable(std::vector<Factory> t) {
-  if (GDK::ModuleManger.built_)
-    throw eng::Error("the module table must be set before the first module lookup");
+  if (GDK::ModuleManger.built_) throw eng::Error("the module table must be set before the first module lookup");
   table() = std::move(t);
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/error.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/script.h"
-#include "engine/error.h"
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/tween.h"
@@ -352,20 +352,20 @@ eng::NodePtr makeView(const std::string& itemID) {
 }
 }  // namespace
 
-#define GDK_KIND_MANAGER_IMPL(cls, add, del)                                        \
-  Node* cls::show(const std::string& itemID) {                                      \
-    eng::NodePtr n = makeView(itemID);                                              \
-    gdk_scene_manager::add(n.get());                                                \
-    return n.get();                                                                 \
-  }                                                                                 \
-  Node* cls::show(const std::string& itemID, const gdk_nodeCallback& callback) {    \
-    eng::NodePtr n = makeView(itemID);                                              \
-    gdk_scene_manager::add(n.get());                                                \
-    if (callback) callback(n.get());                                                \
-    return n.get();                                                                 \
-  }                                                                                 \
-  void cls::hide(Node* node) {                                                      \
-    if (node) gdk_scene_manager::del(node);                                         \
+#define GDK_KIND_MANAGER_IMPL(cls, add, del)                                     \
+  Node* cls::show(const std::string& itemID) {                                   \
+    eng::NodePtr n = makeView(itemID);                                           \
+    gdk_scene_manager::add(n.get());                                             \
+    return n.get();                                                              \
+  }                                                                              \
+  Node* cls::show(const std::string& itemID, const gdk_nodeCallback& callback) { \
+    eng::NodePtr n = makeView(itemID);                                           \
+    gdk_scene_manager::add(n.get());                                             \
+    if (callback) callback(n.get());                                             \
+    return n.get();                                                              \
+  }                                                                              \
+  void cls::hide(Node* node) {                                                   \
+    if (node) gdk_scene_manager::del(node);                                      \
   }
 GDK_KIND_MANAGER_IMPL(gdk_panel_manager, addPanel, delPanel)
 GDK_KIND_MANAGER_IMPL(gdk_alert_manager, addAlert, delAlert)

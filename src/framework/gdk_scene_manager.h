@@ -58,13 +58,13 @@ class gdk_scene_manager {
 using gdk_nodeCallback = std::function<void(eng::Node*)>;
 
 /// Instantiates a template and hands it to a layer; `hide` takes it off again.
-#define GDK_KIND_MANAGER(cls)                                                   \
-  class cls {                                                                   \
-   public:                                                                      \
-    static eng::Node* show(const std::string& itemID);                          \
+#define GDK_KIND_MANAGER(cls)                                                            \
+  class cls {                                                                            \
+   public:                                                                               \
+    static eng::Node* show(const std::string& itemID);                                   \
     static eng::Node* show(const std::string& itemID, const gdk_nodeCallback& callback); \
-    static void hide(eng::Node* node);                                          \
-    static void hideAll() {}                                                    \
+    static void hide(eng::Node* node);                                                   \
+    static void hideAll() {}                                                             \
   };
 
 GDK_KIND_MANAGER(gdk_panel_manager)

@@ -26,10 +26,14 @@ std::string colouredSprite(int typeID) {
 
 int lastVariant(int type) {
   switch (type) {
-    case 1: return 10;
-    case 2: return 5;
-    case 3: return 24;
-    default: return -1;
+    case 1:
+      return 10;
+    case 2:
+      return 5;
+    case 3:
+      return 24;
+    default:
+      return -1;
   }
 }
 
@@ -52,7 +56,8 @@ void validate(const LevelData& data, const std::string& where) {
     const DataItem& c = data.Stage[i];
     if (c.ID < 1 || c.ID > kMaxId) fail(cellName(i, "ID") + " " + std::to_string(c.ID) + " lies outside 1 to 264");
     if (int prev = seen[static_cast<size_t>(c.ID)])
-      fail(cellName(i, "ID") + " " + std::to_string(c.ID) + " is taken by Stage[" + std::to_string(prev - 1) + "] already");
+      fail(cellName(i, "ID") + " " + std::to_string(c.ID) + " is taken by Stage[" + std::to_string(prev - 1) +
+           "] already");
     seen[static_cast<size_t>(c.ID)] = static_cast<int>(i) + 1;
     if (lastVariant(c.type) < 0) fail(cellName(i, "type") + " " + std::to_string(c.type) + " is not 1, 2 or 3");
     if (c.typeID < 0 || c.typeID > lastVariant(c.type))

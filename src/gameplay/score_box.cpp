@@ -4,11 +4,11 @@
 
 #include "data/game_data.h"
 #include "engine/tween.h"
+#include "framework/audio_id.h"
 #include "framework/event_id.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_progress.h"
-#include "framework/audio_id.h"
 #include "gameplay/gp_sound.h"
 
 // ---- ScoreBox

@@ -110,9 +110,11 @@ void UiCanvasPanel::fillText(const std::string& labelName, const std::string& te
 }
 
 void UiCanvas_PrivacyPolicy::fill() {
-  fillText("UserContent_PrivacyPolicy", PrivacyPolicyTool::PrivacyPolicyContent, PrivacyPolicyTool::PrivacyPolicyHeight);
+  fillText("UserContent_PrivacyPolicy", PrivacyPolicyTool::PrivacyPolicyContent,
+           PrivacyPolicyTool::PrivacyPolicyHeight);
 }
 
 void UiCanvas_UserAgreement::fill() {
-  fillText("UserContent_UserAgreement", PrivacyPolicyTool::UserAgreementContent, PrivacyPolicyTool::UserAgreementHeight);
+  fillText("UserContent_UserAgreement", PrivacyPolicyTool::UserAgreementContent,
+           PrivacyPolicyTool::UserAgreementHeight);
 }

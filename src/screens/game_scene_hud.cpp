@@ -127,12 +127,18 @@ void GameBtnBox::OnFiveTeiKuanClick() { act(7); }
 
 void GameBtnBox::press() {
   switch (btnIndex) {
-    case 3: return OnLockClick();
-    case 4: return OnAddTenBallsClick();
-    case 5: return OnHCastClick();
-    case 6: return OnEffect2Click();
-    case 7: return OnFiveTeiKuanClick();
-    default: eng::Log::warning("tool button without a tool: " + std::to_string(btnIndex));
+    case 3:
+      return OnLockClick();
+    case 4:
+      return OnAddTenBallsClick();
+    case 5:
+      return OnHCastClick();
+    case 6:
+      return OnEffect2Click();
+    case 7:
+      return OnFiveTeiKuanClick();
+    default:
+      eng::Log::warning("tool button without a tool: " + std::to_string(btnIndex));
   }
 }
 
@@ -193,11 +199,9 @@ void QuickPanel::show() {
   node()->setActive(true);
   if (rower) rower->setActive(true);
   blink_ = false;
-  tween_ = eng::Tween::integer(1, 99, 2.0f, [this](int v) { step(v); })
-               .bind(this)
-               .onComplete([this] {
-                 if (rower) rower->setActive(false);
-               });
+  tween_ = eng::Tween::integer(1, 99, 2.0f, [this](int v) { step(v); }).bind(this).onComplete([this] {
+    if (rower) rower->setActive(false);
+  });
 }
 
 void QuickPanel::hide() {
@@ -267,7 +271,7 @@ void LevelBox::refresh() {
 
 PropModel PropPanelModule::GetPropInfo_Chinese(int index) {
   static const PropModel rows[] = {
-      {"闪", "降低所有砖块20%的耐用性."}, {"增加", "增加10个球."},   {"消除", "消除底部一排砖."},
+      {"闪", "降低所有砖块20%的耐用性."}, {"增加", "增加10个球."},        {"消除", "消除底部一排砖."},
       {"x2", "球造成的伤害x2."},          {"铁砖", "在底部放置5个铁砖."},
   };
   return index >= 0 && index < 5 ? rows[index] : PropModel{};

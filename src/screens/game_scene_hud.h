@@ -70,11 +70,11 @@ class GameBtnBox : public gdk_base_UI {
   /// Shows the stock; with n > 0 the stored stock also drops by one.
   void refresh(int n);
 
-  void OnLockClick();          // tool 3
-  void OnAddTenBallsClick();   // tool 4
-  void OnHCastClick();         // tool 5
-  void OnEffect2Click();       // tool 6
-  void OnFiveTeiKuanClick();   // tool 7
+  void OnLockClick();         // tool 3
+  void OnAddTenBallsClick();  // tool 4
+  void OnHCastClick();        // tool 5
+  void OnEffect2Click();      // tool 6
+  void OnFiveTeiKuanClick();  // tool 7
   /// The handler that belongs to `btnIndex`.
   void press();
 

@@ -7,8 +7,8 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "engine/ui/selectable.h"
 #include "engine/time.h"
+#include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_utils.h"
@@ -123,15 +123,21 @@ void HelperPanel::OnLoad() {
 
 const std::string& WelcomeRewardAlert::iconTemplate(int id) {
   switch (id) {
-    case 102: return ItemID::icon102Preafab;
-    case 103: return ItemID::icon103Preafab;
-    case 104: return ItemID::icon104Preafab;
-    default: return ItemID::icon101Preafab;
+    case 102:
+      return ItemID::icon102Preafab;
+    case 103:
+      return ItemID::icon103Preafab;
+    case 104:
+      return ItemID::icon104Preafab;
+    default:
+      return ItemID::icon101Preafab;
   }
 }
 
 std::pair<int, int> WelcomeRewardAlert::bounds(const std::string& other) {
-  auto bad = [&] { return eng::Error("WelcomeRewardAlert: \"" + other + "\" is not two whole numbers like \"25,40\""); };
+  auto bad = [&] {
+    return eng::Error("WelcomeRewardAlert: \"" + other + "\" is not two whole numbers like \"25,40\"");
+  };
   const auto parts = gdk_utils::Split(other, ",");
   if (parts.size() != 2) throw bad();
   int v[2];
@@ -186,7 +192,8 @@ void WelcomeRewardAlert::hideButtons() {
 
 void WelcomeRewardAlert::OnMoreBtnClick() {
   hideButtons();
-  GameManager::PlayAdvert("10003", "4", [] {}, [] {}, [] {});
+  GameManager::PlayAdvert(
+      "10003", "4", [] {}, [] {}, [] {});
 }
 
 void WelcomeRewardAlert::OnBtnClick() { hideButtons(); }

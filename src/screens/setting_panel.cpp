@@ -12,9 +12,9 @@ namespace {
 void traceSettings() {
   if (!eng::Trace::enabled()) return;
   auto& music = gdk_music::Instance();
-  eng::Trace::write("settings", {{"music", music.GetMusicVolume()},
-                                 {"sound", music.GetSoundVolume()},
-                                 {"fullscreen", eng::App::fullscreen()}});
+  eng::Trace::write(
+      "settings",
+      {{"music", music.GetMusicVolume()}, {"sound", music.GetSoundVolume()}, {"fullscreen", eng::App::fullscreen()}});
 }
 }  // namespace
 

@@ -66,7 +66,11 @@ void LevelInfoBox::OnDailyClick() {
   if (!screens::showPanelIfBuilt(PanelID::DAYLY, kWho)) return;
   screens::bannerAndInters();
   gdk_runTime::setTimeOut(
-      [] { gp::module<AdvansBoxMoudle>().PlayAD(Advans::XPSIGN, "2", [] {}, [] {}); }, kSignAdDelay);
+      [] {
+        gp::module<AdvansBoxMoudle>().PlayAD(
+            Advans::XPSIGN, "2", [] {}, [] {});
+      },
+      kSignAdDelay);
 }
 
 void LevelInfoBox::OnLevelClick() {

@@ -2,6 +2,7 @@
 
 #include "data/game_manager.h"
 #include "framework/enemy_pool.h"
+#include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
@@ -10,7 +11,6 @@
 #include "gameplay/gp_shape.h"
 #include "gameplay/gp_sound.h"
 #include "gameplay/muzzle.h"
-#include "framework/gdk_game_manager.h"
 #include "platform/advans_box_moudle.h"
 #include "platform/sdk_manager.h"
 
@@ -27,7 +27,8 @@ void YuLanPanel::OnStart() {
   // A level file that cannot be read or fails its checks is never played (an empty board
   // would be a free win): the player hears why and goes back to the lobby.
   if (!gp::module<EnemyBoxModule>().loadGameConfigJson(selectIndex)) {
-    gdk_game_manager::message("Level " + std::to_string(selectIndex) + " cannot be played: its level file is missing or damaged");
+    gdk_game_manager::message("Level " + std::to_string(selectIndex) +
+                              " cannot be played: its level file is missing or damaged");
     close();
     gdk_game_manager::loadScene(SceneID::START);
     return;

@@ -121,8 +121,8 @@ TEST_F(GameDataTest, DamagedStoredListsAreReportedOnceAndKeepTheirTrustworthyEnt
     std::function<std::string()> read;
     const char* kept;
   } cases[] = {
-      {"levelNote", "[{\"index\":1,\"stars\":2},{\"index\":2,", [] { return jsonrec::toText(GameData::levelNoteList()); },
-       "[{\"index\":1,\"stars\":2}]"},
+      {"levelNote", "[{\"index\":1,\"stars\":2},{\"index\":2,",
+       [] { return jsonrec::toText(GameData::levelNoteList()); }, "[{\"index\":1,\"stars\":2}]"},
       {"levelNote", "{\"index\":1}", [] { return jsonrec::toText(GameData::levelNoteList()); }, "[]"},
       {"levelNote", "[{\"index\":1,\"stars\":2},{\"index\":1,\"stars\":3},{\"index\":4,\"stars\":9}]",
        [] { return jsonrec::toText(GameData::levelNoteList()); }, "[{\"index\":1,\"stars\":2}]"},
@@ -162,11 +162,10 @@ TEST_F(GameDataTest, AWinUnlocksKeepsTheBestStarsAndAddsOnlyTheGain) {
     int level, stars, coins;
     int best, index, starTotal, coin;
   } cases[] = {
-      {1, 2, 0, 0, 2, 2, 0},    // first win: unlocks level 2
-      {1, 1, 0, 2, 2, 2, 0},    // a worse replay changes nothing
-      {1, 3, 10, 2, 2, 3, 10},  // a better replay adds the difference; coins join
-      {2, 3, 0, 0, 3, 6, 10},
-      {1, 3, 0, 3, 3, 6, 10},  // an old level does not move the newest one
+      {1, 2, 0, 0, 2, 2, 0},                            // first win: unlocks level 2
+      {1, 1, 0, 2, 2, 2, 0},                            // a worse replay changes nothing
+      {1, 3, 10, 2, 2, 3, 10},                          // a better replay adds the difference; coins join
+      {2, 3, 0, 0, 3, 6, 10},  {1, 3, 0, 3, 3, 6, 10},  // an old level does not move the newest one
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GameManager::recordWin(c.level, c.stars, c.coins), c.best) << c.level;

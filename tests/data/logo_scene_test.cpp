@@ -41,11 +41,11 @@ class LogoSceneTest : public EngineTest {
       root.createChild("Canvas")->setSize({720, 1280});
     });
     w.registerScene("StartScene", [](Node& root) { root.createChild("Lobby"); });
-    for (const char* p : {"Prefabs/effect/sanjiao_suikuai01", "Prefabs/effect/sanjiao_suikuai02",
-                          "Prefabs/effect/sanjiao_suikuai03", "Prefabs/effect/sanjiao_suikuai04",
-                          "Prefabs/effect/zhadanbaozha", "Prefabs/effect/fangkuai", "Prefabs/Type1/type_1_0",
-                          "Prefabs/Type1/type_1_1", "Prefabs/Type1/type_1_2", "Prefabs/Type1/type_1_3",
-                          "Prefabs/Type1/type_1_4", "Prefabs/Type2/type_2_0"})
+    for (const char* p :
+         {"Prefabs/effect/sanjiao_suikuai01", "Prefabs/effect/sanjiao_suikuai02", "Prefabs/effect/sanjiao_suikuai03",
+          "Prefabs/effect/sanjiao_suikuai04", "Prefabs/effect/zhadanbaozha", "Prefabs/effect/fangkuai",
+          "Prefabs/Type1/type_1_0", "Prefabs/Type1/type_1_1", "Prefabs/Type1/type_1_2", "Prefabs/Type1/type_1_3",
+          "Prefabs/Type1/type_1_4", "Prefabs/Type2/type_2_0"})
       w.registerTemplate(p, [](Node& root) { root.addComponent<eng::Image>(); });
   }
   void TearDown() override {

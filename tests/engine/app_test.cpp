@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engine/image.h"
-#include "engine/render.h"
 #include "engine/prefs.h"
+#include "engine/render.h"
 #include "engine/script.h"
 #include "engine/trace.h"
 #include "support/engine_fixture.h"
@@ -56,9 +56,7 @@ class AppTest : public EngineTest {
   fs::path tmp;
 };
 
-Uint32 pixel(SDL_Surface* s, int x, int y) {
-  return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-}
+Uint32 pixel(SDL_Surface* s, int x, int y) { return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
 }  // namespace
 
 TEST_F(AppTest, HeadlessScreenshotShowsImagesAndChineseGlyphs) {
@@ -180,7 +178,8 @@ TEST_F(AppTest, HeadlessScreenshotRunEndsAfterItsFrame) {
 // A `screenshot` shows the world as it stands when the command runs: commands before it in the
 // same frame are in the picture, commands after it are not.
 TEST_F(AppTest, ScreenshotCommandShowsTheWorldWhenItRuns) {
-  Script::addCommand("paint", {0, 0, nullptr, [](auto&) {
+  Script::addCommand("paint", {0, 0, nullptr,
+                               [](auto&) {
                                  World::get().find("Red")->getComponent<Image>()->setColor(Color(0, 0, 1, 1));
                                  return ScriptStep{};
                                },
@@ -228,7 +227,8 @@ TEST_F(AppTest, WindowRemembersItsSizePlaceAndFullScreen) {
   };
   static Seen seen;
   static bool goFull = false;
-  Script::addCommand("placewindow", {0, 0, nullptr, [](auto&) {
+  Script::addCommand("placewindow", {0, 0, nullptr,
+                                     [](auto&) {
                                        SDL_Window* w = theWindow();
                                        EXPECT_NE(w, nullptr);
                                        if (w) {
@@ -239,7 +239,8 @@ TEST_F(AppTest, WindowRemembersItsSizePlaceAndFullScreen) {
                                        return ScriptStep{};
                                      },
                                      "placewindow"});
-  Script::addCommand("lookwindow", {0, 0, nullptr, [](auto&) {
+  Script::addCommand("lookwindow", {0, 0, nullptr,
+                                    [](auto&) {
                                       if (SDL_Window* w = theWindow()) {
                                         SDL_GetWindowSize(w, &seen.w, &seen.h);
                                         SDL_GetWindowPosition(w, &seen.x, &seen.y);
@@ -286,6 +287,9 @@ TEST_F(AppTest, IdentityNamesTheUsageAndTheDataFolder) {
   setenv("XDG_DATA_HOME", (tmp / "xdg").string().c_str(), 1);
   setDataDir("");
   EXPECT_EQ(dataDir(), (tmp / "xdg" / "volleytest").string());
-  if (xdg) setenv("XDG_DATA_HOME", keep.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (xdg)
+    setenv("XDG_DATA_HOME", keep.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   setAppIdentity(before);
 }

@@ -1,3 +1,5 @@
+#include "engine/node.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/error.h"
-#include "engine/node.h"
 #include "support/engine_fixture.h"
 
 using namespace eng;

@@ -86,7 +86,9 @@ TEST_F(PrefsTest, DamagedFileIsKeptAndAFreshStoreStarts) {
   int kept = 0;
   for (auto& e : fs::directory_iterator(dir)) {
     if (e.path().filename().string().find("prefs.sqlite.damaged-") != 0) continue;
-    if (e.path().extension() == ".sqlite-wal" || e.path().string().ends_with("-wal") || e.path().string().ends_with("-shm")) continue;
+    if (e.path().extension() == ".sqlite-wal" || e.path().string().ends_with("-wal") ||
+        e.path().string().ends_with("-shm"))
+      continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(content, original) << "the damaged file is kept exactly as it was";

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 struct Root : gdk_base_scene {};
-}
+}  // namespace
 
 using LayerScriptTest = EngineTest;
 
@@ -40,7 +40,8 @@ TEST_F(LayerScriptTest, ShowAndCloseAPoppingPanelFromAScript) {
     root.addComponent<eng::Image>();
     root.addComponent<gdk_tweenStyle>();
   });
-  std::ofstream(dir / "s.txt") << "frames 2\npanel Prefabs/Panels/Demo\nframes 30\nclose Prefabs/Panels/Demo\nframes 30\n";
+  std::ofstream(dir / "s.txt")
+      << "frames 2\npanel Prefabs/Panels/Demo\nframes 30\nclose Prefabs/Panels/Demo\nframes 30\n";
   eng::AppOptions o;
   o.headless = true;
   o.dataDir = (dir / "data").string();

@@ -19,10 +19,9 @@ struct CountingModule : gdk_base_Imodule {
 
 TEST(ModuleRegistry, ExactClassLookupAndOneInstancePerClass) {
   constructed = 0;
-  gdk_module_manger::resetForTests({gdk_module_manger::factory<BallsModule>(),
-                                    gdk_module_manger::factory<FancyBallsModule>(),
-                                    gdk_module_manger::factory<OtherModule>(),
-                                    gdk_module_manger::factory<CountingModule>()});
+  gdk_module_manger::resetForTests(
+      {gdk_module_manger::factory<BallsModule>(), gdk_module_manger::factory<FancyBallsModule>(),
+       gdk_module_manger::factory<OtherModule>(), gdk_module_manger::factory<CountingModule>()});
   EXPECT_EQ(constructed, 0) << "nothing is created before the first lookup";
   auto* balls = GDK::ModuleManger.Module<BallsModule>();
   EXPECT_EQ(constructed, 1) << "all modules are created together on the first lookup";

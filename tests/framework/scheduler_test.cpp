@@ -32,7 +32,12 @@ TEST_F(SchedulerTest, SetTimeOutFiresAfterTheSinglePrecisionTickCount) {
   for (auto c : cases) {
     bool fired = false;
     int calls = 0;
-    gdk_runTime::setTimeOut([&] { fired = true; ++calls; }, c.delay);
+    gdk_runTime::setTimeOut(
+        [&] {
+          fired = true;
+          ++calls;
+        },
+        c.delay);
     EXPECT_EQ(passesUntil(fired), c.pass) << "delay " << c.delay;
     frames(5);
     EXPECT_EQ(calls, 1);
@@ -75,10 +80,12 @@ TEST_F(SchedulerTest, IntervalRunsUntilClearedAndClearOfAFinishedHandleIsHarmles
 TEST_F(SchedulerTest, FailingRoutineEndsThePassAndIsDroppedNextPass) {
   std::vector<int> order;
   gdk_runTime::setTimeOut([&] { order.push_back(1); }, 0);
-  gdk_runTime::setTimeOut([&] {
-    order.push_back(2);
-    throw std::runtime_error("bad step");
-  }, 0);
+  gdk_runTime::setTimeOut(
+      [&] {
+        order.push_back(2);
+        throw std::runtime_error("bad step");
+      },
+      0);
   gdk_runTime::setTimeOut([&] { order.push_back(3); }, 0);
   frames(2);
   EXPECT_EQ(order, (std::vector<int>{1, 2})) << "the rest of that pass is skipped";

@@ -1,10 +1,10 @@
 // The level files that ship with the game: every one loads, its stars rise strictly, its
 // cells are known kinds on distinct cells, and the numbers run from 1 without a gap.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <regex>
 #include <set>
 
@@ -61,7 +61,6 @@ TEST(ShippedLevels, EveryFileLoadsWithKnownCellsAndRisingStars) {
   EXPECT_EQ(*numbers.begin(), 1);
   EXPECT_EQ(static_cast<int>(numbers.size()), *numbers.rbegin()) << "level numbers have a gap";
 }
-
 
 // Bad level files: each is refused with one error that names the file and the member at
 // fault, before anything of it reaches a board.

@@ -9,8 +9,8 @@
 
 #include "engine/image.h"
 #include "engine/ui/selectable.h"
-#include "platform/platform_fixture.h"
 #include "platform/paragraph_text.h"
+#include "platform/platform_fixture.h"
 #include "platform/privacy_policy_tool.h"
 
 using eng::Node;
@@ -53,10 +53,18 @@ class LegalPanelsTest : public PlatformTest {
     if (withClose) card->createChild(c.close)->addComponent<eng::Button>();
     if (c.label) card->createChild("Viewport")->createChild("Content")->createChild(c.label)->addComponent<eng::Text>();
     switch (c.open) {
-      case ClientEventType::OpenSettingPanel: root->addComponent<UiCanvas_SettingPanel>(); break;
-      case ClientEventType::OpenPrivacyPolicyPanel: root->addComponent<UiCanvas_PrivacyPolicy>(); break;
-      case ClientEventType::OpenUserAgreementPanel: root->addComponent<UiCanvas_UserAgreement>(); break;
-      default: root->addComponent<UiCanvas_EmailPanel>(); break;
+      case ClientEventType::OpenSettingPanel:
+        root->addComponent<UiCanvas_SettingPanel>();
+        break;
+      case ClientEventType::OpenPrivacyPolicyPanel:
+        root->addComponent<UiCanvas_PrivacyPolicy>();
+        break;
+      case ClientEventType::OpenUserAgreementPanel:
+        root->addComponent<UiCanvas_UserAgreement>();
+        break;
+      default:
+        root->addComponent<UiCanvas_EmailPanel>();
+        break;
     }
     return root;
   }
@@ -78,7 +86,8 @@ TEST_F(LegalPanelsTest, EachPanelStartsHiddenOpensOnItsOwnEventAndClosesByItsNam
     const PanelCase& c = kPanels[i];
     lines.clear();
     raise(c.open);
-    for (size_t j = 0; j < nodes.size(); ++j) EXPECT_EQ(nodes[j]->activeSelf(), i == j) << c.name << " opens only itself";
+    for (size_t j = 0; j < nodes.size(); ++j)
+      EXPECT_EQ(nodes[j]->activeSelf(), i == j) << c.name << " opens only itself";
     EXPECT_EQ(shows(), 1) << c.name;
     click(nodes[i]->findDeep(c.close));
     EXPECT_FALSE(nodes[i]->activeSelf()) << c.name;

@@ -1,9 +1,8 @@
 // The play screen's HUD on the real game: each tool bought or taken from stock by a tap, the
 // once-per-turn tools, a tool paid for by a watched video; the first frame of a level, a
 // restart mid-volley, the recall button beside the ball count, and the `tree` command.
-#include <gtest/gtest.h>
-
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
@@ -48,15 +47,16 @@ std::vector<nlohmann::json> eventArgs(const scenario::Run& r, const std::string&
 TEST(HudScenario, EveryToolIsBoughtOrTakenFromStockByATap) {
   // Tools 4 and 6 are in stock; the other three cost 100 coins each. The second taps on 6 and 7
   // find their buttons off for the turn, the last tool 3 finds 50 coins and offers a video.
-  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\n"
-                       "click Tool3\nclick Tool4\nclick Tool5\nclick Tool6\nclick Tool7\n"
-                       "frames 5\nclick Tool6\nclick Tool7\nframes 5\nclick Tool3\nframes 5\n",
+  auto r = runGame("",
+                   "level 1\nuntil GAME_SHOOP_START\n"
+                   "click Tool3\nclick Tool4\nclick Tool5\nclick Tool6\nclick Tool7\n"
+                   "frames 5\nclick Tool6\nclick Tool7\nframes 5\nclick Tool3\nframes 5\n",
                    saved(350, R"([{"ID":4,"num":1},{"ID":6,"num":2}])"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
-  EXPECT_EQ(toolEvents(r), (std::vector<std::string>{"DOWNMENUE_LIMATE20[]", "GAME_ADD_BALL[10]",
-                                                      "DOWNMENUE_LIMATELINE[]", "DOWNMENUE_ELIMATEEFF2[]",
-                                                      "DOWNMENUE_ADDIRON5[]"}))
+  EXPECT_EQ(toolEvents(r),
+            (std::vector<std::string>{"DOWNMENUE_LIMATE20[]", "GAME_ADD_BALL[10]", "DOWNMENUE_LIMATELINE[]",
+                                      "DOWNMENUE_ELIMATEEFF2[]", "DOWNMENUE_ADDIRON5[]"}))
       << "tools 6 and 7 act once per turn, and 50 coins buy no tool";
   EXPECT_EQ(eventArgs(r, "UPDATA_COIN"), (std::vector<nlohmann::json>{{250}, {150}, {50}}))
       << "stock first, coins only for the tools not in stock";
@@ -67,8 +67,9 @@ TEST(HudScenario, EveryToolIsBoughtOrTakenFromStockByATap) {
 }
 
 TEST(HudScenario, AWatchedVideoPaysForTheTenBalls) {
-  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\nclick Tool4\nframes 20\nclick BtnYes\n"
-                       "until GAME_ADD_BALL 20\nframes 5\nstate\n",
+  auto r = runGame("",
+                   "level 1\nuntil GAME_SHOOP_START\nclick Tool4\nframes 20\nclick BtnYes\n"
+                   "until GAME_ADD_BALL 20\nframes 5\nstate\n",
                    saved(0, ""));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(toolEvents(r), std::vector<std::string>{"GAME_ADD_BALL[10]"});
@@ -141,9 +142,10 @@ TEST(HudScenario, TheFirstDrawnFrameIsTheLevelAsItStarts) {
 // Restarting from the pause panel mid-volley: the balls of the cancelled volley no longer
 // report, so the count under the muzzle is the new level's 50.
 TEST(HudScenario, RestartMidVolleyShowsTheNewBallCount) {
-  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nuntil GAME_QUICKBG 30\n"
-                       "click BtnPause\nframes 20\nclick BtnRestart\nuntil GAME_CREATE_BALL 10\nframes 240\n"
-                       "tree BallNumBox\n");
+  auto r = runGame("",
+                   "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nuntil GAME_QUICKBG 30\n"
+                   "click BtnPause\nframes 20\nclick BtnRestart\nuntil GAME_CREATE_BALL 10\nframes 240\n"
+                   "tree BallNumBox\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<nlohmann::json> counts;
   bool restarted = false;
@@ -203,8 +205,9 @@ TEST(HudScenario, TreeOfAMissingNodeStopsTheRunNamingIt) {
 
 // Precise aim: the slider's handle dragged to the right aims there, letting go fires.
 TEST(HudScenario, TheSliderAimsAndLettingGoFires) {
-  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\nclick BtnSlider\nframes 5\ndown 60 -486\n"
-                       "move 110 -486\nmove 160 -486\nframes 2\ntree ShootSlider\nup 160 -486\nframes 5\n");
+  auto r = runGame("",
+                   "level 1\nuntil GAME_SHOOP_START\nclick BtnSlider\nframes 5\ndown 60 -486\n"
+                   "move 110 -486\nmove 160 -486\nframes 2\ntree ShootSlider\nup 160 -486\nframes 5\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<nlohmann::json> aims, forces;
   for (auto& e : r.of("event")) {

@@ -36,8 +36,8 @@ struct Editor {
   scenario::Run run(const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "s.txt") << script;
     std::string cmd = std::string(BV_GAME_BINARY) + " --headless --scene LevelMake --data-dir " + data.string() +
-                      " --trace " + (dir / "t.jsonl").string() + " --script " + (dir / "s.txt").string() + " " +
-                      extra + " 2>&1";
+                      " --trace " + (dir / "t.jsonl").string() + " --script " + (dir / "s.txt").string() + " " + extra +
+                      " 2>&1";
     scenario::Run r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
       char buf[4096];
@@ -52,7 +52,9 @@ struct Editor {
       if (!line.empty()) r.trace.push_back(json::parse(line, nullptr, false));
     return r;
   }
-  fs::path saved(int level) const { return data / "StreamingAssets" / "out" / ("Level_" + std::to_string(level) + "_cfg.json"); }
+  fs::path saved(int level) const {
+    return data / "StreamingAssets" / "out" / ("Level_" + std::to_string(level) + "_cfg.json");
+  }
   std::string read(int level) const {
     std::ifstream in(saved(level));
     std::stringstream ss;
@@ -74,9 +76,10 @@ TEST(LevelEditor, PaintedLevelIsSavedCompactAndPlaysFromTheOutFolder) {
   Editor ed;
   // A coloured brick of shape 2 and colour 1 with 3 hits at the bottom middle (ID 259), a
   // numbered brick above it, an item, and one cell painted and erased again.
-  std::string script = "frames 3\n" + typeInto("intputField", "3") + "click Shape2\nclick Colour1\nframes 1\n" + paint(259) +
-                       "click Brick0\nframes 1\n" + paint(248) + "click Item0\nframes 1\n" + paint(240) + paint(200) +
-                       "click Eraser\nframes 1\n" + paint(200) + fields("7", "10", "20", "30") + "click BtnSave\nframes 2\n";
+  std::string script = "frames 3\n" + typeInto("intputField", "3") + "click Shape2\nclick Colour1\nframes 1\n" +
+                       paint(259) + "click Brick0\nframes 1\n" + paint(248) + "click Item0\nframes 1\n" + paint(240) +
+                       paint(200) + "click Eraser\nframes 1\n" + paint(200) + fields("7", "10", "20", "30") +
+                       "click BtnSave\nframes 2\n";
   auto r = ed.run(script);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(fs::exists(ed.saved(7))) << r.output;
@@ -88,8 +91,8 @@ TEST(LevelEditor, PaintedLevelIsSavedCompactAndPlaysFromTheOutFolder) {
   EXPECT_FALSE(fs::exists(ed.saved(7).string() + ".tmp"));
 
   // Asked to, the game plays the saved level instead of the shipped level 7.
-  auto play = scenario::runGame("--edited-levels --data-dir " + ed.data.string(),
-                                "level 7\nuntil GAME_SHOOP_START\nstate\n");
+  auto play =
+      scenario::runGame("--edited-levels --data-dir " + ed.data.string(), "level 7\nuntil GAME_SHOOP_START\nstate\n");
   ASSERT_EQ(play.exitCode, 0) << play.output;
   auto boards = play.of("board");
   ASSERT_FALSE(boards.empty());
@@ -125,7 +128,9 @@ TEST(LevelEditor, EmptyGridSavesAnEmptyStageAndTheSixRowShiftMovesALoadedLevelDo
                  retype("intputFieldLevel", "9") + "click BtnSave\nframes 2\n",
              "--streaming-assets " + fixtures);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(ed.read(9), "{\"Level\":\"9\",\"Star\":[10,20,30],\"Stage\":[{\"ID\":144,\"type\":1,\"typeID\":0,\"num\":4,\"bOpen\":true}]}");
+  EXPECT_EQ(ed.read(9),
+            "{\"Level\":\"9\",\"Star\":[10,20,30],\"Stage\":[{\"ID\":144,\"type\":1,\"typeID\":0,\"num\":4,\"bOpen\":"
+            "true}]}");
 }
 
 TEST(LevelEditor, PlayTestRunsThePaintedLevelAndComesBackToTheGrid) {
@@ -145,7 +150,9 @@ TEST(LevelEditor, PlayTestRunsThePaintedLevelAndComesBackToTheGrid) {
   auto boards = r.of("board");
   ASSERT_FALSE(boards.empty());
   EXPECT_EQ(boards[0]["cells"].size(), 1u) << boards[0].dump();
-  EXPECT_EQ(ed.read(4), "{\"Level\":\"4\",\"Star\":[1,2,3],\"Stage\":[{\"ID\":259,\"type\":1,\"typeID\":0,\"num\":1,\"bOpen\":true}]}");
+  EXPECT_EQ(
+      ed.read(4),
+      "{\"Level\":\"4\",\"Star\":[1,2,3],\"Stage\":[{\"ID\":259,\"type\":1,\"typeID\":0,\"num\":1,\"bOpen\":true}]}");
 }
 
 TEST(LevelEditor, VerifyRunsTheSolverOnThePaintedLevelAndShowsItsVerdict) {

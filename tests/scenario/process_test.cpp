@@ -1,10 +1,10 @@
 // The game as a process: stopped by a signal it ends cleanly, and a screenshot-only run ends.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>

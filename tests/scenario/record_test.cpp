@@ -61,7 +61,8 @@ TEST(Record, AWindowGameReplaysHeadlessToTheSameBoardAndScore) {
   // The original's board, printed by its state line.
   auto boardOf = [](const std::string& text) {
     auto at = text.find("board {");
-    return at == std::string::npos ? nlohmann::json() : nlohmann::json::parse(text.substr(at + 6, text.find('\n', at) - at - 6));
+    return at == std::string::npos ? nlohmann::json()
+                                   : nlohmann::json::parse(text.substr(at + 6, text.find('\n', at) - at - 6));
   };
   const auto played = boardOf(out);
   ASSERT_FALSE(played.is_null()) << out;

@@ -6,8 +6,6 @@
 
 #include "scenario/scenario_support.h"
 
-
-
 namespace {
 
 /// The "settings" trace lines' music volumes, in order.

@@ -41,10 +41,10 @@ TEST(Soak, EveryShippedLevelWithEveryToolEndsItsTurn) {
       batch.push_back(std::async(std::launch::async, [&, r = runs[k]] {
         const int level = r.level > 0 ? r.level : 24;
         const int seed = r.level > 0 ? r.level : -r.level;
-        return std::make_pair(r, scenario::runGame("--seed " + std::to_string(seed),
-                                                   "level " + std::to_string(level) + "\nuntil GAME_SHOOP_START\n" +
-                                                       tools[r.tool] + "aim " + std::to_string(r.aim) +
-                                                       "\nfire\nuntil GAME_SHOOP_START 120\n"));
+        return std::make_pair(
+            r, scenario::runGame("--seed " + std::to_string(seed),
+                                 "level " + std::to_string(level) + "\nuntil GAME_SHOOP_START\n" + tools[r.tool] +
+                                     "aim " + std::to_string(r.aim) + "\nfire\nuntil GAME_SHOOP_START 120\n"));
       }));
     for (auto& f : batch) {
       auto [r, out] = f.get();

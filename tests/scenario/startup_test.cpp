@@ -30,14 +30,16 @@ TEST(Startup, LogoSceneLoadsTheTablesAndOpensTheLobby) {
 TEST(Startup, ADataFolderThatCannotBeWrittenPlaysWithoutSavingAndSaysSoOnce) {
   auto dir = scenario::tempDir("nodata");
   std::ofstream(dir / "data") << "a file where the data folder should be";
-  auto r = runGame("--data-dir " + (dir / "data").string(), "level 1\nuntil GAME_SHOOP_START\naim 70\nfire\nuntil GAME_SHOOP_START 60\n");
+  auto r = runGame("--data-dir " + (dir / "data").string(),
+                   "level 1\nuntil GAME_SHOOP_START\naim 70\nfire\nuntil GAME_SHOOP_START 60\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   int memory = 0;
   for (auto& l : r.of("log"))
     if (l["level"] == "error" && l["text"].get<std::string>().find("kept in memory") != std::string::npos) ++memory;
   EXPECT_EQ(memory, 1) << r.output;
   int said = 0;
-  for (auto& m : r.of("message")) said += m["text"].get<std::string>().find("Progress cannot be saved") != std::string::npos;
+  for (auto& m : r.of("message"))
+    said += m["text"].get<std::string>().find("Progress cannot be saved") != std::string::npos;
   EXPECT_EQ(said, 1) << "said on screen once";
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data")) << "the file in the way is left alone";
   std::filesystem::remove_all(dir);

@@ -11,8 +11,10 @@
 #include "data/game_data.h"
 #include "engine/tween.h"
 #include "framework/event_id.h"
+#include "framework/gdk_ids.h"
 #include "framework/gdk_scene_manager.h"
 #include "gameplay/ball_find_way.h"
+#include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/muzzle.h"
@@ -21,8 +23,6 @@
 #include "screens/game_scene.h"
 #include "screens/game_scene_module.h"
 #include "screens/yulan_panel.h"
-#include "framework/gdk_ids.h"
-#include "gameplay/enemy_box.h"
 
 using eng::Node;
 
@@ -34,16 +34,16 @@ class HudTest : public PlatformTest {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
     M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
-                      M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(),
-                      M::factory<SliderBoxModule>(), M::factory<TopButtonModule>()});
+                      M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(), M::factory<SliderBoxModule>(),
+                      M::factory<TopButtonModule>()});
     gp::resetEventsForTests();
     eng::Tween::install();
     std::filesystem::remove(SDKSendEventManager::file());
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
     GameData::setSelectIndex(4);
-    for (auto* e : {&gp::ev::DOWNMENUE_LIMATE20, &gp::ev::DOWNMENUE_LIMATELINE, &gp::ev::DOWNMENUE_ELIMATEEFF2,
-                    &gp::ev::DOWNMENUE_ADDIRON5, &gp::ev::SHOW_PLAY_SLIDER, &gp::ev::SHOW_PLAY_MENU,
-                    &gp::ev::GAME_SHOOT_OUT})
+    for (auto* e :
+         {&gp::ev::DOWNMENUE_LIMATE20, &gp::ev::DOWNMENUE_LIMATELINE, &gp::ev::DOWNMENUE_ELIMATEEFF2,
+          &gp::ev::DOWNMENUE_ADDIRON5, &gp::ev::SHOW_PLAY_SLIDER, &gp::ev::SHOW_PLAY_MENU, &gp::ev::GAME_SHOOT_OUT})
       subs.on(*e, [this, e] { events.push_back(*e); });
     subs.on<int>(gp::ev::GAME_ADD_BALL, [this](int n) { events.push_back("GAME_ADD_BALL:" + std::to_string(n)); });
     subs.on<eng::Vec2>(gp::ev::GAME_SHOOT_MOVE, [this](eng::Vec2 p) { aims.push_back(p); });
@@ -201,8 +201,11 @@ TEST_F(HudTest, WatchedVideoUsesTheOfferedToolAndSpendsNothing) {
   struct {
     int id;
     std::string event;
-  } cases[] = {{3, gp::ev::DOWNMENUE_LIMATE20}, {5, gp::ev::DOWNMENUE_LIMATELINE},
-               {6, gp::ev::DOWNMENUE_ELIMATEEFF2}, {7, gp::ev::DOWNMENUE_ADDIRON5}, {9, ""}};
+  } cases[] = {{3, gp::ev::DOWNMENUE_LIMATE20},
+               {5, gp::ev::DOWNMENUE_LIMATELINE},
+               {6, gp::ev::DOWNMENUE_ELIMATEEFF2},
+               {7, gp::ev::DOWNMENUE_ADDIRON5},
+               {9, ""}};
   for (const auto& c : cases) {
     events.clear();
     v->SetToolId(c.id);

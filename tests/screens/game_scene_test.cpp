@@ -100,9 +100,8 @@ TEST_F(PlaySceneTest, BallCountAndMiniatureLayout) {
 
 TEST_F(PlaySceneTest, ALevelThatCannotBeLoadedIsNeverStartedAndLeadsBackToTheLobby) {
   eng::World::get().registerScene(SceneID::START, [](eng::Node& root) { root.createChild("Lobby"); });
-  eng::World::get().registerTemplate(MessageID::TextMessage, [](eng::Node& root) {
-    root.createChild("Text")->addComponent<eng::Text>();
-  });
+  eng::World::get().registerTemplate(MessageID::TextMessage,
+                                     [](eng::Node& root) { root.createChild("Text")->addComponent<eng::Text>(); });
   std::ofstream(dir_ / "Level" / "Level_4_cfg.json") << R"({"Star":[1,2,3],"Stage":[{"ID":1,"type":9,"typeID":0}]})";
   for (int level : {4, 5}) {  // a cell of an unknown kind; no file at all
     errors.clear();

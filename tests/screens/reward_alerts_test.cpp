@@ -58,7 +58,8 @@ class RewardAlertsTest : public PlatformTest {
     w.registerTemplate(AlertID::REWARD_S_ALERT, [](eng::Node& root) {
       auto* a = root.addComponent<RewardsAlert>();
       a->content = root.createChild("Content");
-      for (size_t i = 0; i < 3; ++i) a->rewardItems[i] = tile<RewardItem>(*a->content, "RewardItem" + std::to_string(i));
+      for (size_t i = 0; i < 3; ++i)
+        a->rewardItems[i] = tile<RewardItem>(*a->content, "RewardItem" + std::to_string(i));
     });
   }
   template <class T>
@@ -151,8 +152,9 @@ TEST_F(RewardAlertsTest, TheFacadeSaysWhenAnAlertIsNotBuiltAndResetsTheSignIns) 
   std::vector<std::string> warned;
   for (auto& l : lines)
     if (l.find("is not in this build yet") != std::string::npos) warned.push_back(l);
-  EXPECT_EQ(warned, (std::vector<std::string>{"GameManager: " + AlertID::REWARD_COIN_ALERT + " is not in this build yet",
-                                              "GameManager: " + AlertID::REWARD_S_ALERT + " is not in this build yet"}));
+  EXPECT_EQ(warned,
+            (std::vector<std::string>{"GameManager: " + AlertID::REWARD_COIN_ALERT + " is not in this build yet",
+                                      "GameManager: " + AlertID::REWARD_S_ALERT + " is not in this build yet"}));
   EXPECT_TRUE(errors.empty());
 
   GameData::setDailyRecod("[12,13]");
@@ -168,8 +170,8 @@ class WelcomeAlertTest : public RewardAlertsTest {
   void SetUp() override {
     RewardAlertsTest::SetUp();
     auto& w = eng::World::get();
-    for (const std::string* p : {&ItemID::icon101Preafab, &ItemID::icon102Preafab, &ItemID::icon103Preafab,
-                                 &ItemID::icon104Preafab})
+    for (const std::string* p :
+         {&ItemID::icon101Preafab, &ItemID::icon102Preafab, &ItemID::icon103Preafab, &ItemID::icon104Preafab})
       w.registerTemplate(*p, [](eng::Node&) {});
     fresh();
   }
@@ -260,7 +262,8 @@ TEST_F(WelcomeAlertTest, TheGlowTurnsAndTheButtonsOnlyHideThemselves) {
 // ---- the achievements panel and the help panel
 
 TEST_F(RewardAlertsTest, TheAchievementsPanelMakesFiveRowsAndHidesItsTemplate) {
-  eng::World::get().registerTemplate(AchievePanel::kRowTemplate, [](eng::Node& root) { root.addComponent<AchieveItem>(); });
+  eng::World::get().registerTemplate(AchievePanel::kRowTemplate,
+                                     [](eng::Node& root) { root.addComponent<AchieveItem>(); });
   eng::World::get().registerTemplate(PanelID::ACHIEVE, [](eng::Node& root) {
     auto* p = root.addComponent<AchievePanel>();
     p->scrollContent = root.createChild("ScrollContent");

@@ -51,11 +51,14 @@ class SettingPanelTest : public PlatformTest {
 
   /// Opens the lobby's settings panel (or the shop's settings layer) and lets it start.
   Node* open(bool fromShop) {
-    Node* n = fromShop ? gdk_game_manager::showSetting(SettingID::SETTING) : gdk_game_manager::showPanel(PanelID::SETTING);
+    Node* n =
+        fromShop ? gdk_game_manager::showSetting(SettingID::SETTING) : gdk_game_manager::showPanel(PanelID::SETTING);
     frames(30);  // popped in
     return n;
   }
-  eng::Slider* slider(Node* card, const char* row) { return card->findChildDirect(row)->findDeep("Slider")->getComponent<eng::Slider>(); }
+  eng::Slider* slider(Node* card, const char* row) {
+    return card->findChildDirect(row)->findDeep("Slider")->getComponent<eng::Slider>();
+  }
   void click(Node* root, const char* name) { root->findDeep(name)->getComponent<eng::Button>()->click(); }
 };
 
@@ -110,7 +113,10 @@ TEST_F(SettingPanelTest, ThePrivacyPolicyAndTheUserAgreementOpenAboveTheSettings
 
   click(card, "UserAgreementButton");
   EXPECT_TRUE(agreement->activeSelf());
-  EXPECT_EQ(agreement->findDeep("UserContent_UserAgreement")->findChildDirect("Paragraph0")->getComponent<eng::Text>()->text(),
+  EXPECT_EQ(agreement->findDeep("UserContent_UserAgreement")
+                ->findChildDirect("Paragraph0")
+                ->getComponent<eng::Text>()
+                ->text(),
             "agreement text");
   click(agreement, "CloseButton_UserAgreement");
   EXPECT_FALSE(agreement->activeSelf());

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "content.h"
-#include "engine/clock.h"
 #include "data/game_data.h"
+#include "engine/clock.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
@@ -59,10 +59,18 @@ class ShopPanelTest : public PlatformTest {
                                  std::function<void()> error, std::function<void()> cancel) {
       adverts.push_back(id + "/" + type);
       switch (answer) {
-        case Video::Watched: done(); break;
-        case Video::Error: error(); break;
-        case Video::Cancel: cancel(); break;
-        case Video::Never: pending = std::move(done); break;
+        case Video::Watched:
+          done();
+          break;
+        case Video::Error:
+          error();
+          break;
+        case Video::Cancel:
+          cancel();
+          break;
+        case Video::Never:
+          pending = std::move(done);
+          break;
       }
     };
     GameData::gameShopArray = {rec(900, 3, 50, "0", 1, "shop_coin_2"), rec(900, 1, 60),
@@ -148,9 +156,9 @@ TEST_F(ShopPanelTest, BonusTagTexts) {
     const char* tag;
     bool error;
   } cases[] = {
-      {"0.2", "+20%", false},  {"0.25", "+25%", false}, {"1", "+100%", false}, {"0.125", "+12.5%", false},
-      {"0", "", false},        {"-0.1", "", false},     {"", "", false},       {"lots", "", true},
-      {"0.2x", "", true},      {"nan", "", true},
+      {"0.2", "+20%", false}, {"0.25", "+25%", false}, {"1", "+100%", false}, {"0.125", "+12.5%", false},
+      {"0", "", false},       {"-0.1", "", false},     {"", "", false},       {"lots", "", true},
+      {"0.2x", "", true},     {"nan", "", true},
   };
   for (const Case& c : cases) {
     errors.clear();

@@ -678,7 +678,6 @@ inline void uiSprites(Output& out) {
   out.nineSlice(out.add("UI/Store/item_bg_used", storeTile(true), "skin store entry background, skin in use"), 30, 30,
                 30, 30);
   out.add("UI/Store/in_use", checkBadge(48, kGreen), "in-use marker of a skin");
-
 }
 
 }  // namespace art

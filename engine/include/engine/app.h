@@ -1,11 +1,10 @@
 #pragma once
 // The application: command line, backends and the frame loop.
 //
-// One frame: input and script commands, the queued engine messages (messages.h), System::beginFrame, the fixed physics steps
-// (fixedUpdate, System::fixedStep) for the scaled time that passed, update, the systems'
-// afterUpdate (tweens), lateUpdate, the immediate-mode GUI pass, the end-of-frame flush
-// (destroys, scene loads), then drawing (every frame in a window; headless only when a
-// screenshot is due).
+// One frame: input and script commands, the queued engine messages (messages.h), System::beginFrame, the fixed physics
+// steps (fixedUpdate, System::fixedStep) for the scaled time that passed, update, the systems' afterUpdate (tweens),
+// lateUpdate, the immediate-mode GUI pass, the end-of-frame flush (destroys, scene loads), then drawing (every frame in
+// a window; headless only when a screenshot is due).
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +23,7 @@ struct AppOptions {
   std::string script;
   std::string trace;
   std::string record;  ///< the run's input is written there as a replayable script
-  long seed = -1;  ///< seed of the game's random source (-1: fixed headless, the clock in the window)
+  long seed = -1;      ///< seed of the game's random source (-1: fixed headless, the clock in the window)
   /// The game's own flags, for the game: those listed in usageText() without a value; any
   /// other option the engine does not know is an error.
   std::vector<std::string> extra;

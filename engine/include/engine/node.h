@@ -160,13 +160,26 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // ---- transform (local values relative to the parent)
   Vec3 localPosition() const { return pos_; }
-  void setLocalPosition(Vec3 p) { pos_ = p; transformChanged(); }
-  void setLocalPosition(float x, float y) { pos_.x = x; pos_.y = y; transformChanged(); }
+  void setLocalPosition(Vec3 p) {
+    pos_ = p;
+    transformChanged();
+  }
+  void setLocalPosition(float x, float y) {
+    pos_.x = x;
+    pos_.y = y;
+    transformChanged();
+  }
   /// Rotation about z, in degrees, counter-clockwise.
   float localRotation() const { return rot_; }
-  void setLocalRotation(float deg) { rot_ = deg; transformChanged(); }
+  void setLocalRotation(float deg) {
+    rot_ = deg;
+    transformChanged();
+  }
   Vec3 localScale() const { return scale_; }
-  void setLocalScale(Vec3 s) { scale_ = s; transformChanged(); }
+  void setLocalScale(Vec3 s) {
+    scale_ = s;
+    transformChanged();
+  }
   void setLocalScale(float s) { setLocalScale(Vec3{s, s, s}); }
 
   /// World position (origin at the screen centre, y up).
@@ -181,14 +194,20 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // ---- UI rectangle
   bool hasRect() const { return hasRect_; }
-  RectData& rect() { hasRect_ = true; return rect_; }
+  RectData& rect() {
+    hasRect_ = true;
+    return rect_;
+  }
   const RectData& rectData() const { return rect_; }
   /// Sets both anchors to (0,0)..(1,1) with zero insets: the node fills its parent.
   void stretchToParent();
   /// The node's rectangle size in its own units: the design size for a node without rect
   /// data under no rect parent.
   Vec2 rectSize() const;
-  void setSize(Vec2 s) { rect().size = s; transformChanged(); }
+  void setSize(Vec2 s) {
+    rect().size = s;
+    transformChanged();
+  }
   /// The node's rectangle in world units (axis-aligned; rotation ignored).
   Rect worldRect() const;
   /// Offset of the anchor reference point from the parent's origin, in the parent's units.

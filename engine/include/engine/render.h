@@ -14,8 +14,17 @@ namespace eng {
 inline constexpr float kDesignWidth = 720;
 inline constexpr float kDesignHeight = 1280;
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 struct TextStyle {
   int fontSize = 28;
@@ -55,8 +64,7 @@ class RenderContext {
   virtual void popAlpha() = 0;
   virtual float alpha() const = 0;
   /// Raw triangles in target pixels; `sprite` may be null for untextured triangles.
-  virtual void drawGeometry(const Sprite* sprite, const std::vector<Vertex>& v,
-                            const std::vector<int>& indices) = 0;
+  virtual void drawGeometry(const Sprite* sprite, const std::vector<Vertex>& v, const std::vector<int>& indices) = 0;
   /// Number of draw calls issued this frame (benchmarks, tests).
   virtual long drawCalls() const = 0;
 };

@@ -109,7 +109,10 @@ class World {
   void flushDestroyed();
   void doLoadScene(int index);
 
-  struct SceneEntry { std::string name; TreeBuilder build; };
+  struct SceneEntry {
+    std::string name;
+    TreeBuilder build;
+  };
   std::vector<SceneEntry> scenes_;
   std::map<std::string, TreeBuilder, std::less<>> templates_;
   std::vector<std::unique_ptr<System>> systems_;

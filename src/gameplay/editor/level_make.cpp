@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <mutex>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "engine/error.h"
 #include "engine/input.h"
@@ -219,11 +219,12 @@ bool LevelMake::loadLevel(const std::string& text) {
     loadLevelData.reset();
     return false;
   }
-  if (intputFieldLevel) intputFieldLevel->setTextWithoutNotify(loadLevelData->Level.empty() ? std::to_string(*n)
-                                                                                            : loadLevelData->Level);
+  if (intputFieldLevel)
+    intputFieldLevel->setTextWithoutNotify(loadLevelData->Level.empty() ? std::to_string(*n) : loadLevelData->Level);
   eng::InputField* stars[] = {intputFieldStar1, intputFieldStar2, intputFieldStar3};
   for (size_t i = 0; i < 3; ++i)
-    if (stars[i] && i < loadLevelData->Star.size()) stars[i]->setTextWithoutNotify(std::to_string(loadLevelData->Star[i]));
+    if (stars[i] && i < loadLevelData->Star.size())
+      stars[i]->setTextWithoutNotify(std::to_string(loadLevelData->Star[i]));
   say("level " + std::to_string(*n) + " loaded (" + std::to_string(loadLevelData->Stage.size()) + " cells)");
   return true;
 }
@@ -532,9 +533,8 @@ void LevelMake::pollVerify() {
     gp::send("LEVEL_VERIFIED", v);
     return;
   }
-  int secs = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                                               verify_->started)
-                                  .count());
+  int secs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - verify_->started).count());
   if (secs != verify_->shownSeconds) {
     verify_->shownSeconds = secs;
     if (message) message->setText("verifying with the solver... " + std::to_string(secs) + " s");

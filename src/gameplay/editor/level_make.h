@@ -8,8 +8,8 @@
 // bricks, "CHOOSECOLOR" for their colour. chooseitem keeps the current choice; LevelMake
 // builds the grid from its row and column markers, paints, loads and saves.
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,12 +72,12 @@ class ItemBtn : public gdk_base_UI {
 class chooseitem : public gdk_base_UI {
  public:
   Item item;
-  eng::Image* image = nullptr;  ///< preview of the choice
-  eng::SpritePtr defaultsp;     ///< an empty cell
-  std::vector<eng::SpritePtr> sp;       ///< type 1 pictures by code
-  std::vector<eng::SpritePtr> daojusp;  ///< type 2 pictures by code
+  eng::Image* image = nullptr;             ///< preview of the choice
+  eng::SpritePtr defaultsp;                ///< an empty cell
+  std::vector<eng::SpritePtr> sp;          ///< type 1 pictures by code
+  std::vector<eng::SpritePtr> daojusp;     ///< type 2 pictures by code
   eng::InputField* intputField = nullptr;  ///< the count
-  int colorType = 0;  ///< the shape chosen for coloured bricks
+  int colorType = 0;                       ///< the shape chosen for coloured bricks
   eng::SpritePtr curSp;
   eng::Text* openTip = nullptr;
   bool defaultOpen = true;

@@ -1,4 +1,6 @@
 // The level editor's number fields and its level file writer.
+#include "gameplay/editor/level_make.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <sstream>
 
 #include "engine/error.h"
-#include "gameplay/editor/level_make.h"
 
 namespace fs = std::filesystem;
 
@@ -15,9 +16,10 @@ TEST(LevelEditorFields, OnlyWholeNumbersCount) {
     const char* text;
     std::optional<int> want;
   };
-  for (Case c : {Case{"12", 12}, Case{" 7 ", 7}, Case{"-3", -3}, Case{"+4", 4}, Case{"0", 0}, Case{"", std::nullopt},
-                 Case{"  ", std::nullopt}, Case{"12a", std::nullopt}, Case{"1e3", std::nullopt}, Case{"3.5", std::nullopt},
-                 Case{"-", std::nullopt}, Case{"9999999999", std::nullopt}, Case{"../1", std::nullopt}}) {
+  for (Case c :
+       {Case{"12", 12}, Case{" 7 ", 7}, Case{"-3", -3}, Case{"+4", 4}, Case{"0", 0}, Case{"", std::nullopt},
+        Case{"  ", std::nullopt}, Case{"12a", std::nullopt}, Case{"1e3", std::nullopt}, Case{"3.5", std::nullopt},
+        Case{"-", std::nullopt}, Case{"9999999999", std::nullopt}, Case{"../1", std::nullopt}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(editor::fieldNumber(c.text), c.want);
   }
@@ -39,7 +41,9 @@ TEST(LevelEditorFile, WriteReplacesWholeOrLeavesTheOldFile) {
     return ss.str();
   };
   const std::string first = read(file);
-  EXPECT_EQ(first, "{\"Level\":\"3\",\"Star\":[1,2,3],\"Stage\":[{\"ID\":259,\"type\":3,\"typeID\":7,\"num\":3,\"bOpen\":true}]}");
+  EXPECT_EQ(
+      first,
+      "{\"Level\":\"3\",\"Star\":[1,2,3],\"Stage\":[{\"ID\":259,\"type\":3,\"typeID\":7,\"num\":3,\"bOpen\":true}]}");
 
   // A temporary file that cannot be made (a folder stands in its place): an error naming the
   // level file, and the saved level is untouched.
