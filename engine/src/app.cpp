@@ -341,191 +341,277 @@ std::string keyName(SDL_Keycode k) {
 Vec2 toWorld(float px, float py) { return {px - kDesignWidth / 2, kDesignHeight / 2 - py}; }
 }  // namespace
 
-int App::run() {
-  g_app = this;
-  g_quit = false;
-  g_exitCode = 0;
-  if (!opts_.trace.empty()) {
-    Trace::open(opts_.trace);
+namespace {
+// One App::run, from start-up to shut-down. run() calls the steps in the order they appear
+// here; a step that can fail returns the run's exit code (0: carry on).
+class RunLoop {
+ public:
+  RunLoop(App& app, const AppOptions& o) : app_(app), o_(o) {}
+
+  int startUp() {
+    if (int code = openTrace()) return code;
+    useFolders();
+    if (int code = startBackends()) return code;
+    startClock();
+    installStopSignals();
+    seedRandom();
+    for (auto& fn : initHooks()) guardCall("init hook", fn);
+    if (int code = loadScript()) return code;
+    if (int code = startRecording()) return code;
+    if (int code = loadFirstScene()) return code;
+    prepareLoop();
+    return 0;
+  }
+
+  // One frame of the loop; false when the run ends after it.
+  bool frame() {
+    float dt = frameDelta();
+    if (!o_.headless) pollEvents();
+    runFrame(dt);
+    present();
+    long frame = Time::frameCount();
+    saveDuePictures(frame);
+    if (runIsOver(frame)) return false;
+    pace();
+    return true;
+  }
+
+  void shutDown() {
+    if (!o_.screenshot.empty() && !shotDone_) App::saveScreenshot(o_.screenshot);
+    Recorder::finish(Time::frameCount());
+    if (im().window) im().saveGeometry();
+    restoreStopSignals();
+    World::get().reset();
+    Script::reset();
+    Trace::close();
+    Resources::clearCache();
+    app_.impl_.reset();  // the window, renderers and surfaces close here
+    app_.impl_ = std::make_unique<App::Impl>();
+    TTF_Quit();
+    SDL_Quit();
+  }
+
+ private:
+  App::Impl& im() { return *app_.impl_; }
+
+  // ---- start-up
+
+  int openTrace() {
+    if (o_.trace.empty()) return 0;
+    Trace::open(o_.trace);
     if (!Trace::enabled()) {
-      std::fprintf(stderr, "trace file \"%s\" cannot be written\n", opts_.trace.c_str());
+      std::fprintf(stderr, "trace file \"%s\" cannot be written\n", o_.trace.c_str());
       return 2;
     }
-    impl_->logSub = Log::subscribe([](LogLevel lv, const std::string& t) {
+    im().logSub = Log::subscribe([](LogLevel lv, const std::string& t) {
       Trace::write("log", {{"level", logLevelName(lv)}, {"text", t}});
     });
+    return 0;
   }
-  if (!opts_.dataDir.empty()) setDataDir(opts_.dataDir);
-  if (!opts_.streamingDir.empty()) {
-    auto dirs = Resources::streamingDirs();
-    dirs.insert(dirs.begin(), opts_.streamingDir);
-    Resources::setStreamingDirs(dirs);
-  }
-  // The run handles its own stop signals (below); SDL's would turn them into quit events that
-  // a headless run never reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  Prefs::get();  // open (or repair) the store before any game code runs; the window reads it
-  if (opts_.headless) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-      std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
-      return 1;
+
+  void useFolders() {
+    if (!o_.dataDir.empty()) setDataDir(o_.dataDir);
+    if (!o_.streamingDir.empty()) {
+      auto dirs = Resources::streamingDirs();
+      dirs.insert(dirs.begin(), o_.streamingDir);
+      Resources::setStreamingDirs(dirs);
     }
-  } else {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-      std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
-      return 1;
-    }
-    if (!impl_->openWindow()) return 1;
-    SDL_StartTextInput();
   }
-  TTF_Init();
-  Time::reset();
-  Time::setTargetFrameRate(60);
-  installStopSignals();
+
+  // SDL (with a window unless headless), the store and fonts.
+  int startBackends() {
+    // The run handles its own stop signals; SDL's would turn them into quit events that a
+    // headless run never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Prefs::get();  // open (or repair) the store before any game code runs; the window reads it
+    if (o_.headless) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+      if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
+        return 1;
+      }
+    } else {
+      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
+        return 1;
+      }
+      if (!im().openWindow()) return 1;
+      SDL_StartTextInput();
+    }
+    TTF_Init();
+    return 0;
+  }
+
+  void startClock() {
+    Time::reset();
+    Time::setTargetFrameRate(60);
+  }
+
   // One random sequence per run: the command line's seed, else a fixed one headless (runs
   // repeat) and the clock's in the window (games differ).
-  Rng::seed(opts_.seed >= 0  ? static_cast<std::uint64_t>(opts_.seed)
-            : opts_.headless ? Rng::kHeadlessSeed
-                             : Rng::clockSeed());
+  void seedRandom() {
+    Rng::seed(o_.seed >= 0 ? static_cast<std::uint64_t>(o_.seed) : o_.headless ? Rng::kHeadlessSeed : Rng::clockSeed());
+  }
 
-  for (auto& fn : initHooks()) guardCall("init hook", fn);
-
-  if (!opts_.script.empty()) {
+  int loadScript() {
+    if (o_.script.empty()) return 0;
     try {
-      Script::load(opts_.script);
+      Script::load(o_.script);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
       Log::error(e.what());
       return 2;
     }
     // A recorded game carries its seed; the command line's --seed still wins.
-    if (opts_.seed < 0 && Script::seed()) Rng::seed(*Script::seed());
-  }
-  Trace::write("seed", {{"seed", Rng::currentSeed()}});
-  if (!opts_.record.empty() && !Recorder::start(opts_.record, Rng::currentSeed())) {
-    std::fprintf(stderr, "record file \"%s\" cannot be written\n", opts_.record.c_str());
-    return 2;
-  }
-  World& w = World::get();
-  w.onSceneLoaded([](const std::string& name) { Trace::write("scene", {{"name", name}}); });
-  try {
-    w.startUp(opts_.scene);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 2;
+    if (o_.seed < 0 && Script::seed()) Rng::seed(*Script::seed());
+    return 0;
   }
 
-  auto last = std::chrono::steady_clock::now();
-  resetFrameClock();
-  bool shotDone = false;
-  // Headless with a screenshot and nothing else to run: the first frame is the picture.
-  long shotFrame = opts_.atFrame;
-  if (opts_.headless && !opts_.screenshot.empty() && shotFrame < 0 && opts_.frames < 0 && opts_.script.empty())
-    shotFrame = 1;
-  while (!g_quit) {
-    // ---- time
-    float dt;
-    if (opts_.headless) {
-      dt = 1.0f / 60.0f;
-    } else {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, debugger) must not explode physics
-      // A recorded game and a replay (a script with a seed) step 1/60 s a frame, as headless.
-      if (!opts_.record.empty() || Script::seed()) dt = 1.0f / 60.0f;
+  // The seed the run settled on goes to the trace and heads the recording.
+  int startRecording() {
+    Trace::write("seed", {{"seed", Rng::currentSeed()}});
+    if (!o_.record.empty() && !Recorder::start(o_.record, Rng::currentSeed())) {
+      std::fprintf(stderr, "record file \"%s\" cannot be written\n", o_.record.c_str());
+      return 2;
     }
-    // ---- input
-    if (!opts_.headless) {
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-          case SDL_QUIT:
-            quit(0);
-            break;
-          case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT)
-              Input::injectPointer(PointerEvent::Down, toWorld(ev.button.x, ev.button.y));
-            break;
-          case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT)
-              Input::injectPointer(PointerEvent::Up, toWorld(ev.button.x, ev.button.y));
-            break;
-          case SDL_MOUSEMOTION:
-            Input::injectPointer(PointerEvent::Move, toWorld(ev.motion.x, ev.motion.y));
-            break;
-          case SDL_KEYDOWN: {
-            if (ev.key.repeat) break;
-            SDL_Keycode k = ev.key.keysym.sym;
-            bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT);
-            if (k == SDLK_F11 || altEnter) {
-              setFullscreen(!fullscreen());
-              break;
-            }
-            Input::injectKey(keyName(k));
+    return 0;
+  }
+
+  int loadFirstScene() {
+    World& w = World::get();
+    w.onSceneLoaded([](const std::string& name) { Trace::write("scene", {{"name", name}}); });
+    try {
+      w.startUp(o_.scene);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 2;
+    }
+    return 0;
+  }
+
+  void prepareLoop() {
+    last_ = std::chrono::steady_clock::now();
+    resetFrameClock();
+    shotDone_ = false;
+    // Headless with a screenshot and nothing else to run: the first frame is the picture.
+    shotFrame_ = o_.atFrame;
+    if (o_.headless && !o_.screenshot.empty() && shotFrame_ < 0 && o_.frames < 0 && o_.script.empty()) shotFrame_ = 1;
+  }
+
+  // ---- one frame
+
+  float frameDelta() {
+    if (o_.headless) return 1.0f / 60.0f;
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, debugger) must not explode physics
+    // A recorded game and a replay (a script with a seed) step 1/60 s a frame, as headless.
+    if (!o_.record.empty() || Script::seed()) dt = 1.0f / 60.0f;
+    return dt;
+  }
+
+  // The window's events become pointer, key and text input.
+  void pollEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT:
+          App::quit(0);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.button == SDL_BUTTON_LEFT)
+            Input::injectPointer(PointerEvent::Down, toWorld(ev.button.x, ev.button.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.button == SDL_BUTTON_LEFT)
+            Input::injectPointer(PointerEvent::Up, toWorld(ev.button.x, ev.button.y));
+          break;
+        case SDL_MOUSEMOTION:
+          Input::injectPointer(PointerEvent::Move, toWorld(ev.motion.x, ev.motion.y));
+          break;
+        case SDL_KEYDOWN: {
+          if (ev.key.repeat) break;
+          SDL_Keycode k = ev.key.keysym.sym;
+          bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT);
+          if (k == SDLK_F11 || altEnter) {
+            App::setFullscreen(!App::fullscreen());
             break;
           }
-          case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-              impl_->geometryDirty = true;
-            break;
-          case SDL_TEXTINPUT:
-            Input::injectText(ev.text.text);
-            break;
-          default:
-            break;
+          Input::injectKey(keyName(k));
+          break;
         }
-        for (auto& fn : sdlEventHooks()) fn(&ev);
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            im().geometryDirty = true;
+          break;
+        case SDL_TEXTINPUT:
+          Input::injectText(ev.text.text);
+          break;
+        default:
+          break;
       }
+      for (auto& fn : sdlEventHooks()) fn(&ev);
     }
-    runFrame(dt);
+  }
 
-    // ---- drawing
-    if (impl_->ctx) {
-      impl_->ctx->beginFrame(kClear);
-      drawWorld(*impl_->ctx);
-      for (auto& fn : presentHooks()) guardCall("present hook", [&] { fn(); });
-      SDL_RenderPresent(impl_->renderer);
+  // Window only: the frame on screen.
+  void present() {
+    if (!im().ctx) return;
+    im().ctx->beginFrame(kClear);
+    drawWorld(*im().ctx);
+    for (auto& fn : presentHooks()) guardCall("present hook", [&] { fn(); });
+    SDL_RenderPresent(im().renderer);
+  }
+
+  // The window's place now and then, the --screenshot frame and requested pictures.
+  void saveDuePictures(long frame) {
+    if (im().geometryDirty && frame % 30 == 0) im().saveGeometry();
+    if (!o_.screenshot.empty() && shotFrame_ >= 0 && frame == shotFrame_) {
+      App::saveScreenshot(o_.screenshot);
+      shotDone_ = true;
     }
-    long frame = Time::frameCount();
-    if (impl_->geometryDirty && frame % 30 == 0) impl_->saveGeometry();
-    if (!opts_.screenshot.empty() && shotFrame >= 0 && frame == shotFrame) {
-      saveScreenshot(opts_.screenshot);
-      shotDone = true;
-    }
-    for (auto& f : g_shots) saveScreenshot(f);
+    for (auto& f : g_shots) App::saveScreenshot(f);
     g_shots.clear();
+  }
 
-    if (opts_.frames >= 0 && frame >= opts_.frames) break;
+  bool runIsOver(long frame) {
+    if (o_.frames >= 0 && frame >= o_.frames) return true;
     // Headless with a screenshot frame and nothing else to do: the picture was the point.
-    if (opts_.headless && shotDone && opts_.frames < 0 && opts_.script.empty()) break;
-    if (opts_.headless && !opts_.script.empty() && !Script::active()) break;
+    if (o_.headless && shotDone_ && o_.frames < 0 && o_.script.empty()) return true;
+    if (o_.headless && !o_.script.empty() && !Script::active()) return true;
     if (g_signal) {
       Log::info(std::string("stopped by ") + (g_signal == SIGINT ? "SIGINT" : "SIGTERM"));
       g_exitCode = 128 + g_signal;
-      break;
+      return true;
     }
-
-    // ---- pacing (window only)
-    if (!opts_.headless) {
-      int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-      auto target = last + std::chrono::duration<double>(1.0 / fps);
-      std::this_thread::sleep_until(target);
-    }
+    return false;
   }
-  if (!opts_.screenshot.empty() && !shotDone) saveScreenshot(opts_.screenshot);
-  Recorder::finish(Time::frameCount());
-  if (impl_->window) impl_->saveGeometry();
-  restoreStopSignals();
-  w.reset();
-  Script::reset();
-  Trace::close();
-  Resources::clearCache();
-  impl_.reset();
-  impl_ = std::make_unique<Impl>();
-  TTF_Quit();
-  SDL_Quit();
+
+  // Window only: wait for the frame's slot.
+  void pace() {
+    if (o_.headless) return;
+    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    std::this_thread::sleep_until(last_ + std::chrono::duration<double>(1.0 / fps));
+  }
+
+  App& app_;
+  const AppOptions& o_;
+  std::chrono::steady_clock::time_point last_;
+  bool shotDone_ = false;
+  long shotFrame_ = -1;
+};
+}  // namespace
+
+int App::run() {
+  g_app = this;
+  g_quit = false;
+  g_exitCode = 0;
+  RunLoop loop(*this, opts_);
+  if (int code = loop.startUp()) return code;
+  while (!g_quit && loop.frame()) {
+  }
+  loop.shutDown();
   g_app = nullptr;
   return g_exitCode;
 }
