@@ -36,6 +36,7 @@ nlohmann::json boardState() {
   nlohmann::json out = nlohmann::json::object();
   nlohmann::json cells = nlohmann::json::array();
   nlohmann::json balls = nlohmann::json::array();
+  nlohmann::json pictures = nlohmann::json::array();  // each ball's sprite, in launcher order
   eng::Node* boardNode = eng::World::get().findAny("EnemyBox");
   EnemyBox* board = boardNode ? boardNode->getComponent<EnemyBox>() : nullptr;
   if (board) {
@@ -54,9 +55,14 @@ nlohmann::json boardState() {
   if (eng::Node* launcher = eng::World::get().findAny("BallBox"))
     if (auto* bb = launcher->getComponent<BallBox>())
       for (size_t i = 0; i < bb->allBalls.size(); ++i)
-        if (auto* b = bb->ball(i)) balls.push_back(ballStateName(b->state));
+        if (auto* b = bb->ball(i)) {
+          balls.push_back(ballStateName(b->state));
+          const auto sprite = b->ballImg ? b->ballImg->sprite() : nullptr;
+          pictures.push_back(sprite ? sprite->path() : "");
+        }
   out["cells"] = cells;
   out["balls"] = balls;
+  out["ballPictures"] = pictures;
   auto& score = gp::scoreProvider();
   out["score"] = score ? nlohmann::json(score()) : nlohmann::json(nullptr);
   out["canShoot"] = gp::module<MuzzuleBoxModule>().isCanShoot;
@@ -186,15 +192,16 @@ void registerGameplayCommands() {
        },
        "until EVENT [SECONDS]: run until that event is sent (exit 3 after SECONDS, default 60)", false, false});
 
-  eng::Script::addCommand("state",
-                          {0, 0, nullptr,
-                           [](const std::vector<std::string>&) {
-                             nlohmann::json s = boardState();
-                             eng::Trace::write("board", s);
-                             std::cout << "board " << s.dump() << std::endl;
-                             return eng::ScriptStep{};
-                           },
-                           "state: trace the board, the balls, score, endL and shooting allowed", false, false});
+  eng::Script::addCommand(
+      "state",
+      {0, 0, nullptr,
+       [](const std::vector<std::string>&) {
+         nlohmann::json s = boardState();
+         eng::Trace::write("board", s);
+         std::cout << "board " << s.dump() << std::endl;
+         return eng::ScriptStep{};
+       },
+       "state: trace the board, the balls and their pictures, score, endL and shooting allowed", false, false});
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "debug/game_debug.h"
 #include "engine/image.h"
 #include "engine/resources.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
@@ -73,17 +74,57 @@ void closeCross(eng::Node& root, eng::Vec2 size, std::function<void()> onClick) 
   x->setLocalPosition(size.x / 2 - 30, size.y / 2 - 30);
 }
 
+/// The clock row under the buttons: today's date on the left, the date field, and the
+/// buttons that pin the field's date, step a day on, or go back to the real clock.
+void clockRow(eng::Node& root, GameDebug* p, float y) {
+  eng::Node* row = root.createChild("ClockRow");
+  row->setSize({640, 150});
+  row->setLocalPosition(0, y);
+  p->clockText = label(row, "ClockText", "", 28, {-150, 38}, {330, 50});
+  eng::Node* f = row->createChild("ClockField");
+  f->setSize({250, 56});
+  f->setLocalPosition(170, 38);
+  spriteImage(f, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.45f));
+  p->clockField = f->addComponent<eng::InputField>();
+  p->clockField->characterLimit = 10;
+  eng::Node* text = f->createChild("Text");
+  text->stretchToParent();
+  auto* t = text->addComponent<eng::Text>("", 26);
+  t->style().bold = true;
+  t->style().wrap = false;
+  p->clockField->textComponent = t;
+  struct Btn {
+    const char* name;
+    const char* text;
+    float x;
+    const char* sprite;
+    eng::Color fallback;
+    std::function<void()> run;
+  } buttons[] = {
+      {"BtnClockSet", "设定日期", -205, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+       [p] { p->setClock(p->clockField->text()); }},
+      {"BtnClockNext", "下一天", 0, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50), [p] { p->nextDay(); }},
+      {"BtnClockSystem", "系统时钟", 205, "UI/Common/btn_blue", eng::Color::rgb255(60, 120, 220),
+       [p] { p->systemClock(); }},
+  };
+  for (auto& b : buttons)
+    button(row, b.name, b.text, {190, 64}, b.sprite, b.fallback, b.run)->setLocalPosition(b.x, -36);
+}
+
 void buildGameDebug(eng::Node& root) {
-  const eng::Vec2 size{676, 900};
+  const eng::Vec2 size{676, 1060};
   card(root, size, "调试");
   auto* p = root.addComponent<GameDebug>();
+  // The grid of buttons keeps its place under the title; the clock row goes below it.
+  const float gridY = size.y / 2 - 110 - 360;
   eng::Node* inner = root.createChild("Inner");
   inner->setSize({size.x - 24, 720});
-  inner->setLocalPosition(0, -20);
+  inner->setLocalPosition(0, gridY);
   spriteImage(inner, "UI/Common/panel_inner", eng::Color::rgb255(24, 20, 52))->raycastTarget = false;
   p->boxContent = root.createChild("boxContent");
   p->boxContent->setSize({GameDebug::kColumns * GameDebug::kCellW, 10 * GameDebug::kCellH});
-  p->boxContent->setLocalPosition(0, -20);
+  p->boxContent->setLocalPosition(0, gridY);
+  clockRow(root, p, gridY - 360 - 95);
   p->infoContent = root.createChild("infoContent");
   p->infoContent->setSize({size.x - 40, 60});
   p->infoContent->setLocalPosition(0, -size.y / 2 + 40);

@@ -1,13 +1,16 @@
 #include "debug/game_debug.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "data/game_data.h"
 #include "data/game_manager.h"
 #include "debug/gdk_debug_console.h"
 #include "debug/gdk_logger.h"
+#include "engine/clock.h"
 #include "engine/ease.h"
+#include "engine/error.h"
 #include "engine/imgui_layer.h"
 #include "engine/log.h"
 #include "engine/tween.h"
@@ -43,6 +46,7 @@ void GameDebug::OnLoad() {
 }
 
 void GameDebug::OnStart() {
+  refreshClock();
   table = buildTable();
   int i = 0;
   for (const auto& [label, action] : table) {
@@ -67,6 +71,41 @@ void GameDebug::OnStart() {
     });
     ++i;
   }
+}
+
+void GameDebug::setClock(const std::string& date) {
+  try {
+    eng::Clock::setToday(eng::Clock::parseDate(date));
+  } catch (const eng::Error& e) {
+    eng::Log::warning(std::string("GameDebug: ") + e.what());
+    gdk_game_manager::message("日期无效: " + date);
+  }
+  refreshClock();
+}
+
+void GameDebug::nextDay() {
+  using namespace std::chrono;
+  const eng::Date d = eng::Clock::today();
+  const year_month_day next{
+      sys_days{year{d.year} / month{static_cast<unsigned>(d.month)} / day{static_cast<unsigned>(d.day)}} + days{1}};
+  try {
+    eng::Clock::setToday({static_cast<int>(next.year()), static_cast<int>(static_cast<unsigned>(next.month())),
+                          static_cast<int>(static_cast<unsigned>(next.day()))});
+  } catch (const eng::Error& e) {
+    gdk_game_manager::message(e.what());  // past 9999-12-31
+  }
+  refreshClock();
+}
+
+void GameDebug::systemClock() {
+  eng::Clock::useSystemClock();
+  refreshClock();
+}
+
+void GameDebug::refreshClock() {
+  const std::string today = eng::Clock::format(eng::Clock::today());
+  if (clockText) clockText->setText("今天 " + today + (eng::Clock::pinned() ? " (固定)" : " (系统)"));
+  if (clockField && !clockField->isFocused()) clockField->setTextWithoutNotify(today);
 }
 
 void GameDebug::close() { gdk_game_manager::hideDebug(node()); }

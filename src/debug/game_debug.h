@@ -3,6 +3,9 @@
 // previews, the easing demo, a few switches), on the debug layer. The "DEBUG" button of the
 // lobby and the play scene opens it when the game configuration's isDebug is set.
 //
+// Below the buttons, the clock row: the date the game lives by (eng::Clock), a field to pin
+// another one, a step to the next day, and the way back to the real clock.
+//
 // An entry whose screen is not in this build logs one line ("GameDebug: ... is not built
 // yet") instead of failing.
 #include <functional>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/ui/input_field.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
 
@@ -25,6 +29,9 @@ class GameDebug : public gdk_base_panel {
   eng::Node* infoContent = nullptr;
   /// The actions by label, in button order; built before the first frame.
   Table table;
+  /// The clock row: today's date and where it comes from, and the field for a date to pin.
+  eng::Text* clockText = nullptr;
+  eng::InputField* clockField = nullptr;
 
   static constexpr int kColumns = 4;
   static constexpr float kCellW = 156, kCellH = 66;
@@ -40,6 +47,16 @@ class GameDebug : public gdk_base_panel {
   Table buildTable();
   /// Runs the entry labelled `label` as its button does; false when there is none.
   bool press(const std::string& label);
+
+  /// Pins "today" to `date` ("YYYY-MM-DD"). A text that is not a real date changes nothing
+  /// and says why in a message.
+  void setClock(const std::string& date);
+  /// Pins "today" to the day after today.
+  void nextDay();
+  /// Back to the real clock.
+  void systemClock();
+  /// Shows today's date in the clock row ("今天 2026-03-02 (固定)" while pinned).
+  void refreshClock();
 
   /// Every ease of the tween library in turn on a 350 x 350 picture under "Canvas", 2.5 s
   /// apart, each named in the picture's label; the picture goes 2 s after the last one.

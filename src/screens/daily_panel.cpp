@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/audio_id.h"
+#include "framework/gdk_local_storage.h"
 #include "gameplay/gp_modules.h"
 #include "platform/sdk_manager.h"
 #include "platform/sdk_send_event_manager.h"
@@ -27,15 +28,6 @@ void showIcon(eng::Image* img, int rewardType) {
   if (path.empty()) return;
   img->setSprite(gdk_game_manager::loadSprite(path));
   img->setNativeSize();
-}
-
-void grant(const DayModel& d) { gp::module<GameSceneModule>().OnGainTools(d.rewardType, d.rewardCount); }
-
-// The reward alerts of the lobby's family. Until they are there, the seventh day is granted
-// at once and the single reward needs no alert.
-void showRewardAlert(int, int) {}
-void showRewardsAlert(const std::vector<DayModel>& list) {
-  for (const DayModel& d : list) grant(d);
 }
 
 void show(eng::Image* img, bool on) {
@@ -224,34 +216,40 @@ void DailyPanel::OnSignClick() {
 void DailyPanel::signIn() {
   if (bSigned) return;  // one sign-in a day, however many videos end
   click();
-  if (recordDamaged_) {
-    // The damaged text gives way to what of it could be trusted, plus today.
-    eng::Log::warning("dailyRecod: the damaged record is replaced by " + nlohmann::json(record_).dump() +
-                      " and today's sign-in");
-    GameData::setDailyRecodList(record_);
-    recordDamaged_ = false;
+  const auto& days = GameData::DaysArray;
+  const DayModel* reward = nullptr;
+  if (curSignDay != DailyPanelModule::kCycle) {
+    auto it = std::find_if(days.begin(), days.end(), [&](const DayModel& d) { return d.Day == curSignDay; });
+    if (it != days.end())
+      reward = &*it;
+    else
+      eng::Log::error("Jsons/Days/Daily.json has no reward for day " + std::to_string(curSignDay));
   }
-  GameManager::OnSignDay(curSignDay);
+  // The sign-in and the day's reward are one saved change: a run cut short in between keeps
+  // neither. The seventh day's rewards wait for the alert's confirm, which grants them together.
+  gdk_localStorage::transaction([&] {
+    if (recordDamaged_) {
+      // The damaged text gives way to what of it could be trusted, plus today.
+      eng::Log::warning("dailyRecod: the damaged record is replaced by " + nlohmann::json(record_).dump() +
+                        " and today's sign-in");
+      GameData::setDailyRecodList(record_);
+    }
+    GameManager::OnSignDay(curSignDay);
+    if (reward) gp::module<GameSceneModule>().OnGainTools(reward->rewardType, reward->rewardCount);
+  });
+  recordDamaged_ = false;
   record_.push_back(DailyPanelModule::todayOfYear());
   bSigned = true;
   GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::to_string(curSignDay));
 
   if (curSignDay == DailyPanelModule::kCycle) {
-    // The seventh day's rewards are granted as the player confirms the alert.
-    showRewardsAlert(GameData::Days7Array);
+    GameManager::showRewardsAlert(GameData::Days7Array);
     if (sevenItemBox) {
       sevenItemBox->setSigned(true);
       sevenItemBox->setOffered(false);
     }
   } else {
-    const auto& days = GameData::DaysArray;
-    auto it = std::find_if(days.begin(), days.end(), [&](const DayModel& d) { return d.Day == curSignDay; });
-    if (it == days.end()) {
-      eng::Log::error("Jsons/Days/Daily.json has no reward for day " + std::to_string(curSignDay));
-    } else {
-      grant(*it);
-      showRewardAlert(it->rewardCount, it->rewardType);
-    }
+    if (reward) GameManager::showAddCoinAlert(reward->rewardCount, reward->rewardType);
     const size_t i = static_cast<size_t>(curSignDay - 1);
     if (i < daysItem.size()) {
       daysItem[i]->setSigned(true);

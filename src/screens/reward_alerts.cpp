@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
+#include "framework/gdk_local_storage.h"
 #include "framework/gdk_utils.h"
 #include "gameplay/gp_modules.h"
 #include "platform/sdk_manager.h"
@@ -65,8 +66,11 @@ void RewardsAlert::OnConfirmClick() {
   granted_ = true;
   screens::click();
   auto& stock = gp::module<GameSceneModule>();
-  for (size_t i = 0; i < kShown && i < rewardInfos.size(); ++i)
-    stock.OnGainTools(rewardInfos[i].rewardType, rewardInfos[i].rewardCount);
+  // The rewards shown together are saved together.
+  gdk_localStorage::transaction([&] {
+    for (size_t i = 0; i < kShown && i < rewardInfos.size(); ++i)
+      stock.OnGainTools(rewardInfos[i].rewardType, rewardInfos[i].rewardCount);
+  });
   close();
 }
 

@@ -7,6 +7,7 @@
 #include "data/game_data.h"
 #include "debug/debug_templates.h"
 #include "debug/gdk_debug_console.h"
+#include "engine/clock.h"
 #include "engine/tween.h"
 #include "engine/ui/selectable.h"
 #include "framework/event_id.h"
@@ -347,5 +348,47 @@ TEST_F(GameDebugTest, GuideEntriesOpenTheirGuideOnTheGuideLayer) {
     guides->children()[0]->destroy();
     frames(1);
   }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GameDebugTest, TheClockRowPinsADateStepsADayOnAndGoesBackToTheRealClock) {
+  auto* p = open();
+  auto pressRow = [&](const char* name) {
+    Node* b = p->node()->findPath(std::string("ClockRow/") + name);
+    ASSERT_NE(b, nullptr) << name;
+    b->getComponent<eng::Button>()->click();
+  };
+  const std::string realToday = eng::Clock::format(eng::Clock::today());
+  EXPECT_EQ(p->clockText->text(), "今天 " + realToday + " (系统)");
+  EXPECT_EQ(p->clockField->text(), realToday);
+
+  p->clockField->setText("2026-12-31");
+  pressRow("BtnClockSet");
+  EXPECT_EQ(eng::Clock::today(), (eng::Date{2026, 12, 31}));
+  EXPECT_EQ(p->clockText->text(), "今天 2026-12-31 (固定)");
+
+  pressRow("BtnClockNext");  // across the year's end
+  EXPECT_EQ(eng::Clock::today(), (eng::Date{2027, 1, 1}));
+  EXPECT_EQ(p->clockText->text(), "今天 2027-01-01 (固定)");
+  EXPECT_EQ(p->clockField->text(), "2027-01-01");
+
+  struct Bad {
+    const char* text;
+  } bad[] = {{"2027-02-29"}, {"27-1-2"}, {""}, {"2027-13-01"}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.text);
+    p->clockField->setText(b.text);
+    pressRow("BtnClockSet");
+    EXPECT_EQ(eng::Clock::today(), (eng::Date{2027, 1, 1})) << "a bad date changes nothing";
+    EXPECT_EQ(p->clockField->text(), "2027-01-01");
+  }
+  std::vector<std::string> told;
+  for (auto& c : gdk_messageLayer::Instance().getNode()->children())
+    if (Node* t = c->findPath("Bg/Text")) told.push_back(t->getComponent<eng::Text>()->text());
+  EXPECT_NE(std::find(told.begin(), told.end(), "日期无效: 2027-02-29"), told.end()) << ::testing::PrintToString(told);
+
+  pressRow("BtnClockSystem");
+  EXPECT_FALSE(eng::Clock::pinned());
+  EXPECT_EQ(p->clockText->text(), "今天 " + realToday + " (系统)");
   EXPECT_TRUE(errors.empty());
 }

@@ -1,6 +1,6 @@
 // The sign-in calendar through the real game, opened from the lobby: the clock command walks
-// through three dates, a
-// watched desktop video signs each one in, and a second try on the same date grants nothing.
+// through three dates, a watched desktop video signs each one in, the reward alert says what
+// was granted, and a second try on the same date grants nothing.
 #include <gtest/gtest.h>
 
 #include "scenario/scenario_support.h"
@@ -8,14 +8,17 @@
 using scenario::runGame;
 
 namespace {
-const std::string kSignOn = "click BtnDaily\nframes 20\nclick BtnSign\nwait 1.5\nclick BtnClose\nframes 20\n";
-}
+const std::string kOpen = "click BtnDaily\nframes 20\nclick BtnSign\nwait 1.5\n";
+const std::string kClose = "click BtnClose\nframes 20\n";
+// A watched video signs in; the alert of the day's reward is closed, then the calendar.
+const std::string kSignOn = kOpen + "click BtnOk\nframes 20\n" + kClose;
+}  // namespace
 
 TEST(DailyScenario, SigningInOnThreeDatesGrantsDaysOneToThreeOnce) {
   auto r = runGame("", "host video-seconds 0.5\nhost inters-ready false\nclock 2026-03-02\nwait 3\n" + kSignOn +
                            "clock 2026-03-04\n" + kSignOn + "clock 2026-03-09\n" + kSignOn +
                            // the same date again: the button is off, nothing more is granted
-                           kSignOn);
+                           kOpen + kClose);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
 
@@ -26,6 +29,9 @@ TEST(DailyScenario, SigningInOnThreeDatesGrantsDaysOneToThreeOnce) {
     if (e["name"] == "UPDATA_COIN") coins.push_back(e["args"].dump());
   EXPECT_EQ(days, (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(coins, (std::vector<std::string>{"[50]", "[150]"})) << "day 1 and day 3 give coins, day 2 a tool";
+  int alerts = 0;
+  for (auto& s : r.of("show")) alerts += s["path"] == "Prefabs/Alerts/RewardCoinAlert";
+  EXPECT_EQ(alerts, 3) << "one reward alert a sign-in";
   for (const char* line : {"clock: today is 2026-03-02", "clock: today is 2026-03-04", "clock: today is 2026-03-09"})
     EXPECT_GE(r.logIndex(line), 0) << line;
 }

@@ -13,6 +13,8 @@
 #include "engine/clock.h"
 #include "engine/prefs.h"
 #include "engine/tween.h"
+#include "framework/event_id.h"
+#include "framework/gdk_center.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
@@ -20,6 +22,7 @@
 #include "platform/platform_fixture.h"
 #include "platform/sdk_send_event_manager.h"
 #include "screens/game_scene_module.h"
+#include "screens/reward_alerts.h"
 
 using eng::Node;
 
@@ -49,6 +52,7 @@ class DailyPanelTest : public PlatformTest {
       root.createChild("Canvas")->setSize({720, 1280});
     });
     content::registerDaily();
+    content::registerAlerts();
     w.startUp();
     gdk_scene_manager::loadScene(SceneID::START);
     frames(1);
@@ -75,6 +79,22 @@ class DailyPanelTest : public PlatformTest {
     p->OnSignClick();
     if (VelskInterface::Instance().OnRewardVideo) VelskInterface::Instance().OnRewardVideo(code);
     frames(1);
+  }
+  /// The alerts of type T on the alert layer, not yet closed.
+  template <class T>
+  std::vector<T*> alertsShown() {
+    std::vector<T*> out;
+    if (Node* layer = gdk_alertLayer::Instance().getNode())
+      for (auto& c : layer->children())
+        if (!c->destroyed() && c->activeInHierarchy())
+          if (auto* a = c->getComponent<T>()) out.push_back(a);
+    return out;
+  }
+  /// Presses the named button of `view`.
+  static void press(Node* view, const std::string& name) {
+    Node* b = view->findPath(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->getComponent<eng::Button>()->click();
   }
   /// Which of the six entries and the seventh-day box show the signed mark.
   std::vector<bool> marks(DailyPanel* p) {
@@ -167,7 +187,39 @@ TEST_F(DailyPanelTest, AFreshPlayerIsOfferedDayOneAndSignsItByAWatchedVideo) {
   EXPECT_EQ(signRecords(), std::vector<std::string>{"1"});
   EXPECT_EQ(marks(p), signedUpTo(1));
   EXPECT_FALSE(p->signButton->interactable);
+
+  // The single-reward alert says what was granted; closing it grants nothing more.
+  auto coinAlerts = alertsShown<RewardCoinAlert>();
+  ASSERT_EQ(coinAlerts.size(), 1u);
+  EXPECT_EQ(coinAlerts[0]->valueText->text(), "x50");
+  EXPECT_EQ(coinAlerts[0]->iconBg->sprite()->path(), "UI/Common/common_zs");
+  EXPECT_TRUE(alertsShown<RewardsAlert>().empty());
+  press(coinAlerts[0]->node(), "BtnOk");
+  frames(30);
+  EXPECT_TRUE(alertsShown<RewardCoinAlert>().empty());
+  EXPECT_EQ(GameData::coin(), 50);
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(DailyPanelTest, TheSignInAndItsRewardAreSavedTogetherOrNotAtAll) {
+  today(2026, 2, 14);
+  GameData::setDailyRecod("[40,42]");  // day 3: 100 coins
+  GameData::setCoin(5);
+  auto* p = open();
+  // The coins broadcast comes after the coins are written and before the sign-in is done: a
+  // failure there stands for a run cut short between the two writes.
+  Callback<int> failing(this, "fails", [](const int&) { throw std::runtime_error("cut short"); });
+  gdk_center::Instance().AddEventListener(EventID::UPDATA_COIN, failing);
+  EXPECT_THROW(p->signIn(), std::runtime_error);
+  gdk_center::Instance().RemoveEventListener(EventID::UPDATA_COIN, failing);
+  EXPECT_EQ(GameData::dailyRecod(), "[40,42]") << "the sign-in is not kept without its reward";
+  EXPECT_EQ(GameData::coin(), 5);
+  EXPECT_FALSE(p->bSigned) << "the player may sign again";
+  EXPECT_TRUE(alertsShown<RewardCoinAlert>().empty());
+
+  p->signIn();
+  EXPECT_EQ(GameData::dailyRecod(), "[40,42,45]");
+  EXPECT_EQ(GameData::coin(), 105);
 }
 
 TEST_F(DailyPanelTest, AVideoNotWatchedToTheEndSignsNothing) {
@@ -252,11 +304,24 @@ TEST_F(DailyPanelTest, TheSeventhDayGrantsItsThreeRewardsAndTheEighthStartsAgain
   EXPECT_EQ(marks(p), signedUpTo(6));
   signWith(p, "1");
   EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105,140]");
+  EXPECT_EQ(marks(p), signedUpTo(7));
+  EXPECT_EQ(signRecords(), std::vector<std::string>{"7"});
+  EXPECT_TRUE(alertsShown<RewardCoinAlert>().empty());
+  auto shown = alertsShown<RewardsAlert>();
+  ASSERT_EQ(shown.size(), 1u) << "the seventh day shows the multi-reward alert";
+  RewardsAlert* a = shown[0];
+  std::vector<std::string> texts;
+  for (RewardItem* it : a->rewardItems) texts.push_back(it->node()->activeSelf() ? it->valueText->text() : "-");
+  EXPECT_EQ(texts, (std::vector<std::string>{"x300", "x2", "x1"}));
+  EXPECT_EQ(GameData::coin(), 10) << "nothing is granted before the confirm";
+  EXPECT_EQ(GameData::toolCount(5), 0);
+
+  press(a->node(), "BtnConfirm");
+  frames(30);
   EXPECT_EQ(GameData::coin(), 310);
   EXPECT_EQ(GameData::toolCount(5), 2);
   EXPECT_EQ(GameData::toolCount(7), 1);
-  EXPECT_EQ(marks(p), signedUpTo(7));
-  EXPECT_EQ(signRecords(), std::vector<std::string>{"7"});
+  EXPECT_TRUE(alertsShown<RewardsAlert>().empty()) << "the confirm closes the alert";
   closeAll();
 
   today(2026, 5, 21);
