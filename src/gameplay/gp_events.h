@@ -9,46 +9,13 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "framework/event_id.h"
 #include "framework/gdk_center.h"
 
 namespace gp {
 
-/// Event names used by the gameplay; each value equals its name (as in EventID).
-namespace ev {
-#define GP_EVENT(n) inline const std::string n = #n;
-GP_EVENT(SHOW_PLAY_MENU)
-GP_EVENT(SHOW_PLAY_SLIDER)
-GP_EVENT(SHOW_PLAY_RECORD)
-GP_EVENT(HIDE_PLAY_MENU)
-GP_EVENT(SHOW_PLAY_DANGER)
-GP_EVENT(HIDE_PLAY_DANGER)
-GP_EVENT(CHOICE_GAME_BG)
-GP_EVENT(GAME_PLAY_START)
-GP_EVENT(GAME_CREATE_BALL)
-GP_EVENT(GAME_ADD_BALL)
-GP_EVENT(GAME_LIT_ADD_BALL)
-GP_EVENT(GAME_BALL_FORCE)
-GP_EVENT(GAME_SHOOP_START)
-GP_EVENT(GAME_SCORE_ADD)
-GP_EVENT(GAME_SHOOT_MOVE)
-GP_EVENT(GAME_SHOOT_OUT)
-GP_EVENT(GAME_SHOOT_CANCLE)
-GP_EVENT(GAME_OVER_DAOJU)
-GP_EVENT(GAME_OVER_END)
-GP_EVENT(GAME_WIN)
-GP_EVENT(BALLCHANGE)
-GP_EVENT(DOWNMENUE_LIMATE20)
-GP_EVENT(DOWNMENUE_LIMATELINE)
-GP_EVENT(DOWNMENUE_ADDIRON5)
-GP_EVENT(DOWNMENUE_ELIMATEEFF2)
-GP_EVENT(FUHUO_BOMB3)
-GP_EVENT(GAME_DAOJU_SHEXIAN)
-GP_EVENT(GAME_ALLBALL_BACK)
-GP_EVENT(GAME_QUICKBG)
-GP_EVENT(GAME_BALL_NUM_CHANGE)
-GP_EVENT(GAME_BALL_POS_CHANGE)
-#undef GP_EVENT
-}  // namespace ev
+/// The gameplay names its events through gp::ev: the game's one event list (EventID).
+using ev = ::EventID;
 
 namespace detail {
 void observe(const std::string& name);

@@ -6,7 +6,7 @@
 #include "gameplay/gp_events.h"
 
 RewardInfo rewards::info(int id) {
-  namespace ev = gp::ev;
+  using ev = gp::ev;
   switch (id) {
     case kCoins:
       return {id, "UI/Common/common_zs", "", "", false};

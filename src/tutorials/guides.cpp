@@ -186,7 +186,7 @@ void SelectGuide::onEnd(bool complete) {
   if (!complete) return;
   if (currentBubble) currentBubble->node()->destroy();
   currentBubble = nullptr;
-  gdk_game_manager::DispachEvent(GuideEvents::OPEN_TRUE_ANSWER, steps()[static_cast<size_t>(step)].letters, false);
+  gdk_game_manager::DispachEvent(EventID::OPEN_TRUE_ANSWER, steps()[static_cast<size_t>(step)].letters, false);
   if (step == 0) {
     startStep(1);
   } else {
@@ -229,7 +229,7 @@ void ShuffleGuide::OnStart() {
 }
 
 void ShuffleGuide::onShuffle() {
-  broadcast(GuideEvents::RANDOM_HIDE_SELECT_LIST);
+  broadcast(EventID::RANDOM_HIDE_SELECT_LIST);
   gdk_game_manager::PlaySound(AudioID::skill_0);
 }
 

@@ -8,15 +8,9 @@
 
 #include "engine/image.h"
 #include "engine/ui/events.h"
+#include "framework/event_id.h"
 #include "framework/gdk_module.h"
 #include "tutorials/guide_base.h"
-
-/// Events the guides send (nothing in the game listens to them yet).
-struct GuideEvents {
-  /// The letters of a finished step and false.
-  static inline const std::string OPEN_TRUE_ANSWER = "OPEN_TRUE_ANSWER";
-  static inline const std::string RANDOM_HIDE_SELECT_LIST = "RANDOM_HIDE_SELECT_LIST";
-};
 
 /// The tracing state of the letter-linking guide.
 class SelectGuideModule : public gdk_base_Imodule {

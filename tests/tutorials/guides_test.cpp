@@ -185,7 +185,7 @@ TEST_F(GuidesTest, LetterGuideOnlyTheFirstCellStartsAndAnIncompleteTraceKeepsThe
 
 TEST_F(GuidesTest, LetterGuideTwoCompleteTracesFinishIt) {
   std::vector<std::string> answers;
-  subs.on<std::vector<std::string>, bool>(GuideEvents::OPEN_TRUE_ANSWER, [&](std::vector<std::string> l, bool b) {
+  subs.on<std::vector<std::string>, bool>(EventID::OPEN_TRUE_ANSWER, [&](std::vector<std::string> l, bool b) {
     std::string s;
     for (auto& x : l) s += x;
     answers.push_back(s + (b ? "/true" : "/false"));
