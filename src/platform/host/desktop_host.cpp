@@ -17,7 +17,9 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/world.h"
+#include "platform/game_sdk.h"
 #include "platform/sdk_manager.h"
+#include "platform/velsk_interface.h"
 
 namespace {
 constexpr const char* kSettingsFile = "host_settings.json";
@@ -100,8 +102,10 @@ void HostSettings::set(const std::string& key, const std::string& v) {
   if (key == "login-delay")
     loginDelay = parseSeconds(v, key);
   else if (key == "login-result") {
-    if (v != "2" && v != "3") throw eng::Error("host setting login-result needs 2 (success) or 3 (failure)");
-    loginResult = v == "2" ? 2 : 3;
+    const std::string success = std::to_string(FromAndroid::LoginSuccess),
+                      fail = std::to_string(FromAndroid::LoginFail);
+    if (v != success && v != fail) throw eng::Error("host setting login-result needs 2 (success) or 3 (failure)");
+    loginResult = v == success ? FromAndroid::LoginSuccess : FromAndroid::LoginFail;
   } else if (key == "inters-ready")
     intersReady = parseBool(v, key);
   else if (key == "video-ready")
@@ -193,42 +197,43 @@ void DesktopHost::closeScreen(bool byPlayer) {
   if (was != Screen::ExitDialog) eng::notifyPause(false);
   if (was == Screen::Rewarded) {
     std::string result = settings.videoResult.empty() ? (finished ? "1" : "0") : settings.videoResult;
-    later(settings.resultDelay, [this, result] { sendResult(7, result); });
+    later(settings.resultDelay, [this, result] { sendResult(FromAndroid::onResult, result); });
   }
 }
 
 void DesktopHost::request(int code, const std::string& msg) {
   switch (code) {
-    case 0:  // init
-      later(settings.resultDelay, [this] { sendResult(0, ""); });
+    case SendAndroid::InitSDK:
+      later(settings.resultDelay, [this] { sendResult(FromAndroid::InitSDKSuccessful, ""); });
       break;
-    case 1:  // login
+    case SendAndroid::Login:
       later(settings.loginDelay, [this] { sendResult(settings.loginResult, ""); });
       break;
-    case 3:   // interstitial
-    case 11:  // splash
+    case SendAndroid::ShowInterVideo:
+    case SendAndroid::ShowSplash:
       if (screen != Screen::None) {
         eng::Log::warning("desktop host: an advert is already on screen");
         break;
       }
-      if (code == 3 && !settings.intersReady) {
+      if (code == SendAndroid::ShowInterVideo && !settings.intersReady) {
         eng::Log::warning("desktop host: no interstitial ready");
         break;
       }
       if (headless_) {
-        eng::Trace::write("host", {{"screen", code == 3 ? "interstitial" : "splash"}, {"event", "shown"}});
+        eng::Trace::write(
+            "host", {{"screen", code == SendAndroid::ShowInterVideo ? "interstitial" : "splash"}, {"event", "shown"}});
         break;
       }
-      openScreen(code == 3 ? Screen::Interstitial : Screen::Splash,
-                 code == 3 ? settings.intersSeconds : settings.splashSeconds);
+      openScreen(code == SendAndroid::ShowInterVideo ? Screen::Interstitial : Screen::Splash,
+                 code == SendAndroid::ShowInterVideo ? settings.intersSeconds : settings.splashSeconds);
       break;
-    case 4:
+    case SendAndroid::BannerAD:
       bannerShown = true;
       break;
-    case 14:
+    case SendAndroid::HideBanner:
       bannerShown = false;
       break;
-    case 5:  // rewarded video
+    case SendAndroid::ShowRewardedVideo:
       if (!settings.videoReady) {
         eng::Log::warning("desktop host: no rewarded video ready");
         break;
@@ -240,19 +245,20 @@ void DesktopHost::request(int code, const std::string& msg) {
       if (headless_) {
         std::string result = settings.videoResult.empty() ? "1" : settings.videoResult;
         eng::Trace::write("host", {{"screen", "rewarded"}, {"event", "shown"}});
-        later(settings.videoSeconds + settings.resultDelay, [this, result] { sendResult(7, result); });
+        later(settings.videoSeconds + settings.resultDelay,
+              [this, result] { sendResult(FromAndroid::onResult, result); });
         break;
       }
       openScreen(Screen::Rewarded, settings.videoSeconds);
       break;
-    case 6:  // gift code
+    case SendAndroid::Gift:
       later(settings.resultDelay, [this, msg] {
         nlohmann::json r{
             {"propNumber", msg.empty() ? 0 : 100}, {"propType", "coin"}, {"msg", msg.empty() ? "invalid" : "ok"}};
-        sendResult(6, r.dump());
+        sendResult(FromAndroid::onRedeemResult, r.dump());
       });
       break;
-    case 8:  // exit
+    case SendAndroid::Exit:
       if (headless_) {
         if (settings.exitAnswer) later(settings.resultDelay, [] { eng::App::quit(0); });
         break;
@@ -263,8 +269,8 @@ void DesktopHost::request(int code, const std::string& msg) {
       }
       if (screen == Screen::None) openScreen(Screen::ExitDialog, 1e9f);
       break;
-    case 12:  // game data query
-      later(settings.resultDelay, [this, msg] { sendResult(8, msg); });
+    case SendAndroid::queryGameData:
+      later(settings.resultDelay, [this, msg] { sendResult(FromAndroid::onResourceResult, msg); });
       break;
     default:  // forum, more games, large native adverts: nothing to show on the desktop
       eng::Log::info("desktop host: request " + std::to_string(code) + " has nothing to show here");
@@ -310,19 +316,19 @@ std::string DesktopHost::callString(const std::string& method, const eng::Activi
     later(settings.resultDelay, [listing, back, text = rec.dump()] { eng::sendMessage(listing, back, text); });
   };
   switch (id) {
-    case 11:
+    case actionGetChannelId:
       return "desktop";
-    case 21:
+    case actionMobileResolution:
       return "720*1280";
-    case 157:
+    case atction_GetDesignSize:
       return "1";
-    case 159:
+    case action_GetAdvertType:
       return "{}";
-    case 135:
-      answerLater(145);
+    case action_CreateAdvert:
+      answerLater(event_CreateAdvert);
       return "";
-    case 136:
-      answerLater(146);
+    case action_ShowAdvert:
+      answerLater(event_ShowAdvert);
       return "";
     default:
       return "";

@@ -20,6 +20,7 @@
 
 #include "engine/activity.h"
 #include "engine/math.h"
+#include "platform/velsk_interface.h"
 
 namespace eng {
 class RenderContext;
@@ -27,13 +28,13 @@ struct PointerEvent;
 }  // namespace eng
 
 struct HostSettings {
-  float loginDelay = 1.0f;     ///< seconds until the login result
-  int loginResult = 2;         ///< result code of the login: 2 success, 3 failure
-  bool intersReady = true;     ///< "getIntersFlag"
-  bool videoReady = true;      ///< "getVideoFlag"
-  std::string videoResult;     ///< forced rewarded-video result; "" = as watched
-  float videoSeconds = 5.0f;   ///< length of a rewarded video
-  float intersSeconds = 3.0f;  ///< an interstitial closes itself after this
+  float loginDelay = 1.0f;                      ///< seconds until the login result
+  int loginResult = FromAndroid::LoginSuccess;  ///< result code of the login: LoginSuccess or LoginFail
+  bool intersReady = true;                      ///< "getIntersFlag"
+  bool videoReady = true;                       ///< "getVideoFlag"
+  std::string videoResult;                      ///< forced rewarded-video result; "" = as watched
+  float videoSeconds = 5.0f;                    ///< length of a rewarded video
+  float intersSeconds = 3.0f;                   ///< an interstitial closes itself after this
   float splashSeconds = 2.0f;
   float resultDelay = 0.2f;  ///< delay of the other answers
   float bannerHeight = 110;  ///< design units
