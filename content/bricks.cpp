@@ -6,6 +6,7 @@
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
+#include "gameplay/level_data.h"
 
 namespace content {
 namespace {
@@ -72,7 +73,7 @@ void buildBrick(eng::Node& root, int code) {
   im->image = img;
   im->type = 1;
   im->typeID = code;
-  if (code == 9 && !img->sprite()) {
+  if (code == level::kBombBrick && !img->sprite()) {
     eng::Node* core = root.createChild("BombCore");
     core->setSize({30, 30});
     core->setLocalPosition(0, 12);
@@ -82,15 +83,15 @@ void buildBrick(eng::Node& root, int code) {
   label->setSize({60, 40});
   const eng::Vec2 off = labelOffset(code);
   label->setLocalPosition(off.x, off.y);
-  auto* text = label->addComponent<eng::Text>("1", (code >= 1 && code <= 4) || code == 9 ? 20 : 26);
+  auto* text = label->addComponent<eng::Text>("1", (code >= 1 && code <= 4) || code == level::kBombBrick ? 20 : 26);
   text->style().bold = true;
   text->style().outline = 2;
   text->style().outlineColor = eng::Color{0, 0, 0, 0.55f};
   text->style().wrap = false;
   im->text = text;
   root.addComponent<EnemyArray>();
-  if (code == 5 || code == 7 || code == 10) root.addComponent<LockLock>();
-  if (code == 9) root.addComponent<Bomb>();
+  if (level::hasLock(code)) root.addComponent<LockLock>();
+  if (code == level::kBombBrick) root.addComponent<Bomb>();
   root.addComponent<ZhangAiWu>();
   // Triangles bounce balls off their long side; everything else is a square.
   const std::vector<eng::Vec2> triangle = triangleCorners(code);

@@ -20,6 +20,8 @@ namespace {
 constexpr float kPitch = 45;       // grid spacing
 constexpr float kGridLeft = -335;  // centre of column 0
 constexpr float kGridTop = 552;    // centre of row 0 (IDs 1 to 11)
+// The level file's rows top down, as the editor draws them.
+constexpr level::Grid kGrid{{kGridLeft, kGridTop}, {kPitch, -kPitch}};
 
 eng::Node* label(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 pos, eng::Vec2 size,
                  int fontSize, eng::Color colour = {1, 1, 1, 1}) {
@@ -111,13 +113,13 @@ void buildEditor(eng::Node& root) {
   for (int c = 0; c < level::kColumns; ++c) {
     eng::Node* m = make->v->createChild("col" + std::to_string(c));
     m->setSize({kPitch - 3, gridH});
-    m->setLocalPosition(kGridLeft + kPitch * c, gridMidY);
+    m->setLocalPosition(kGrid.position(0, c).x, gridMidY);
     m->addComponent<eng::Image>()->setColor(eng::Color(0.55f, 0.7f, 1, 0.07f));
   }
   for (int r = 0; r < level::kFileRows; ++r) {
     eng::Node* m = make->h->createChild("row" + std::to_string(r));
     m->setSize({gridW, kPitch - 3});
-    m->setLocalPosition(gridMidX, kGridTop - kPitch * r);
+    m->setLocalPosition(gridMidX, kGrid.position(r, 0).y);
     m->addComponent<eng::Image>()->setColor(eng::Color(0.55f, 0.7f, 1, 0.07f));
   }
   make->level = canvas->createChild("level");

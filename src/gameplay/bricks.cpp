@@ -51,7 +51,7 @@ void itemMake::setNum(int n) {
   }
   // Numbered bricks take their colour from the count; coloured and plus/minus bricks keep
   // the colours of their pictures.
-  if (image && type == 1 && typeID != 7) image->setColor(bricks::colourFor(n));
+  if (image && type == 1 && typeID != level::kPlusMinusBrick) image->setColor(bricks::colourFor(n));
 }
 
 void itemMake::setImage(eng::SpritePtr sprite) {
@@ -223,10 +223,8 @@ void ZhangAiWu::OnHitCount(int n) {
   if (itemMakeObj) itemMakeObj->setNum(left);
   if (eng::Trace::enabled()) {
     auto* a = node()->getComponent<EnemyArray>();
-    eng::Vec2 p = a ? a->aimPos : node()->localPosition().xy();
-    eng::Trace::write("hit", {{"row", static_cast<int>(std::lround(p.y / level::kCell)) + 5},
-                              {"col", static_cast<int>(std::lround((p.x + 320) / level::kCell))},
-                              {"num", left}});
+    const level::Cell at = level::cellOf(a ? a->aimPos : node()->localPosition().xy());
+    eng::Trace::write("hit", {{"row", at.row}, {"col", at.col}, {"num", left}});
   }
   if (left <= 0) {
     if (myBomb) myBomb->OnBomb();

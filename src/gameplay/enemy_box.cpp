@@ -113,6 +113,7 @@ void EnemyBox::initData(int lvl) {
       } else if (item.type == 2) {
         if (auto* t = raw->getComponent<TiggerBox>()) t->isTrigger = false;
         items::restart(*raw);  // the launcher and the lasers
+        follow(*raw);
       }
       auto* arr = raw->getComponent<EnemyArray>();
       if (!arr) arr = raw->addComponent<EnemyArray>();
@@ -121,10 +122,10 @@ void EnemyBox::initData(int lvl) {
       arr->aimPos = pos;
       enemys[r][c] = raw->weak();
       raw->setActive(false);
-      if (item.type == 1 && (item.typeID == 5 || item.typeID == 7 || item.typeID == 10)) {
+      if (item.type == 1 && level::hasLock(item.typeID)) {
         if (auto* lock = raw->getComponent<LockLock>()) {
           lock->SetCanChange(true);
-          if (item.typeID == 7) lock->SetJiaJian(true);
+          if (item.typeID == level::kPlusMinusBrick) lock->SetJiaJian(true);
           // The reveal below toggles every lock once.
           lock->SetOpen(!item.bOpen);
         }
@@ -163,12 +164,23 @@ void EnemyBox::showEnemy() {
   }
 }
 
+void EnemyBox::follow(eng::Node& cell) {
+  const eng::NodeRef ref = cell.weak();
+  std::erase_if(items_, [&](const eng::NodeRef& r) { return !eng::lock(r) || eng::lock(r) == &cell; });
+  items_.push_back(ref);
+}
+
 void EnemyBox::setCanShoting() {
   ++curShotTimes;
-  if (curShotTimes == 1) return;
-  endL = 12;
-  showEnemy();
-  downOneLine();
+  if (curShotTimes > 1) {
+    endL = 12;
+    showEnemy();
+    downOneLine();
+  }
+  // Only now, with the flags read: the launchers and lasers used in the last flight leave.
+  const std::vector<eng::NodeRef> laidOut = items_;
+  for (const eng::NodeRef& r : laidOut)
+    if (eng::Node* n = eng::lock(r)) items::turnStart(*n);
 }
 
 void EnemyBox::downOneLine() {
@@ -181,7 +193,7 @@ void EnemyBox::downOneLine() {
       if (isEmpty(r - 1, c)) {
         auto* arr = n->getComponent<EnemyArray>();
         if (!arr) arr = n->addComponent<EnemyArray>();
-        const float y = arr->aimPos.y - level::kCell;
+        const float y = arr->aimPos.y - level::kBoard.step.y;  // one row down
         n->setLocalPosition(n->localPosition().x, y);
         arr->aimPos = {n->localPosition().x, y};
         if (y <= kDangerY) danger = true;

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/node.h"
 #include "framework/gdk_behaviour.h"
@@ -30,9 +31,10 @@ class EnemyBoxModule : public gdk_base_Imodule {
 class EnemyBox : public gdk_base_UI {
  public:
   static constexpr int maxLine = 25;
-  /// y at or below which a cell raises the danger warning, and the loss.
-  static constexpr float kDangerY = -384;
-  static constexpr float kLossY = -448;
+  /// y at or below which a cell raises the danger warning (one row below the board's row 0),
+  /// and the loss (two rows below).
+  static constexpr float kDangerY = level::kBoard.position(-1, 0).y;
+  static constexpr float kLossY = level::kBoard.position(-2, 0).y;
 
   int curLevel = 1;
   int curShotTimes = 0;
@@ -49,6 +51,10 @@ class EnemyBox : public gdk_base_UI {
   void onHideEvent();
   void initData(int level);
   void showEnemy();
+  /// The turn start, in this order: from the second on, the board reveals the next row (a cell
+  /// whose item was used in the last flight leaves its place, read from its TiggerBox flag) and
+  /// sinks one row (danger and loss); then every launcher and laser it laid out is told of the
+  /// turn start (items::turnStart), and the used ones leave the board, clearing their flags.
   void setCanShoting();
   void downOneLine();
   bool isEmpty(int row, int col) const;
@@ -71,5 +77,10 @@ class EnemyBox : public gdk_base_UI {
   static bool isFixed(const eng::Node* n);
 
  private:
+  /// Remembers a freshly laid out item cell for the turn start, behind those laid out before.
+  void follow(eng::Node& cell);
   gp::Listeners events_;
+  /// The item cells this board laid out, in layout order (items::turnStart follows the board's
+  /// own turn start); a cell used in the last flight stays here until it has left.
+  std::vector<eng::NodeRef> items_;
 };

@@ -55,17 +55,7 @@ void SheXianBase::findTrigger() {
   if (!trigger) trigger = node()->addComponent<TiggerBox>();
 }
 
-void SheXianBase::listen() {
-  events_.clear();
-  events_.on(gp::ev::GAME_SHOOP_START, [this] { OnShotStart(); });
-}
-
-void SheXianBase::OnLoad() {
-  findTrigger();
-  listen();
-}
-
-void SheXianBase::UnLoad() { events_.clear(); }
+void SheXianBase::OnLoad() { findTrigger(); }
 
 void SheXianBase::OnRestart() {
   findTrigger();
@@ -78,7 +68,6 @@ void SheXianBase::OnRestart() {
       idleFor(s.vertical).push_back(s.node);
     }
   shown_.clear();
-  listen();
 }
 
 void SheXianBase::OnShotStart() {
@@ -165,23 +154,14 @@ void SheXianBase::OnUpdate() {
 
 // ---- Fangshe
 
-void Fangshe::listen() {
-  events_.clear();
-  events_.on(gp::ev::GAME_SHOOP_START, [this] { OnShoot(); });
-}
-
 void Fangshe::OnLoad() {
   if (!trigger) trigger = node()->getComponent<TiggerBox>();
-  listen();
 }
-
-void Fangshe::UnLoad() { events_.clear(); }
 
 void Fangshe::OnRestart() {
   if (!trigger) trigger = node()->getComponent<TiggerBox>();
   if (trigger) trigger->isTrigger = false;
   isRecive = false;
-  listen();
 }
 
 void Fangshe::OnShoot() {
@@ -276,6 +256,11 @@ void addComponents(eng::Node& root, int code) {
 void restart(eng::Node& cell) {
   if (auto* f = cell.getComponent<Fangshe>()) f->OnRestart();
   if (auto* l = cell.getComponent<SheXianBase>()) l->OnRestart();
+}
+
+void turnStart(eng::Node& cell) {
+  if (auto* f = cell.getComponent<Fangshe>()) f->OnShoot();
+  if (auto* l = cell.getComponent<SheXianBase>()) l->OnShotStart();
 }
 
 }  // namespace items

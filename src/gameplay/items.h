@@ -6,9 +6,9 @@
 //   code 3 SheXianH   row laser
 //   code 4 (iron)     does nothing and never leaves
 //   code 5 SheXianX   cross laser: row and column
-// Lasers and the launcher leave the board at the turn start after their use. The board's own
-// turn-start handler must run before theirs (it reads the TiggerBox flag they clear), so they
-// take their place at the end of the turn-start chain again whenever the board lays them out.
+// Lasers and the launcher leave the board at the turn start after their use. They do not
+// listen to the turn start themselves: the board's turn start reads their TiggerBox flags
+// first and then calls items::turnStart on them (see EnemyBox::setCanShoting).
 #include <string>
 #include <vector>
 
@@ -57,12 +57,10 @@ class SheXianBase : public gdk_base_UI, public eng::ContactListener {
   std::vector<eng::NodeRef> lineItems;
 
   void OnLoad() override;
-  void UnLoad() override;
   void OnUpdate() override;
-  /// At layout: clears both flags, takes back every line and listens to turn starts again
-  /// (after the board).
+  /// At layout: clears both flags and takes back every line.
   void OnRestart();
-  /// Turn start: a laser used in the last flight goes back to the pool.
+  /// Turn start, called by the board: a laser used in the last flight goes back to the pool.
   void OnShotStart();
   void onTriggerEnter(eng::Collider* other) override;
 
@@ -82,10 +80,8 @@ class SheXianBase : public gdk_base_UI, public eng::ContactListener {
     eng::NodeRef node;
     bool vertical;
   };
-  void listen();
   void findTrigger();
   std::vector<Shown> shown_;
-  gp::Listeners events_;
 };
 
 class SheXianV : public SheXianBase {
@@ -112,10 +108,9 @@ class Fangshe : public gdk_base_UI, public eng::ContactListener {
   bool isRecive = false;
 
   void OnLoad() override;
-  void UnLoad() override;
-  /// At layout: clears both flags and listens to turn starts again (after the board).
+  /// At layout: clears both flags.
   void OnRestart();
-  /// Turn start: a launcher used in the last flight is destroyed.
+  /// Turn start, called by the board: a launcher used in the last flight is destroyed.
   void OnShoot();
   void onTriggerEnter(eng::Collider* other) override;
 
@@ -123,10 +118,6 @@ class Fangshe : public gdk_base_UI, public eng::ContactListener {
   /// (-1, 1), not normalised.
   /// The direction is drawn from the game's random source (engine/random.h), each with equal chance.
   static eng::Vec2 throwVelocity(int k);
-
- private:
-  void listen();
-  gp::Listeners events_;
 };
 
 /// The extra-ball item: the first ball to enter it earns one ball for the next turn.
@@ -151,4 +142,7 @@ namespace items {
 void addComponents(eng::Node& root, int code);
 /// The board's set-up of a freshly laid out item cell: the launcher and the lasers restart.
 void restart(eng::Node& cell);
+/// The board's turn start, after it has read the cells' flags: a launcher or laser used in the
+/// last flight leaves.
+void turnStart(eng::Node& cell);
 }  // namespace items

@@ -5,6 +5,7 @@
 // left. On the board row 0 is the bottom row; IDs 254 to 264 land there and IDs 1 to 33 in
 // rows 21 to 23, which are never shown. A cell is 64 units wide and high.
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,18 @@ inline constexpr int kFileRows = 24;
 inline constexpr int kMaxId = kColumns * kFileRows;  // 264
 inline constexpr float kCell = 64;
 
+/// Numbered-brick variants (type 1) that behave apart from their count.
+inline constexpr int kPlusMinusBrick = 7;  ///< hits count up or down by the state of its lock
+inline constexpr int kBombBrick = 9;       ///< clears its eight neighbours when it breaks
+/// The numbered-brick variants that carry a lock: it opens and shuts once a turn.
+inline constexpr std::array<int, 3> kLockBricks{5, kPlusMinusBrick, 10};
+/// Whether a numbered brick of variant `typeID` carries a lock.
+constexpr bool hasLock(int typeID) {
+  for (int code : kLockBricks)
+    if (code == typeID) return true;
+  return false;
+}
+
 /// The streaming-assets path of level n: "Level/Level_7_cfg.json".
 std::string filePath(int level);
 /// Column 0..10 from the left.
@@ -45,8 +58,38 @@ inline int column(int id) { return (id - 1) % kColumns; }
 inline int row(int id) { return 23 - (id - 1) / kColumns; }
 /// The row label kept by the cell (starting row minus 6); tools select by it.
 inline int labelRow(int id) { return 17 - (id - 1) / kColumns; }
+/// The ID of the cell in file row `fileRow` (0 for IDs 1..11) and column `col`: the inverse of
+/// column() and (23 - row()).
+inline int id(int fileRow, int col) { return fileRow * kColumns + col + 1; }
+
+/// A cell of a grid: its row and column.
+struct Cell {
+  int row = 0, col = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+/// A grid of cells laid out in a node's local units: the centre of cell (0, 0) and the step to
+/// the next column and the next row (a negative y step counts rows downward).
+struct Grid {
+  eng::Vec2 origin;
+  eng::Vec2 step;
+
+  /// The centre of a cell.
+  constexpr eng::Vec2 position(int row, int col) const { return {origin.x + step.x * col, origin.y + step.y * row}; }
+  /// The cell whose centre is nearest `pos` (it may lie outside the level's rows and columns).
+  Cell cellOf(eng::Vec2 pos) const {
+    return {static_cast<int>(std::lround((pos.y - origin.y) / step.y)),
+            static_cast<int>(std::lround((pos.x - origin.x) / step.x))};
+  }
+};
+
+/// The board: rows count upward from row 0 at the loss side, column 0 at the left, one cell
+/// every kCell units.
+inline constexpr Grid kBoard{{-320, -320}, {kCell, kCell}};
 /// Position in the board node's local units.
-inline eng::Vec2 position(int row, int col) { return {kCell * col - 320, kCell * (row - 5)}; }
+inline eng::Vec2 position(int row, int col) { return kBoard.position(row, col); }
+/// The board cell at a position in the board node's local units.
+inline Cell cellOf(eng::Vec2 pos) { return kBoard.cellOf(pos); }
 /// The template path, also the pool key, of a cell kind.
 std::string templatePath(int type, int typeID);
 /// The coloured-brick sprite of a type 3 variant: "UI/Brick/tq_brick_3_<colour>_<shape>".

@@ -102,6 +102,33 @@ TEST_F(ItemsTest, UsedLaserLeavesAtTheNextTurnStartAndItsCellIsEmptyForTheSinkin
   EXPECT_FALSE(again->trigger->isTrigger);
 }
 
+// The turn start's order is the board's, not the event chain's: even with the board's handler
+// added last, it first reveals and sinks (the used laser's cell reads as empty; the danger
+// broadcast still finds the laser on the board) and only then tells its items, and the used
+// launcher and laser leave.
+TEST_F(ItemsTest, TheBoardTellsItsItemsOfTheTurnStartAfterRevealAndSinking) {
+  start({{kLaserId, 2, 2, 0}, {248, 1, 0, 5}, {258, 2, 1, 0}});
+  board->UnLoad();
+  board->OnLoad();  // the board's turn-start handler now runs behind every other one
+  auto* laser = item<SheXianV>(0, 5);
+  auto* launcher = item<Fangshe>(0, 4);
+  ASSERT_TRUE(laser && launcher);
+  laser->onTriggerEnter(nullptr);
+  launcher->trigger->isTrigger = true;  // a ball went through it
+  std::vector<std::string> seen;
+  gp::Listeners probe;
+  probe.on(gp::ev::HIDE_PLAY_DANGER,
+           [&] { seen.push_back(std::string("sinking, laser ") + (laser->isRecive ? "gone" : "on the board")); });
+  nextTurn();
+  EXPECT_EQ(seen, std::vector<std::string>{"sinking, laser on the board"});
+  EXPECT_TRUE(laser->isRecive) << "the used laser left after the board's turn start";
+  EXPECT_TRUE(launcher->isRecive);
+  EXPECT_TRUE(launcher->node()->destroyed());
+  EXPECT_TRUE(board->isEmpty(1, 5));
+  EXPECT_EQ(num(0, 5), 4) << "the brick above (hit once) sank into the laser's cell";
+  EXPECT_TRUE(board->isEmpty(0, 4)) << "the launcher's cell is free too";
+}
+
 TEST_F(ItemsTest, LauncherThrowsFlyingBallsUpwardsButNotRecalledOnes) {
   start({{kLaserId, 2, 1, 0}, {260, 2, 1, 0}});
   auto* launcher = item<Fangshe>(0, 5);

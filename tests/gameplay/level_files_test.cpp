@@ -10,6 +10,7 @@
 
 #include "engine/error.h"
 #include "engine/resources.h"
+#include "gameplay/enemy_box.h"
 #include "gameplay/level_data.h"
 
 namespace {
@@ -134,6 +135,26 @@ TEST(LevelFiles, BadFilesAreRefusedNamingFileAndMember) {
   EXPECT_EQ(level::load(1).Stage.size(), 264u);
   eng::Resources::setStreamingDirs(saved);
   std::filesystem::remove_all(dir);
+}
+
+// The grid maths: an ID's cell, its position on the board and back, on the board and on the
+// editor's downward grid; a point off a cell's centre finds the nearest cell.
+TEST(LevelGrid, CellsAndPositionsAreInverses) {
+  for (int id = 1; id <= level::kMaxId; ++id) {
+    const int r = level::row(id), c = level::column(id);
+    ASSERT_EQ(level::id(23 - r, c), id);
+    EXPECT_EQ(level::cellOf(level::position(r, c)), (level::Cell{r, c})) << "ID " << id;
+  }
+  EXPECT_EQ(level::position(0, 0), (eng::Vec2{-320, -320})) << "row 0 sits at the loss side, column 0 at the left";
+  EXPECT_EQ(level::position(23, 10), (eng::Vec2{320, 1152}));
+  EXPECT_EQ(level::cellOf({-320 + 31, 64 * 3 - 320 - 31}), (level::Cell{3, 0})) << "within half a cell";
+  EXPECT_EQ(level::cellOf({-320 - 40, -320 - 70}), (level::Cell{-1, -1})) << "outside the board";
+  EXPECT_FLOAT_EQ(EnemyBox::kDangerY, -384);
+  EXPECT_FLOAT_EQ(EnemyBox::kLossY, -448);
+
+  constexpr level::Grid editor{{-335, 552}, {45, -45}};  // rows counted downward
+  EXPECT_EQ(editor.position(2, 1), (eng::Vec2{-290, 462}));
+  EXPECT_EQ(editor.cellOf({-290 + 20, 462 - 20}), (level::Cell{2, 1}));
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ std::optional<int> fieldNumber(const std::string& text) {
 }
 
 const DataItem* entryFor(const LevelData& data, int k, bool downSix) {
+  constexpr int kSixRows = 6 * level::kColumns;  // IDs of six file rows
   for (const DataItem& d : data.Stage)
-    if (downSix ? d.ID + 66 == k : d.ID == k) return &d;
+    if (downSix ? d.ID + kSixRows == k : d.ID == k) return &d;
   return nullptr;
 }
 
