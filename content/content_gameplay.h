@@ -12,8 +12,6 @@ void registerEffects();
 /// Prefabs/Type2/* with their item components, the laser lines and the weakening effect
 /// (content/items.cpp).
 void registerItems();
-/// The score box above the board and the iron-block box on the floor line (content/items.cpp).
-void buildScoreHud(eng::Node& hud, eng::Node& game, float floorY);
 /// "Prefabs/ball 1" and the aiming dots (content/balls.cpp).
 void registerBalls();
 /// "GameScene" and the level start panel (content/game_scene.cpp).

@@ -12,10 +12,12 @@
 #include "engine/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
 #include "gameplay/score_box.h"
+#include "gameplay/tools.h"
 #include "screens/game_scene.h"
 #include "screens/game_scene_hud.h"
 #include "screens/game_scene_module.h"
@@ -234,6 +236,40 @@ void buildGameHud(eng::Node& hud, GameCtolBox& ctl) {
   // The offer goes last so that it draws over everything of the HUD; the menu refers to it.
   offer = videoOffer(hud);
   menuBox(hud, ctl.menuBox, offer);
+}
+
+void buildScoreHud(eng::Node& hud, eng::Node& game, float floorY) {
+  // Score, bar and stars above the board.
+  eng::Node* box = at(hud.createChild("ScoreBox"), 0, 560, {420, 100});
+  auto* score = box->addComponent<ScoreBox>();
+  eng::Node* label = at(box->createChild("Text"), 0, 18, {300, 50});
+  score->text = label->addComponent<eng::Text>("0", 40);
+  score->text->style().bold = true;
+  score->text->style().outline = 2;
+  score->text->style().outlineColor = {0, 0, 0, 0.5f};
+  // The bar leaves room for the level label on its left and the totals on its right.
+  eng::Node* bar = at(box->createChild("Bar"), 0, -24, {300, 14});
+  still(bar, "UI/Common/bar_track", {1, 1, 1, 0.18f});
+  eng::Node* handle = bar->createChild("Handle");
+  handle->stretchToParent();
+  still(handle, "UI/Common/bar_fill", eng::Color::rgb255(255, 209, 102));
+  auto* sb = bar->addComponent<eng::ScrollBar>();
+  sb->direction = eng::SlideDirection::LeftToRight;
+  sb->handleRect = handle;
+  sb->setSize(0);
+  score->sbar = sb;
+  const float marks[3] = {0.23f, 0.85f, 1.0f};
+  for (int k = 0; k < 3; ++k) {
+    const float x = -150 + 300 * marks[k];
+    eng::Node* empty = at(box->createChild("StarSlot"), x, -24, {34, 34});
+    still(empty, "UI/Common/star_empty_s", {1, 1, 1, 0.3f});
+    eng::Node* lit = at(box->createChild("Star"), x, -24, {34, 34});
+    still(lit, "UI/Common/star_full_s", eng::Color::rgb255(255, 209, 102));
+    score->stars[k] = lit;
+  }
+  // The iron tool's blocks stand on the floor line.
+  eng::Node* iron = at(game.createChild("BottomIronBox"), 0, floorY, {720, 64});
+  iron->addComponent<BottomIronBox>();
 }
 
 void registerGameHud() {

@@ -1,14 +1,11 @@
-// Item cells (type 2), the laser lines, the weakening tool's effect, the score box and the
-// iron-block box of the play screen.
+// Item cells (type 2), the laser lines and the weakening tool's effect.
 #include "gameplay/items.h"
 
 #include "content_gameplay.h"
 #include "engine/image.h"
 #include "engine/physics.h"
-#include "engine/ui/slider.h"
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
-#include "gameplay/score_box.h"
 #include "gameplay/tools.h"
 
 namespace content {
@@ -89,40 +86,6 @@ void registerItems() {
   w.registerTemplate("Prefabs/effect/zhixian_shu", [](eng::Node& root) { buildLine(root, true); });
   w.registerTemplate("Prefabs/effect/zhixian_heng", [](eng::Node& root) { buildLine(root, false); });
   w.registerTemplate("Prefabs/effect/dizhendaoju", buildQuake);
-}
-
-void buildScoreHud(eng::Node& hud, eng::Node& game, float floorY) {
-  // Score, bar and stars above the board.
-  eng::Node* box = child(hud, "ScoreBox", {0, 560}, {420, 100});
-  auto* score = box->addComponent<ScoreBox>();
-  eng::Node* label = child(*box, "Text", {0, 18}, {300, 50});
-  score->text = label->addComponent<eng::Text>("0", 40);
-  score->text->style().bold = true;
-  score->text->style().outline = 2;
-  score->text->style().outlineColor = {0, 0, 0, 0.5f};
-  // The bar leaves room for the level label on its left and the totals on its right.
-  eng::Node* bar = child(*box, "Bar", {0, -24}, {300, 14});
-  flat(bar, "UI/Common/bar_track", {1, 1, 1, 0.18f});
-  eng::Node* handle = bar->createChild("Handle");
-  handle->stretchToParent();
-  flat(handle, "UI/Common/bar_fill", eng::Color::rgb255(255, 209, 102));
-  auto* sb = bar->addComponent<eng::ScrollBar>();
-  sb->direction = eng::SlideDirection::LeftToRight;
-  sb->handleRect = handle;
-  sb->setSize(0);
-  score->sbar = sb;
-  const float marks[3] = {0.23f, 0.85f, 1.0f};
-  for (int k = 0; k < 3; ++k) {
-    const float x = -150 + 300 * marks[k];
-    eng::Node* empty = child(*box, "StarSlot", {x, -24}, {34, 34});
-    flat(empty, "UI/Common/star_empty_s", {1, 1, 1, 0.3f});
-    eng::Node* lit = child(*box, "Star", {x, -24}, {34, 34});
-    flat(lit, "UI/Common/star_full_s", eng::Color::rgb255(255, 209, 102));
-    score->stars[k] = lit;
-  }
-  // The iron tool's blocks stand on the floor line.
-  eng::Node* iron = child(game, "BottomIronBox", {0, floorY}, {720, 64});
-  iron->addComponent<BottomIronBox>();
 }
 
 }  // namespace content
