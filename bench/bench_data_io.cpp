@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content.h"
-#include "content_gameplay.h"
+#include "app/game_setup.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
@@ -34,8 +33,7 @@ void setUp() {
   once = true;
   eng::Log::setStderr(false);
   eng::World::get().reset();
-  content::registerAll();
-  content::installGameSystems();
+  app::setUp();
   eng::Resources::setStreamingDirs({benchDir().string()});
 }
 

@@ -13,8 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "content.h"
-#include "content_gameplay.h"
+#include "app/game_setup.h"
 #include "data/game_data.h"
 #include "engine/app.h"
 #include "engine/log.h"
@@ -86,8 +85,7 @@ void startGame(int balls, int lvl = kTurnLevel) {
     eng::setDataDir((dir / "data").string());
     eng::Prefs::open((dir / "data" / "prefs.db").string());
     eng::Resources::setStreamingDirs({dir.string()});
-    content::registerAll();
-    content::installGameSystems();
+    app::setUp();
     gp::setSendObserver([](const std::string& name) {
       if (name == "GAME_SHOOP_START") turnStarted = true;
     });

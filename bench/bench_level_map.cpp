@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "content.h"
+#include "app/game_setup.h"
 #include "data/game_data.h"
 #include "engine/app.h"
 #include "engine/input.h"
@@ -31,7 +31,7 @@ void openMap() {
     std::filesystem::create_directories(dir / "data");
     eng::setDataDir((dir / "data").string());
     eng::Prefs::open((dir / "data" / "prefs.db").string());
-    content::registerAll();
+    app::setUp();
     GameData::setIndex(37);
     std::vector<LevelNoteModel> note;
     for (int i = 1; i < 37; ++i) note.push_back({i, 1 + i % 3});

@@ -3,19 +3,10 @@
 #include <map>
 
 #include "content_gameplay.h"
-#include "engine/app.h"
-#include "engine/audio.h"
 #include "engine/image.h"
-#include "engine/imgui_layer.h"
-#include "engine/physics.h"
-#include "engine/tween.h"
-#include "engine/ui/events.h"
 #include "framework/gdk_behaviour.h"
-#include "framework/gdk_center.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_scene_manager.h"
-#include "platform/host/desktop_host.h"
-#include "platform/platform_script.h"
 #include "widgets.h"
 
 namespace content {
@@ -37,17 +28,6 @@ void setSceneBuilder(const std::string& name, eng::TreeBuilder builder) { builde
 
 void registerAll() {
   auto& w = eng::World::get();
-  gdk_base_scene::installStartupHooks();
-  eng::Physics::install();
-  eng::Tween::install();
-  eng::Ui::install();
-  eng::ImGuiLayer::install();
-  gdk_center::registerScriptCommands();
-  gdk_scene_manager::registerScriptCommands();
-  eng::App::onInit([] { eng::Audio::install(); });
-  installDesktopHost();  // the store SDK layer of the desktop build
-  registerPlatformScriptCommands();
-
   registerModules();
   registerMessages();
   registerDaily();
@@ -65,8 +45,6 @@ void registerAll() {
   registerShop();
   registerLevelMake();
   registerSettings();
-  registerGameplayCommands();
-  registerSolver();
   registerDebug();
   registerGuides();
 

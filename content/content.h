@@ -1,6 +1,7 @@
 #pragma once
-// Everything the game builds in code: scenes in build order, templates by resource path,
-// the module table, script commands. registerAll() is called once before the App runs.
+// Everything the game builds in code: scenes in build order, templates by resource path and
+// the module table. The composition root (app/game_setup.h) calls registerAll() once, after
+// the engine systems and the script commands, before the App runs.
 #include <string>
 
 #include "engine/world.h"

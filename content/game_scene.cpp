@@ -9,10 +9,8 @@
 
 #include "content.h"
 #include "content_gameplay.h"
-#include "engine/app.h"
 #include "engine/image.h"
 #include "engine/physics.h"
-#include "engine/tween.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
@@ -173,28 +171,17 @@ void buildYuLan(eng::Node& root) {
 
 }  // namespace
 
-void installGameSystems() {
-  eng::Tween::install();
-  eng::Ui::install();
-  auto& physics = eng::Physics::install();
-  // Balls pass through each other; the preview dots touch nothing.
-  physics.setLayerCollision(BallBox::kBallLayer, BallBox::kBallLayer, false);
-  for (int i = 0; i < 32; ++i) physics.setLayerCollision(8, i, false);
-}
-
 void registerGameScene() {
   auto& w = eng::World::get();
   setSceneBuilder(SceneID::PLAY, buildGameScene);
   w.registerTemplate(PanelID::YULAN, buildYuLan);
   registerGameHud();
-  registerTreeCommand();
   w.registerTemplate(YuLanPanel::kItemPath, [](eng::Node& root) {
     root.setSize({61, 61});
     auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::RoundRect, 8);
     img->raycastTarget = false;
     root.addComponent<YuLanItem>()->img = img;
   });
-  eng::App::onInit(installGameSystems);
 }
 
 }  // namespace content

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "content.h"
+#include "app/game_setup.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/script.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   eng::Log::setStderr(false);
-  content::registerAll();
+  app::setUp();
   return 0;
 }
 

@@ -1,7 +1,7 @@
 // Brick Volley: the game's entry point.
 #include <cstdio>
 
-#include "content.h"
+#include "app/game_setup.h"
 #include "engine/app.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s", err.c_str(), eng::usageText().c_str());
     return 2;
   }
-  content::registerAll();
+  app::setUp();
   eng::App app(opts);
   return app.run();
 }

@@ -3,7 +3,7 @@
 // each with its name, path, world rectangle, whether it takes taps and its label's text.
 #include <iostream>
 
-#include "content_gameplay.h"
+#include "automation/automation.h"
 #include "engine/error.h"
 #include "engine/image.h"
 #include "engine/script.h"
@@ -12,7 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 
-namespace content {
+namespace automation {
 namespace {
 
 /// A node takes taps when one of its working components answers a press or a click (a
@@ -73,4 +73,4 @@ void registerTreeCommand() {
        "tree [NODE]: trace the active nodes (of the subtree under NODE)"});
 }
 
-}  // namespace content
+}  // namespace automation

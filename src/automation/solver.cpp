@@ -23,7 +23,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "content_gameplay.h"
+#include "automation/automation.h"
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -41,7 +41,7 @@
 #include "gameplay/gp_progress.h"
 #include "gameplay/muzzle.h"
 
-namespace content {
+namespace automation {
 namespace {
 
 namespace fs = std::filesystem;
@@ -514,4 +514,4 @@ void registerSolver() {
   eng::Script::addCommand("solve", std::move(cmd));
 }
 
-}  // namespace content
+}  // namespace automation

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "content_gameplay.h"
+#include "automation/automation.h"
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/script.h"
@@ -19,7 +19,7 @@
 #include "gameplay/gp_progress.h"
 #include "gameplay/muzzle.h"
 
-namespace content {
+namespace automation {
 namespace {
 
 /// Events seen since each `until` began, by name.
@@ -204,4 +204,4 @@ void registerGameplayCommands() {
        "state: trace the board, the balls and their pictures, score, endL and shooting allowed", false, false});
 }
 
-}  // namespace content
+}  // namespace automation
