@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_scene_manager.h"
+#include "framework/gdk_view_managers.h"
 
 void gdk_base_view::close() { gdk_game_manager::log("error 必须子类调用", 2); }
 void gdk_base_layer::close() { gdk_game_manager::log("error 必须子类调用", 2); }

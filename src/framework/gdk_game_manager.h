@@ -10,6 +10,7 @@
 #include "framework/gdk_load.h"
 #include "framework/gdk_music.h"
 #include "framework/gdk_scene_manager.h"
+#include "framework/gdk_view_managers.h"
 #include "framework/time_model.h"
 
 /// The event operations (AddEventListener, RemoveEventListener, DispachEvent with 0, 1 or 2

@@ -119,3 +119,6 @@ class gdk_logColumn : public eng::Component {
  public:
   void lateUpdate() override;
 };
+
+/// The fourteen layers, bottom first: the order the scene manager stacks them in every scene.
+const std::vector<gdk_layerBase*>& gdk_allLayers();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "debug/fps_counter.h"
+#include "framework/gdk_info.h"
 #include "framework/gdk_scene_manager.h"
 #include "support/engine_fixture.h"
 

@@ -1,0 +1,22 @@
+#include "framework/gdk_game_manager.h"
+
+#include "engine/log.h"
+#include "framework/gdk_game_data.h"
+#include "framework/gdk_ids.h"
+#include "framework/gdk_view_managers.h"
+
+TimeModel gdk_game_manager::lastTime;
+bool gdk_game_manager::isDebug = false;
+
+void gdk_game_manager::init() {
+  eng::Log::info("gdk_game_manager init");
+  lastTime = gdk_game_data::lastTime();
+  gdk_game_data::setLastTime(currentTimeModel());
+}
+
+void gdk_game_manager::message(const std::string& msg) { gdk_message_manager::show(MessageID::TextMessage, msg); }
+
+void gdk_game_manager::log(const std::string& msg, float time) {
+  if (!isDebug) return;
+  gdk_log_manager::log(msg, time);
+}

@@ -1,0 +1,74 @@
+#include "framework/gdk_view_managers.h"
+
+#include "engine/image.h"
+#include "engine/trace.h"
+#include "engine/world.h"
+#include "framework/gdk_coroutine.h"
+#include "framework/gdk_layers.h"
+#include "framework/gdk_scene_manager.h"
+
+using eng::Node;
+
+namespace {
+eng::NodePtr makeView(const std::string& itemID) {
+  eng::NodePtr n = eng::World::get().instantiate(itemID);
+  n->addComponent<gdk_viewPath>(itemID);
+  return n;
+}
+}  // namespace
+
+#define GDK_KIND_MANAGER_IMPL(cls, add, del)                                     \
+  Node* cls::show(const std::string& itemID) {                                   \
+    eng::NodePtr n = makeView(itemID);                                           \
+    gdk_scene_manager::add(n.get());                                             \
+    return n.get();                                                              \
+  }                                                                              \
+  Node* cls::show(const std::string& itemID, const gdk_nodeCallback& callback) { \
+    eng::NodePtr n = makeView(itemID);                                           \
+    gdk_scene_manager::add(n.get());                                             \
+    if (callback) callback(n.get());                                             \
+    return n.get();                                                              \
+  }                                                                              \
+  void cls::hide(Node* node) {                                                   \
+    if (node) gdk_scene_manager::del(node);                                      \
+  }
+GDK_KIND_MANAGER_IMPL(gdk_panel_manager, addPanel, delPanel)
+GDK_KIND_MANAGER_IMPL(gdk_alert_manager, addAlert, delAlert)
+GDK_KIND_MANAGER_IMPL(gdk_setting_manager, addSetting, delSetting)
+GDK_KIND_MANAGER_IMPL(gdk_guide_manager, addGuide, delGuide)
+GDK_KIND_MANAGER_IMPL(gdk_tip_manager, addTip, delTip)
+GDK_KIND_MANAGER_IMPL(gdk_loading_manager, addLoading, delLoading)
+GDK_KIND_MANAGER_IMPL(gdk_debug_manager, addDebug, delDebug)
+#undef GDK_KIND_MANAGER_IMPL
+
+Node* gdk_systemUI_manager::show(const std::string& itemID) {
+  eng::NodePtr n = makeView(itemID);
+  gdk_scene_manager::addSystemUI(n.get());
+  return n.get();
+}
+void gdk_systemUI_manager::hide(Node* node) {
+  if (node) gdk_scene_manager::delSystemUI(node);
+}
+
+Node* gdk_message_manager::show(const std::string& itemID, const std::string& msg) {
+  eng::NodePtr n = makeView(itemID);
+  gdk_scene_manager::addMessage(n.get());
+  Node* text = n->findChildDirect("Text");
+  if (!text) text = n->findDeep("Text");
+  if (text)
+    if (auto* label = text->getComponent<eng::Text>()) label->setText(msg);
+  if (eng::Trace::enabled()) eng::Trace::write("message", {{"text", msg}});
+  eng::NodeRef ref = n->weak();
+  gdk_runTime::setTimeOut(
+      [ref] {
+        if (Node* alive = eng::lock(ref)) gdk_message_manager::hide(alive);
+      },
+      1.0f, n.get());
+  return n.get();
+}
+
+void gdk_message_manager::hide(Node* node) {
+  if (node) gdk_scene_manager::delMessage(node);
+}
+
+void gdk_log_manager::log(const std::string& str, float time) { gdk_scene_manager::addLog(str, time); }

@@ -1,0 +1,46 @@
+#pragma once
+// The per-kind view managers: each makes a view from a template (tagged with the path it came
+// from) and hands it to its layer through the scene manager; `hide` takes it off again.
+#include <functional>
+#include <string>
+
+#include "engine/node.h"
+
+using gdk_nodeCallback = std::function<void(eng::Node*)>;
+
+/// Instantiates a template and hands it to a layer; `hide` takes it off again.
+#define GDK_KIND_MANAGER(cls)                                                            \
+  class cls {                                                                            \
+   public:                                                                               \
+    static eng::Node* show(const std::string& itemID);                                   \
+    static eng::Node* show(const std::string& itemID, const gdk_nodeCallback& callback); \
+    static void hide(eng::Node* node);                                                   \
+    static void hideAll() {}                                                             \
+  };
+
+GDK_KIND_MANAGER(gdk_panel_manager)
+GDK_KIND_MANAGER(gdk_alert_manager)
+GDK_KIND_MANAGER(gdk_setting_manager)
+GDK_KIND_MANAGER(gdk_guide_manager)
+GDK_KIND_MANAGER(gdk_tip_manager)
+GDK_KIND_MANAGER(gdk_loading_manager)
+GDK_KIND_MANAGER(gdk_debug_manager)
+#undef GDK_KIND_MANAGER
+
+class gdk_systemUI_manager {
+ public:
+  static eng::Node* show(const std::string& itemID);
+  static void hide(eng::Node* node);
+};
+
+class gdk_message_manager {
+ public:
+  /// Shows `msg` in the text-message template for one framework second, then fades it out.
+  static eng::Node* show(const std::string& itemID, const std::string& msg);
+  static void hide(eng::Node* node);
+};
+
+class gdk_log_manager {
+ public:
+  static void log(const std::string& str, float time);
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "engine/messages.h"
+#include "engine/node.h"
+
+/// The component on "GameSDK": routes SDK logs and preferences, runs the main-thread queue,
+/// and receives the host's answers (engine message "OnCallBack").
+class App : public eng::Component {
+ public:
+  void awake() override;
+  void update() override;
+  void onDestroy() override;
+  void OnCallBack(const std::string& msg);
+
+  static App* instance;
+
+ private:
+  bool owner_ = false;
+  int logSub_ = 0;
+  eng::MessageSlot slot_{this, "OnCallBack", [this](const std::string& m) { OnCallBack(m); }};
+};

@@ -1,0 +1,41 @@
+#include "platform/sdk_internal.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace sdk_internal {
+
+SdkState& sdk() {
+  static SdkState* s = new SdkState;
+  return *s;
+}
+
+std::optional<int64_t> intValue(const nlohmann::json& v) {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (d >= -9.2e18 && d <= 9.2e18) return static_cast<int64_t>(d);
+    return std::nullopt;
+  }
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    int64_t out = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (!s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size()) return out;
+  }
+  return std::nullopt;
+}
+
+std::optional<int64_t> intAt(const nlohmann::json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return std::nullopt;
+  return intValue(*it);
+}
+
+int clampInt(int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace sdk_internal
