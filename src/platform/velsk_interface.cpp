@@ -31,11 +31,11 @@ void SDKInterfaceAndroid::SendMessageToAndroid(int Type, const std::string& msg)
   eng::ActivityArgs args{static_cast<int32_t>(Type), msg};
   try {
     if (!jo) throw eng::Error("no host activity");
-    jo->call("ReciveMessageFromKestrin", args);
+    jo->call(AndroidMethod::Request, args);
   } catch (const std::exception& e) {
-    eng::Log::error(std::string("ReciveMessageFromKestrin ") + eng::describeArgs(args) + " failed: " + e.what());
+    eng::Log::error(std::string(AndroidMethod::Request) + " " + eng::describeArgs(args) + " failed: " + e.what());
   } catch (...) {
-    eng::Log::error("ReciveMessageFromKestrin " + eng::describeArgs(args) + " failed");
+    eng::Log::error(std::string(AndroidMethod::Request) + " " + eng::describeArgs(args) + " failed");
   }
 }
 
@@ -71,10 +71,10 @@ void SDKInterfaceAndroid::showBigNative() { SendMessageToAndroid(SendAndroid::sh
 void SDKInterfaceAndroid::hideBigNative() { SendMessageToAndroid(SendAndroid::hideBigNative, ""); }
 void SDKInterfaceAndroid::checkBigNative() { SendMessageToAndroid(SendAndroid::checkBigNative, ""); }
 void SDKInterfaceAndroid::OpenMoreGame() { SendMessageToAndroid(SendAndroid::OpenMoreGame, ""); }
-bool SDKInterfaceAndroid::getBigNativeFlag() { return query("getBigNativeFlag"); }
-bool SDKInterfaceAndroid::getIntersFlag() { return query("getIntersFlag"); }
-bool SDKInterfaceAndroid::getVideoFlag() { return query("getVideoFlag"); }
-bool SDKInterfaceAndroid::isSupportExit() { return query("isSupportExit"); }
+bool SDKInterfaceAndroid::getBigNativeFlag() { return query(AndroidMethod::BigNativeReady); }
+bool SDKInterfaceAndroid::getIntersFlag() { return query(AndroidMethod::IntersReady); }
+bool SDKInterfaceAndroid::getVideoFlag() { return query(AndroidMethod::VideoReady); }
+bool SDKInterfaceAndroid::isSupportExit() { return query(AndroidMethod::SupportsExit); }
 
 // ---- SDKInterfaceDefault
 

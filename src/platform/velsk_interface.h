@@ -12,6 +12,16 @@
 
 #include "engine/activity.h"
 
+/// The methods of the host's activity this channel calls: one for requests, four readiness
+/// flags.
+struct AndroidMethod {
+  static constexpr const char* Request = "ReciveMessageFromKestrin";  ///< (code, message)
+  static constexpr const char* IntersReady = "getIntersFlag";
+  static constexpr const char* VideoReady = "getVideoFlag";
+  static constexpr const char* BigNativeReady = "getBigNativeFlag";
+  static constexpr const char* SupportsExit = "isSupportExit";
+};
+
 /// Request codes sent to the host.
 struct SendAndroid {
   static constexpr int InitSDK = 0;

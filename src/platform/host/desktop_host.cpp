@@ -279,7 +279,7 @@ void DesktopHost::request(int code, const std::string& msg) {
 }
 
 void DesktopHost::call(const std::string& method, const eng::ActivityArgs& args) {
-  if (method == "ReciveMessageFromKestrin") {
+  if (method == AndroidMethod::Request) {
     request(argInt(args, 0), argString(args, 1));
   } else if (method == "login" || method == "switchAccount") {
     std::string listing = argString(args, 0), back = argString(args, 1);
@@ -294,10 +294,10 @@ void DesktopHost::call(const std::string& method, const eng::ActivityArgs& args)
 }
 
 bool DesktopHost::callBool(const std::string& method, const eng::ActivityArgs&) {
-  if (method == "getIntersFlag") return settings.intersReady;
-  if (method == "getVideoFlag") return settings.videoReady;
-  if (method == "getBigNativeFlag") return settings.bigNativeReady;
-  if (method == "isSupportExit") return settings.supportExit;
+  if (method == AndroidMethod::IntersReady) return settings.intersReady;
+  if (method == AndroidMethod::VideoReady) return settings.videoReady;
+  if (method == AndroidMethod::BigNativeReady) return settings.bigNativeReady;
+  if (method == AndroidMethod::SupportsExit) return settings.supportExit;
   throw eng::Error("java.lang.NoSuchMethodError: " + method);
 }
 
