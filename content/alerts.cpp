@@ -17,33 +17,6 @@ namespace {
 const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
 const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 
-eng::Node* at(eng::Node* n, float x, float y) {
-  n->setLocalPosition(x, y);
-  return n;
-}
-
-eng::Text* text(eng::Node* parent, const char* name, const std::string& s, int size, eng::Vec2 pos, eng::Vec2 box,
-                eng::Color color = {1, 1, 1, 1}) {
-  eng::Node* n = at(parent->createChild(name), pos.x, pos.y);
-  n->setSize(box);
-  auto* t = n->addComponent<eng::Text>(s, size);
-  t->setColor(color);
-  t->style().bold = true;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, 0.45f);
-  t->style().wrap = false;
-  return t;
-}
-
-eng::Image* picture(eng::Node* parent, const char* name, const std::string& sprite, eng::Vec2 pos, eng::Vec2 size,
-                    eng::Color fallback = {1, 1, 1, 1}) {
-  eng::Node* n = at(parent->createChild(name), pos.x, pos.y);
-  n->setSize(size);
-  auto* img = spriteImage(n, sprite, fallback);
-  img->raycastTarget = false;
-  return img;
-}
-
 /// A reward icon with its amount below it, on an inset tile.
 void rewardTile(eng::Node* n, eng::Image*& icon, eng::Text*& value) {
   n->setSize({170, 200});
@@ -51,7 +24,7 @@ void rewardTile(eng::Node* n, eng::Image*& icon, eng::Text*& value) {
   picture(n, "Glow", "UI/Common/glow", {0, 26}, {150, 150}, {1, 1, 1, 0.15f})
       ->setColor(eng::Color(1, 0.85f, 0.4f, 0.45f));
   icon = picture(n, "IconBg", "UI/Common/common_zs_big", {0, 26}, {96, 96}, kGold);
-  value = text(n, "ValueText", "x0", 34, {0, -66}, {160, 50}, kGold);
+  value = label(n, "ValueText", "x0", 34, {0, -66}, {160, 50}, kGold);
 }
 
 void buildRewardCoinAlert(eng::Node& root) {
@@ -60,29 +33,30 @@ void buildRewardCoinAlert(eng::Node& root) {
   auto* a = root.addComponent<RewardCoinAlert>();
   picture(&root, "Glow", "UI/Common/glow", {0, 50}, {260, 260})->setColor(eng::Color(1, 0.85f, 0.4f, 0.5f));
   a->iconBg = picture(&root, "IconBg", "UI/Common/common_zs_big", {0, 50}, {96, 96}, kGold);
-  a->valueText = text(&root, "ValueText", "x0", 44, {0, -90}, {400, 64}, kGold);
-  at(button(&root, "BtnOk", "确定", {240, 88}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-            [a] { a->OnCloseClick(); }),
-     0, -190);
+  a->valueText = label(&root, "ValueText", "x0", 44, {0, -90}, {400, 64}, kGold);
+  place(button(&root, "BtnOk", "确定", {240, 88}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+               [a] { a->OnCloseClick(); }),
+        0, -190);
 }
 
 void buildRewardsAlert(eng::Node& root) {
   const eng::Vec2 size{640, 560};
   panelCard(root, size, "恭喜获得");
   auto* a = root.addComponent<RewardsAlert>();
-  text(&root, "Tip", "奖励已送达", 30, {0, 170}, {520, 50}, kSoft);
-  eng::Node* content = at(root.createChild("Content"), 0, 10);
+  label(&root, "Tip", "奖励已送达", 30, {0, 170}, {520, 50}, kSoft);
+  eng::Node* content = place(root.createChild("Content"), 0, 10);
   content->setSize({600, 220});
   a->content = content;
   for (size_t i = 0; i < RewardsAlert::kShown; ++i) {
-    eng::Node* box = at(content->createChild("RewardItem" + std::to_string(i)), (static_cast<float>(i) - 1) * 190, 0);
+    eng::Node* box =
+        place(content->createChild("RewardItem" + std::to_string(i)), (static_cast<float>(i) - 1) * 190, 0);
     auto* item = box->addComponent<RewardItem>();
     rewardTile(box, item->iconBg, item->valueText);
     a->rewardItems[i] = item;
   }
-  at(button(&root, "BtnConfirm", "领取", {260, 92}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-            [a] { a->OnConfirmClick(); }),
-     0, -185);
+  place(button(&root, "BtnConfirm", "领取", {260, 92}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+               [a] { a->OnConfirmClick(); }),
+        0, -185);
 }
 
 void buildAchieveItem(eng::Node& root) {
@@ -90,9 +64,9 @@ void buildAchieveItem(eng::Node& root) {
   spriteImage(&root, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.3f))->raycastTarget = false;
   auto* item = root.addComponent<AchieveItem>();
   picture(&root, "Badge", "UI/Common/badge_red", {-205, 0}, {64, 64})->setColor(eng::Color::rgb255(255, 190, 70));
-  item->textIndex = text(&root, "TextIndex", "", 28, {-205, 0}, {64, 64});
-  text(&root, "Name", "收集星星", 30, {-60, 18}, {220, 44});
-  text(&root, "Tip", "敬请期待", 24, {-60, -22}, {220, 36}, {1, 1, 1, 0.6f});
+  item->textIndex = label(&root, "TextIndex", "", 28, {-205, 0}, {64, 64});
+  label(&root, "Name", "收集星星", 30, {-60, 18}, {220, 44});
+  label(&root, "Tip", "敬请期待", 24, {-60, -22}, {220, 36}, {1, 1, 1, 0.6f});
   for (int i = 0; i < 3; ++i)
     item->images[static_cast<size_t>(i)] =
         picture(&root, ("Star" + std::to_string(i)).c_str(), "UI/Common/star_empty_s", {110 + 48.0f * i, 0}, {40, 40});
@@ -102,7 +76,7 @@ void buildAchievePanel(eng::Node& root) {
   const eng::Vec2 size{600, 860};
   panelCard(root, size, "成就");
   auto* p = root.addComponent<AchievePanel>();
-  eng::Node* list = at(root.createChild("ScrollContent"), 0, -20);
+  eng::Node* list = place(root.createChild("ScrollContent"), 0, -20);
   list->setSize({540, 700});
   p->scrollContent = list;
   eng::Node* row = root.addChild(eng::World::get().instantiate(AchievePanel::kRowTemplate));
@@ -118,22 +92,22 @@ void buildWelcomeRewardAlert(eng::Node& root) {
   eng::Image* glow = picture(&root, "IconBg", "UI/Common/glow", {0, 80}, {300, 300});
   glow->setColor(eng::Color(1, 0.85f, 0.4f, 0.6f));
   a->iconBg = glow->node();
-  eng::Node* box = at(root.createChild("IconBox"), 0, 80);
+  eng::Node* box = place(root.createChild("IconBox"), 0, 80);
   box->setSize({128, 128});
   a->iconBox = box;
-  eng::Node* move = at(root.createChild("CoinMoveBox"), 0, 80);
+  eng::Node* move = place(root.createChild("CoinMoveBox"), 0, 80);
   move->setSize({128, 128});
   a->coinMoveBoX = move;
-  a->valueText = text(&root, "ValueText", "x0", 44, {0, -100}, {400, 64}, kGold);
-  a->moveBtn = at(button(&root, "MoveBtn", "更多", {200, 84}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
-                         [a] { a->OnMoreBtnClick(); }),
-                  -120, -220);
-  a->addBtn1 = at(button(&root, "AddBtn1", "领取", {200, 84}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-                         [a] { a->OnBtnClick(); }),
-                  120, -220);
-  a->addBtn2 = at(button(&root, "AddBtn2", "领取", {260, 88}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-                         [a] { a->OnBtnClick(); }),
-                  0, -220);
+  a->valueText = label(&root, "ValueText", "x0", 44, {0, -100}, {400, 64}, kGold);
+  a->moveBtn = place(button(&root, "MoveBtn", "更多", {200, 84}, "UI/Common/btn_orange",
+                            eng::Color::rgb255(240, 150, 50), [a] { a->OnMoreBtnClick(); }),
+                     -120, -220);
+  a->addBtn1 = place(button(&root, "AddBtn1", "领取", {200, 84}, "UI/Common/btn_green",
+                            eng::Color::rgb255(60, 190, 110), [a] { a->OnBtnClick(); }),
+                     120, -220);
+  a->addBtn2 = place(button(&root, "AddBtn2", "领取", {260, 88}, "UI/Common/btn_green",
+                            eng::Color::rgb255(60, 190, 110), [a] { a->OnBtnClick(); }),
+                     0, -220);
   for (eng::Node* b : {a->moveBtn, a->addBtn1, a->addBtn2}) b->setActive(false);
 }
 

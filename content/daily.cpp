@@ -22,33 +22,6 @@ const std::string kItemPath = "Prefabs/Items/Daily/DailyItem";
 const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
 const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 
-eng::Node* at(eng::Node* n, float x, float y) {
-  n->setLocalPosition(x, y);
-  return n;
-}
-
-eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 pos, eng::Vec2 box,
-                 eng::Color color = {1, 1, 1, 1}) {
-  eng::Node* n = at(parent->createChild(name), pos.x, pos.y);
-  n->setSize(box);
-  auto* t = n->addComponent<eng::Text>(text, size);
-  t->setColor(color);
-  t->style().bold = true;
-  t->style().wrap = false;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, 0.45f);
-  return t;
-}
-
-eng::Image* picture(eng::Node* parent, const char* name, const std::string& sprite, eng::Vec2 pos, eng::Vec2 size,
-                    eng::Color fallback) {
-  eng::Node* n = at(parent->createChild(name), pos.x, pos.y);
-  n->setSize(size);
-  auto* img = spriteImage(n, sprite, fallback);
-  img->raycastTarget = false;
-  return img;
-}
-
 /// A day entry, 170 x 210: "第N天" on top, the reward's icon, "x count", the check badge.
 void buildDayItem(eng::Node& root) {
   root.setSize({170, 210});
@@ -66,10 +39,10 @@ void buildDayItem(eng::Node& root) {
 
 /// The seventh-day box, 570 x 200: its title, three reward slots, its glow and check badge.
 DailySevenItem* buildSevenBox(eng::Node* parent) {
-  eng::Node* box = at(parent->createChild("SevenItemBox"), 0, -210);
+  eng::Node* box = place(parent->createChild("SevenItemBox"), 0, -210);
   box->setSize({570, 200});
   auto* seven = box->addComponent<DailySevenItem>();
-  eng::Node* glow = at(box->createChild("Glow"), 0, 0);
+  eng::Node* glow = place(box->createChild("Glow"), 0, 0);
   glow->setSize({640, 280});
   spriteImage(glow, "UI/Common/glow", eng::Color(1, 0.85f, 0.3f, 0.55f))->raycastTarget = false;
   seven->glow = glow;
@@ -97,28 +70,26 @@ void buildDailyLayer(eng::Node& root) {
   p->itemPath = kItemPath;
   p->columns = 3;
   p->step = {190, 230};
-  eng::Node* content = at(root.createChild("ScrollContent"), 0, 150);
+  eng::Node* content = place(root.createChild("ScrollContent"), 0, 150);
   content->setSize({580, 460});
   p->scrollContent = content;
   eng::Node* proto = content->addChild(eng::World::get().instantiate(kItemPath));
   proto->setName("RowItemBox");
-  at(proto, -190, 115);
+  place(proto, -190, 115);
   p->rowItemBox = proto;
   p->sevenItemBox = buildSevenBox(&root);
 
   eng::Node* sign = button(&root, "BtnSign", "看视频签到", {340, 100}, "UI/Common/btn_green",
                            eng::Color::rgb255(60, 190, 110), [p] { p->OnSignClick(); });
-  at(sign, 0, -384);
+  place(sign, 0, -384);
   if (eng::Node* t = sign->findChildDirect("Text")) t->setLocalPosition(26, 3);
-  eng::Node* icon = at(sign->createChild("Icon"), -120, 2);
+  eng::Node* icon = place(sign->createChild("Icon"), -120, 2);
   icon->setSize({56, 56});
   spriteImage(icon, "UI/Common/icon_video", {1, 1, 1, 1})->raycastTarget = false;
   p->signButton = sign->getComponent<eng::Button>();
   if (eng::Node* t = sign->findChildDirect("Text")) p->signText = t->getComponent<eng::Text>();
 
-  eng::Node* x = button(&root, "BtnClose", "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
-                        [p] { p->OnCloseClick(); });
-  at(x, size.x / 2 - 30, size.y / 2 - 30);
+  cornerClose(root, "BtnClose", size, [p] { p->OnCloseClick(); });
 }
 
 }  // namespace

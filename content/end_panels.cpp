@@ -16,40 +16,6 @@ namespace {
 const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
 const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 
-eng::Node* place(eng::Node* n, float x, float y) {
-  n->setLocalPosition(x, y);
-  return n;
-}
-
-eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 at, eng::Vec2 box,
-                 eng::Color color = {1, 1, 1, 1}) {
-  eng::Node* n = parent->createChild(name);
-  n->setSize(box);
-  place(n, at.x, at.y);
-  auto* t = n->addComponent<eng::Text>(text, size);
-  t->setColor(color);
-  t->style().bold = true;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, 0.4f);
-  return t;
-}
-
-/// The card: background, a ribbon with the title across its top edge. Returns the card node.
-eng::Node* card(eng::Node& root, eng::Vec2 size, const std::string& title) {
-  root.setSize(size);
-  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
-  eng::Node* bg = root.createChild("Bg");
-  bg->stretchToParent();
-  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
-  // The ribbon is scaled whole rather than stretched by its slices: its tails stay in shape.
-  eng::Node* ribbon = place(root.createChild("Ribbon"), 0, size.y / 2 - 6);
-  ribbon->setSize({200, 80});
-  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
-  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
-  label(&root, "Title", title, 40, {0, size.y / 2}, {400, 80});
-  return &root;
-}
-
 /// A wide labelled button with an icon at its left end. The label stays the first child.
 eng::Node* iconButton(eng::Node* parent, const std::string& name, const std::string& text, const std::string& sprite,
                       eng::Color fallback, const std::string& icon, eng::Vec2 at, std::function<void()> onClick) {
@@ -62,19 +28,12 @@ eng::Node* iconButton(eng::Node* parent, const std::string& name, const std::str
   return b;
 }
 
-/// The cross in the card's top-right corner.
-void closeCross(eng::Node& root, eng::Vec2 size, std::function<void()> onClick) {
-  eng::Node* x = button(&root, "BtnClose", "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
-                        std::move(onClick));
-  place(x, size.x / 2 - 30, size.y / 2 - 30);
-}
-
 void buildUseDaoju(eng::Node& root) {
   const eng::Vec2 size{600, 660};
-  card(root, size, "复活");
+  panelCard(root, size, "复活");
   auto* p = root.addComponent<UseDaoju>();
-  label(&root, "Tip", "砖块压到底线了!", 32, {0, 170}, {520, 60}, kSoft);
-  label(&root, "Tip2", "复活可清除最下面的四行砖块", 26, {0, 120}, {520, 44}, {1, 1, 1, 0.7f});
+  textLabel(&root, "Tip", "砖块压到底线了!", 32, {0, 170}, {520, 60}, kSoft);
+  textLabel(&root, "Tip2", "复活可清除最下面的四行砖块", 26, {0, 120}, {520, 44}, {1, 1, 1, 0.7f});
 
   eng::Node* coin =
       iconButton(&root, "btnDiamond", "200 复活", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
@@ -85,15 +44,15 @@ void buildUseDaoju(eng::Node& root) {
   eng::Node* no = button(&root, "BtnGiveUp", "放弃", {200, 72}, "UI/Common/btn_grey", eng::Color::rgb255(120, 124, 140),
                          [p] { p->onCloseClick(); });
   place(no, 0, -245);
-  closeCross(root, size, [p] { p->onCloseClick(); });
+  cornerClose(root, "BtnClose", size, [p] { p->onCloseClick(); });
 }
 
 void buildGameEnd(eng::Node& root) {
   const eng::Vec2 size{600, 580};
-  card(root, size, "挑战失败");
+  panelCard(root, size, "挑战失败");
   auto* p = root.addComponent<GameEndPanel>();
-  label(&root, "Tip", "差一点就成功了!", 36, {0, 140}, {520, 60}, kSoft);
-  label(&root, "Tip2", "换个角度再试一次吧", 26, {0, 88}, {520, 44}, {1, 1, 1, 0.7f});
+  textLabel(&root, "Tip", "差一点就成功了!", 36, {0, 140}, {520, 60}, kSoft);
+  textLabel(&root, "Tip2", "换个角度再试一次吧", 26, {0, 88}, {520, 44}, {1, 1, 1, 0.7f});
   iconButton(&root, "BtnRestart", "重新开始", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
              "UI/Common/icon_restart", {0, -30}, [p] { p->onRestartClick(); });
   iconButton(&root, "BtnLobby", "返回", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255), "UI/Common/icon_home",
@@ -102,9 +61,9 @@ void buildGameEnd(eng::Node& root) {
 
 void buildGamePass(eng::Node& root) {
   const eng::Vec2 size{620, 720};
-  card(root, size, "恭喜过关");
+  panelCard(root, size, "恭喜过关");
   auto* p = root.addComponent<GamePassPanel>();
-  p->levelText = label(&root, "LevelText", "关卡:", 34, {0, 236}, {480, 56}, kGold);
+  p->levelText = textLabel(&root, "LevelText", "关卡:", 34, {0, 236}, {480, 56}, kGold);
   // Three slots in a shallow arc, the middle one raised; the earned stars pop in on top.
   const float xs[3] = {-160, 0, 160}, ys[3] = {80, 110, 80};
   for (int i = 0; i < 3; ++i) {
@@ -132,7 +91,7 @@ void buildGamePass(eng::Node& root) {
 
 void buildStop(eng::Node& root) {
   const eng::Vec2 size{580, 560};
-  card(root, size, "暂停");
+  panelCard(root, size, "暂停");
   auto* p = root.addComponent<StopPanel>();
   iconButton(&root, "BtnContinue", "继续游戏", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
              "UI/Common/icon_play", {0, 110}, [p] { p->onContinueClick(); });
@@ -140,7 +99,7 @@ void buildStop(eng::Node& root) {
              "UI/Common/icon_restart", {0, -20}, [p] { p->onRestartClick(); });
   iconButton(&root, "BtnLobby", "返回大厅", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
              "UI/Common/icon_home", {0, -150}, [p] { p->onLobbyClick(); });
-  closeCross(root, size, [p] { p->onContinueClick(); });
+  cornerClose(root, "BtnClose", size, [p] { p->onContinueClick(); });
 }
 
 }  // namespace

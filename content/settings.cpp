@@ -32,19 +32,6 @@ const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 const eng::Color kBlue = eng::Color::rgb255(58, 134, 255);
 const eng::Color kInner = eng::Color(0, 0, 0, 0.3f);
 
-eng::Node* place(eng::Node* n, float x, float y) {
-  n->setLocalPosition(x, y);
-  return n;
-}
-
-eng::Node* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 size, eng::Vec2 at,
-                   eng::Color fallback) {
-  eng::Node* n = place(parent->createChild(name), at.x, at.y);
-  n->setSize(size);
-  spriteImage(n, sprite, fallback)->raycastTarget = false;
-  return n;
-}
-
 /// A row of the card: the icon and the name on the left.
 eng::Node* row(eng::Node* card, const std::string& name, const std::string& icon, const std::string& title, float y) {
   eng::Node* r = place(card->createChild(name), 0, y);
@@ -52,7 +39,7 @@ eng::Node* row(eng::Node* card, const std::string& name, const std::string& icon
   eng::Node* bg = r->createChild("Bg");
   bg->stretchToParent();
   spriteImage(bg, "UI/Common/panel_inner", kInner)->raycastTarget = false;
-  picture(r, "Icon", icon, {52, 52}, {-220, 0}, {1, 1, 1, 1});
+  picture(r, "Icon", icon, {-220, 0}, {52, 52}, {1, 1, 1, 1});
   auto* t = textLabel(r, "Name", title, 32, {-110, 0}, {120, 60});
   t->style().align = eng::TextAlign::MiddleLeft;
   return r;

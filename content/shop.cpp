@@ -27,19 +27,6 @@ const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 const eng::Color kGreen = eng::Color::rgb255(60, 190, 110);
 const eng::Color kInner = eng::Color(0, 0, 0, 0.3f);
 
-eng::Node* place(eng::Node* n, float x, float y) {
-  n->setLocalPosition(x, y);
-  return n;
-}
-
-eng::Node* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 size, eng::Vec2 at,
-                   eng::Color fallback) {
-  eng::Node* n = place(parent->createChild(name), at.x, at.y);
-  n->setSize(size);
-  spriteImage(n, sprite, fallback)->raycastTarget = false;
-  return n;
-}
-
 /// The watch button of an offer: its label "MoneyText" (empty while a video can be watched,
 /// "next day" after the fifth) and the video badge "adBtnBG" beside the word 领取.
 eng::Node* watchButton(eng::Node* parent, eng::Vec2 at, std::function<void()> onClick) {
@@ -47,7 +34,7 @@ eng::Node* watchButton(eng::Node* parent, eng::Vec2 at, std::function<void()> on
   place(b, at.x, at.y);
   eng::Node* badge = b->createChild("adBtnBG");
   badge->setSize({170, 76});
-  picture(badge, "Icon", "UI/Common/icon_video", {40, 40}, {-42, 2}, {1, 1, 1, 1});
+  picture(badge, "Icon", "UI/Common/icon_video", {-42, 2}, {40, 40}, {1, 1, 1, 1});
   textLabel(badge, "Label", "领取", 30, {22, 2}, {90, 60});
   textLabel(b, "MoneyText", "", 26, {0, 2}, {160, 60});
   return b;
@@ -65,15 +52,16 @@ void buildShopPanelItem(eng::Node& root) {
   icon->setSize({96, 96});
   it->iconImage = spriteImage(icon, "UI/Shop/shop_video", kGold);
   it->iconImage->raycastTarget = false;
-  it->iconInfoIcon01 = picture(&root, "iconInfoIcon01", "UI/Common/common_zs", {40, 40}, {-120, 0}, kGold);
-  it->iconInfoIcon02 = picture(&root, "iconInfoIcon02", "UI/Common/icon_video", {40, 40}, {-120, 0}, {1, 1, 1, 1});
+  it->iconInfoIcon01 = picture(&root, "iconInfoIcon01", "UI/Common/common_zs", {-120, 0}, {40, 40}, kGold)->node();
+  it->iconInfoIcon02 =
+      picture(&root, "iconInfoIcon02", "UI/Common/icon_video", {-120, 0}, {40, 40}, {1, 1, 1, 1})->node();
   it->info = textLabel(&root, "info", "", 36, {-30, 0}, {140, 60}, kGold);
   it->info->style().align = eng::TextAlign::MiddleLeft;
 
   // The two tags on the icon's corners: "热" for addType 1, the bonus percentage for addScale.
-  it->addIcon01 = picture(&root, "addIcon01", "UI/Shop/tag_hot", {56, 56}, {-262, 38}, {0.9f, 0.2f, 0.2f, 1});
+  it->addIcon01 = picture(&root, "addIcon01", "UI/Shop/tag_hot", {-262, 38}, {56, 56}, {0.9f, 0.2f, 0.2f, 1})->node();
   textLabel(it->addIcon01, "Text", "热", 24, {0, 0}, {56, 56});
-  it->addIcon02 = picture(&root, "addIcon02", "UI/Shop/tag_bonus", {84, 40}, {60, 30}, kGold);
+  it->addIcon02 = picture(&root, "addIcon02", "UI/Shop/tag_bonus", {60, 30}, {84, 40}, kGold)->node();
   textLabel(it->addIcon02, "Text", "", 22, {0, 0}, {84, 40}, eng::Color::rgb255(120, 50, 0));
 
   eng::Node* b = watchButton(&root, {190, 0}, [it] { it->onClick(); });
@@ -91,7 +79,7 @@ void buildShopPanel(eng::Node& root) {
   eng::Node* chip = place(root.createChild("Balance"), 0, 320);
   chip->setSize({280, 76});
   spriteImage(chip, "UI/Common/pill", kInner)->raycastTarget = false;
-  picture(chip, "Icon", "UI/Common/common_zs", {52, 52}, {-100, 0}, kGold);
+  picture(chip, "Icon", "UI/Common/common_zs", {-100, 0}, {52, 52}, kGold);
   p->coinText = textLabel(chip, "coinText", "0", 38, {24, 0}, {190, 70}, kGold);
 
   p->emptyTip =
@@ -106,7 +94,7 @@ void buildShopPanel(eng::Node& root) {
   eng::Node* dbg = daily->createChild("Bg");
   dbg->stretchToParent();
   spriteImage(dbg, "UI/Common/panel_inner", eng::Color(1, 0.8f, 0.3f, 0.18f))->raycastTarget = false;
-  picture(daily, "Icon", "UI/Shop/shop_coin_2", {104, 104}, {-220, 0}, kGold);
+  picture(daily, "Icon", "UI/Shop/shop_coin_2", {-220, 0}, {104, 104}, kGold);
   auto* title = textLabel(daily, "Name", "每日福利", 32, {-40, 28}, {200, 50});
   title->style().align = eng::TextAlign::MiddleLeft;
   ad->coinText = textLabel(daily, "Coin", "", 30, {-40, -24}, {200, 46}, kGold);

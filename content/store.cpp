@@ -22,31 +22,12 @@ const std::string kItemPath = "Prefabs/Items/Store/StoreItem";
 const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 constexpr int kSkinPictures = 6;
 
-eng::Node* at(eng::Node* n, float x, float y) {
-  n->setLocalPosition(x, y);
-  return n;
-}
-
-eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 pos, eng::Vec2 box,
-                 eng::Color color = {1, 1, 1, 1}, eng::TextAlign align = eng::TextAlign::MiddleCenter) {
-  eng::Node* n = at(parent->createChild(name), pos.x, pos.y);
-  n->setSize(box);
-  auto* t = n->addComponent<eng::Text>(text, size);
-  t->setColor(color);
-  t->style().bold = true;
-  t->style().wrap = false;
-  t->style().align = align;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, 0.45f);
-  return t;
-}
-
 /// A button with an icon at its left end; the label stays the first child.
 eng::Node* iconButton(eng::Node* parent, const char* name, const std::string& text, const std::string& sprite,
                       eng::Color fallback, const std::string& icon, std::function<void()> onClick) {
-  eng::Node* b = at(button(parent, name, text, {190, 80}, sprite, fallback, std::move(onClick)), 190, 0);
+  eng::Node* b = place(button(parent, name, text, {190, 80}, sprite, fallback, std::move(onClick)), 190, 0);
   if (eng::Node* t = b->findChildDirect("Text")) t->setLocalPosition(18, 3);
-  eng::Node* i = at(b->createChild("Icon"), -62, 2);
+  eng::Node* i = place(b->createChild("Icon"), -62, 2);
   i->setSize({44, 44});
   spriteImage(i, icon, {1, 1, 1, 1})->raycastTarget = false;
   return b;
@@ -65,10 +46,10 @@ void buildStoreItem(eng::Node& root) {
   item->cardNormal = "UI/Store/item_bg";
   item->cardUsed = "UI/Store/item_bg_used";
 
-  eng::Node* disk = at(root.createChild("BallDisk"), -225, 0);
+  eng::Node* disk = place(root.createChild("BallDisk"), -225, 0);
   disk->setSize({100, 100});
   spriteImage(disk, "UI/Common/disk_white", eng::Color(1, 1, 1, 0.12f))->setColor(eng::Color(0, 0, 0, 0.3f));
-  eng::Node* ball = at(root.createChild("ImageBall"), -225, 0);
+  eng::Node* ball = place(root.createChild("ImageBall"), -225, 0);
   ball->setSize({72, 72});
   item->imageBall = spriteImage(ball, "UI/Ball/ball_0_big", {1, 1, 1, 1});
   item->imageBall->raycastTarget = false;
@@ -93,7 +74,7 @@ void buildStoreLayer(eng::Node& root) {
 
   auto* p = root.addComponent<StorePanel>();
   p->itemPath = kItemPath;
-  eng::Node* content = at(root.createChild("ScrollContent"), 0, -30);
+  eng::Node* content = place(root.createChild("ScrollContent"), 0, -30);
   content->setSize({600, 860});
   auto* stack = content->addComponent<eng::VerticalLayoutGroup>();
   stack->spacing = 12;
@@ -103,9 +84,7 @@ void buildStoreLayer(eng::Node& root) {
   proto->setName("RowItemBox");
   p->rowItemBox = proto;
 
-  eng::Node* x = button(&root, "BtnClose", "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
-                        [p] { p->OnCloseClick(); });
-  at(x, size.x / 2 - 30, size.y / 2 - 30);
+  cornerClose(root, "BtnClose", size, [p] { p->OnCloseClick(); });
 }
 
 }  // namespace

@@ -11,68 +11,13 @@
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
+#include "framework/template_kit.h"
 
 namespace {
 
-eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fallback) {
-  auto s = eng::Resources::trySprite(sprite);
-  auto* img = n->addComponent<eng::Image>(s);
-  if (!s) img->setColor(fallback);
-  return img;
-}
-
-eng::Node* button(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 size,
-                  const std::string& sprite, eng::Color fallback, std::function<void()> onClick) {
-  eng::Node* n = parent->createChild(name);
-  n->setSize(size);
-  spriteImage(n, sprite, fallback);
-  auto* b = n->addComponent<eng::Button>();
-  if (onClick) b->onClick.add(std::move(onClick));
-  if (!text.empty()) {
-    eng::Node* t = n->createChild("Text");
-    t->stretchToParent();
-    t->setLocalPosition(0, 3);
-    auto* label = t->addComponent<eng::Text>(text, static_cast<int>(size.y * 0.38f));
-    label->style().bold = true;
-    label->style().outline = 2;
-    label->style().outlineColor = eng::Color(0, 0, 0, 0.35f);
-    label->style().wrap = false;
-  }
-  return n;
-}
-
-eng::Text* label(eng::Node* parent, const char* name, const std::string& text, int size, eng::Vec2 at, eng::Vec2 box) {
-  eng::Node* n = parent->createChild(name);
-  n->setSize(box);
-  n->setLocalPosition(at.x, at.y);
-  auto* t = n->addComponent<eng::Text>(text, size);
-  t->style().bold = true;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, 0.4f);
-  t->style().wrap = false;
-  return t;
-}
-
-/// A rounded card with a title ribbon across its top edge, popping in from the centre.
-void card(eng::Node& root, eng::Vec2 size, const std::string& title) {
-  root.setSize(size);
-  root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
-  eng::Node* bg = root.createChild("Bg");
-  bg->stretchToParent();
-  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
-  eng::Node* ribbon = root.createChild("Ribbon");
-  ribbon->setLocalPosition(0, size.y / 2 - 6);
-  ribbon->setSize({200, 80});
-  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
-  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
-  label(&root, "Title", title, 40, {0, size.y / 2}, {400, 80});
-}
-
-void closeCross(eng::Node& root, eng::Vec2 size, std::function<void()> onClick) {
-  eng::Node* x = button(&root, "BtnClose", "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60),
-                        std::move(onClick));
-  x->setLocalPosition(size.x / 2 - 30, size.y / 2 - 30);
-}
+using kit::button;
+using kit::spriteImage;
+using kit::textLabel;
 
 /// The clock row under the buttons: today's date on the left, the date field, and the
 /// buttons that pin the field's date, step a day on, or go back to the real clock.
@@ -80,7 +25,7 @@ void clockRow(eng::Node& root, GameDebug* p, float y) {
   eng::Node* row = root.createChild("ClockRow");
   row->setSize({640, 150});
   row->setLocalPosition(0, y);
-  p->clockText = label(row, "ClockText", "", 28, {-150, 38}, {330, 50});
+  p->clockText = kit::label(row, "ClockText", "", 28, {-150, 38}, {330, 50});
   eng::Node* f = row->createChild("ClockField");
   f->setSize({250, 56});
   f->setLocalPosition(170, 38);
@@ -113,7 +58,7 @@ void clockRow(eng::Node& root, GameDebug* p, float y) {
 
 void buildGameDebug(eng::Node& root) {
   const eng::Vec2 size{676, 1060};
-  card(root, size, "调试");
+  kit::panelCard(root, size, "调试");
   auto* p = root.addComponent<GameDebug>();
   // The grid of buttons keeps its place under the title; the clock row goes below it.
   const float gridY = size.y / 2 - 110 - 360;
@@ -128,7 +73,7 @@ void buildGameDebug(eng::Node& root) {
   p->infoContent = root.createChild("infoContent");
   p->infoContent->setSize({size.x - 40, 60});
   p->infoContent->setLocalPosition(0, -size.y / 2 + 40);
-  closeCross(root, size, [p] { p->close(); });
+  kit::cornerClose(root, "BtnClose", size, [p] { p->close(); });
 }
 
 void buildDebugItem(eng::Node& root) {
@@ -146,10 +91,10 @@ void buildDebugItem(eng::Node& root) {
 
 void buildSpeedPanel(eng::Node& root) {
   const eng::Vec2 size{600, 520};
-  card(root, size, "修改速度");
+  kit::panelCard(root, size, "修改速度");
   auto* p = root.addComponent<GameDebugSpeedPanel>();
   auto row = [&](const char* name, float y, eng::Text*& text, void (GameDebugSpeedPanel::*change)(int)) {
-    text = label(&root, name, "", 34, {0, y + 56}, {520, 50});
+    text = textLabel(&root, name, "", 34, {0, y + 56}, {520, 50});
     eng::Node* minus =
         button(&root, (std::string(name) + "Minus").c_str(), "-100", {180, 80}, "UI/Common/btn_orange",
                eng::Color::rgb255(240, 150, 50), [p, change] { (p->*change)(-GameDebugSpeedPanel::kStep); });
@@ -161,7 +106,7 @@ void buildSpeedPanel(eng::Node& root) {
   };
   row("Speed", 90, p->speedText, &GameDebugSpeedPanel::changeSpeed);
   row("BackSpeed", -110, p->backText, &GameDebugSpeedPanel::changeBackSpeed);
-  closeCross(root, size, [p] { p->close(); });
+  kit::cornerClose(root, "BtnClose", size, [p] { p->close(); });
 }
 
 }  // namespace

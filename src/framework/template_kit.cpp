@@ -1,0 +1,101 @@
+#include "framework/template_kit.h"
+
+#include "engine/resources.h"
+#include "engine/ui/selectable.h"
+#include "framework/gdk_layers.h"
+
+namespace kit {
+namespace {
+
+/// The shared look of the kit's labels: bold, a 2-pixel dark outline.
+eng::Text* boldText(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
+                    eng::Vec2 box, eng::Color color, float outlineAlpha) {
+  eng::Node* n = place(parent->createChild(name), at.x, at.y);
+  n->setSize(box);
+  auto* t = n->addComponent<eng::Text>(text, size);
+  t->setColor(color);
+  t->style().bold = true;
+  t->style().outline = 2;
+  t->style().outlineColor = eng::Color(0, 0, 0, outlineAlpha);
+  return t;
+}
+
+}  // namespace
+
+eng::Node* place(eng::Node* n, float x, float y) {
+  n->setLocalPosition(x, y);
+  return n;
+}
+
+eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fallback) {
+  auto s = eng::Resources::trySprite(sprite);
+  auto* img = n->addComponent<eng::Image>(s);
+  if (!s) img->setColor(fallback);
+  return img;
+}
+
+eng::Image* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 at, eng::Vec2 size,
+                    eng::Color fallback) {
+  eng::Node* n = place(parent->createChild(name), at.x, at.y);
+  n->setSize(size);
+  auto* img = spriteImage(n, sprite, fallback);
+  img->raycastTarget = false;
+  return img;
+}
+
+eng::Text* label(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
+                 eng::Vec2 box, eng::Color color, eng::TextAlign align) {
+  auto* t = boldText(parent, name, text, size, at, box, color, 0.45f);
+  t->style().wrap = false;
+  t->style().align = align;
+  return t;
+}
+
+eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
+                     eng::Vec2 box, eng::Color color) {
+  return boldText(parent, name, text, size, at, box, color, 0.4f);
+}
+
+eng::Node* button(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 size,
+                  const std::string& sprite, eng::Color fallback, std::function<void()> onClick) {
+  eng::Node* n = parent->createChild(name);
+  n->setSize(size);
+  spriteImage(n, sprite, fallback);
+  auto* b = n->addComponent<eng::Button>();
+  if (onClick) b->onClick.add(std::move(onClick));
+  if (!text.empty()) {
+    eng::Node* child = n->createChild("Text");
+    child->stretchToParent();
+    child->setLocalPosition(0, 3);
+    auto* t = child->addComponent<eng::Text>(text, static_cast<int>(size.y * 0.38f));
+    t->style().bold = true;
+    t->style().outline = 2;
+    t->style().outlineColor = eng::Color(0, 0, 0, 0.35f);
+    t->style().wrap = false;
+  }
+  return n;
+}
+
+void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool pops) {
+  root.setSize(size);
+  if (pops) root.addComponent<gdk_tweenStyle>()->showType = gdk_tweenStyle_type::CENTER;
+  eng::Node* bg = root.createChild("Bg");
+  bg->stretchToParent();
+  spriteImage(bg, "UI/Common/panel", eng::Color::rgb255(34, 30, 72));
+  // The ribbon is scaled whole rather than stretched by its slices: its tails stay in shape.
+  eng::Node* ribbon = root.createChild("Ribbon");
+  ribbon->setLocalPosition(0, size.y / 2 - 6);
+  ribbon->setSize({200, 80});
+  ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
+  spriteImage(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110))->raycastTarget = false;
+  textLabel(&root, "Title", title, 40, {0, size.y / 2}, {400, 80});
+}
+
+eng::Node* cornerClose(eng::Node& root, const std::string& name, eng::Vec2 size, std::function<void()> onClick) {
+  eng::Node* x =
+      button(&root, name, "", {72, 72}, "UI/Common/btn_close", eng::Color::rgb255(220, 60, 60), std::move(onClick));
+  x->setLocalPosition(size.x / 2 - 30, size.y / 2 - 30);
+  return x;
+}
+
+}  // namespace kit

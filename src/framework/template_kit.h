@@ -1,0 +1,50 @@
+#pragma once
+// The builders every template in code is made of: a node put in place, a picture (a sprite,
+// or a flat colour when the sprite is missing), bold labels, labelled buttons, the glossy
+// panel card with its ribbon title and the red close cross. The screens' templates (content/)
+// and the developer panel's (debug/) build with these, so a card looks the same everywhere.
+//
+//   eng::Node* card = ...;
+//   kit::panelCard(*card, {600, 520}, "设置");
+//   kit::label(card, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 200}, {560, 44}, kSoft);
+//   kit::place(kit::button(card, "BtnOk", "确定", {240, 88}, "UI/Common/btn_green", kGreen, onOk), 0, -190);
+#include <functional>
+#include <string>
+
+#include "engine/image.h"
+#include "engine/node.h"
+
+namespace kit {
+
+/// Puts `n` at local position (x, y) and returns it.
+eng::Node* place(eng::Node* n, float x, float y);
+
+/// An image on `n` showing `sprite`; a flat `fallback` colour when no such sprite exists.
+eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fallback);
+
+/// A child `name` of `parent`, `size` big at `at`, showing `sprite` (or `fallback`); it lets
+/// taps through to what lies under it.
+eng::Image* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 at, eng::Vec2 size,
+                    eng::Color fallback = {1, 1, 1, 1});
+
+/// A bold label with a soft outline on one line, `box` big at `at`.
+eng::Text* label(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
+                 eng::Vec2 box, eng::Color color = {1, 1, 1, 1}, eng::TextAlign align = eng::TextAlign::MiddleCenter);
+
+/// A bold outlined label that wraps inside `box` (titles, notes).
+eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
+                     eng::Vec2 box, eng::Color color = {1, 1, 1, 1});
+
+/// A button node under `parent` with a background image and a bold label "Text" (none when
+/// `text` is empty).
+eng::Node* button(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 size,
+                  const std::string& sprite, eng::Color fallback, std::function<void()> onClick);
+
+/// Makes `root` a panel card of `size`: the glossy background, popping in on its layer (unless
+/// `pops` is false: a card inside another view), and the title on a ribbon across the top edge.
+void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool pops = true);
+
+/// The red cross button `name` in the top-right corner of a card of `size`.
+eng::Node* cornerClose(eng::Node& root, const std::string& name, eng::Vec2 size, std::function<void()> onClick);
+
+}  // namespace kit
