@@ -387,6 +387,7 @@ class RunLoop {
     Resources::clearCache();
     app_.impl_.reset();  // the window, renderers and surfaces close here
     app_.impl_ = std::make_unique<App::Impl>();
+    Fonts::get().closeAll();  // no font outlives the library that opened it
     TTF_Quit();
     SDL_Quit();
   }

@@ -105,6 +105,14 @@ TTF_Font* Fonts::font(int size, bool bold, int outline) {
   return f;
 }
 
+void Fonts::closeAll() {
+  if (TTF_WasInit())
+    for (auto& [key, f] : fonts_)
+      if (f) TTF_CloseFont(f);
+  // Without the library the fonts are gone with it; forget them either way.
+  fonts_.clear();
+}
+
 // ---------------------------------------------------------------- context
 
 SdlRenderContext::SdlRenderContext(SDL_Renderer* r) : r_(r) {}

@@ -29,6 +29,9 @@ class Fonts {
   /// The TTF font for a pixel size; bold is synthesised. Returns null when no font exists.
   TTF_Font* font(int size, bool bold, int outline);
   const std::string& path();
+  /// Closes every open font; the next font() opens it again. Called before SDL_ttf shuts down,
+  /// so no font outlives the library that made it.
+  void closeAll();
 
  private:
   std::string path_;

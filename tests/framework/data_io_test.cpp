@@ -86,6 +86,7 @@ class DataIoTest : public ::testing::Test {
     eng::Resources::setStreamingDirs(saved_);
     eng::World::get().reset();
     EnemyPool::GetInstance().clear();
+    eng::Clock::reset();  // a pinned calendar must not reach the next test
   }
   std::vector<std::string> saved_;
 };
