@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/error.h"
@@ -71,6 +72,20 @@ Opened classify(int rc) {
   }
 }
 
+// One change to the store. A transaction keeps the changes it made so far, so that a store
+// that fails part-way can be replaced by one in memory holding the same half-done transaction.
+struct Op {
+  enum Kind { Int, Float, Str, Del, DelAll, Save, Release } kind;
+  std::string key;
+  long long i = 0;
+  double f = 0;
+  std::string s;
+};
+
+bool sqlOk(int rc) { return rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW; }
+
+std::function<void(const std::string&)> g_onStopsSaving;
+
 struct Prefs::Impl {
   sqlite3* db = nullptr;
   std::string file;
@@ -79,6 +94,9 @@ struct Prefs::Impl {
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* del = nullptr;
+  std::vector<Op> log;           // the open transaction's changes, in order
+  bool tellStopsSaving = false;  // the store fell back to memory; say so once done
+  long long commits = 0;
 
   ~Impl() { closeDb(); }
   void closeDb() {
@@ -145,6 +163,109 @@ struct Prefs::Impl {
     if (rc != SQLITE_OK) out = classify(rc);
     if (out != Opened::Ok) closeDb();
     return out;
+  }
+  // Carries out one change on the current database; the SQLite result.
+  int run(const Op& op) {
+    switch (op.kind) {
+      case Op::Int:
+      case Op::Float:
+      case Op::Str: {
+        sqlite3_reset(put);
+        sqlite3_bind_text(put, 1, op.key.c_str(), -1, SQLITE_TRANSIENT);
+        if (op.kind == Op::Int) {
+          sqlite3_bind_int(put, 2, 1);
+          sqlite3_bind_int64(put, 3, op.i);
+        } else if (op.kind == Op::Float) {
+          sqlite3_bind_int(put, 2, 2);
+          sqlite3_bind_double(put, 3, op.f);
+        } else {
+          sqlite3_bind_int(put, 2, 3);
+          sqlite3_bind_text(put, 3, op.s.c_str(), static_cast<int>(op.s.size()), SQLITE_TRANSIENT);
+        }
+        int rc = sqlite3_step(put);
+        sqlite3_reset(put);
+        return rc;
+      }
+      case Op::Del: {
+        sqlite3_reset(del);
+        sqlite3_bind_text(del, 1, op.key.c_str(), -1, SQLITE_TRANSIENT);
+        int rc = sqlite3_step(del);
+        sqlite3_reset(del);
+        return rc;
+      }
+      case Op::DelAll:
+        return sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+      case Op::Save:
+        return sqlite3_exec(db, ("SAVEPOINT t" + std::to_string(op.i)).c_str(), nullptr, nullptr, nullptr);
+      case Op::Release:
+        return sqlite3_exec(db, ("RELEASE t" + std::to_string(op.i)).c_str(), nullptr, nullptr, nullptr);
+    }
+    return SQLITE_MISUSE;
+  }
+  // The save file stopped taking writes part-way through the run (disk full, the file gone
+  // read-only, a lock held too long): the run goes on with a copy in memory of everything
+  // committed so far, the open transaction's changes replayed on it. The file keeps what it
+  // had committed. Throws only when there is no memory for a store.
+  void toMemory(int rc) {
+    const std::string why = sqlite3_errstr(rc);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3* mem = nullptr;
+    if (sqlite3_open(":memory:", &mem) != SQLITE_OK) {
+      sqlite3_close(mem);
+      throw Error("preference store: no memory for a store");
+    }
+    bool copied = false;
+    if (sqlite3_backup* b = sqlite3_backup_init(mem, "main", db, "main")) {
+      copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+      copied = sqlite3_backup_finish(b) == SQLITE_OK && copied;
+    }
+    closeDb();
+    db = mem;
+    if (!copied) {
+      // The connection could not be read back; the file may still be.
+      sqlite3* src = nullptr;
+      if (sqlite3_open_v2(file.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        if (sqlite3_backup* b = sqlite3_backup_init(db, "main", src, "main")) {
+          sqlite3_backup_step(b, -1);
+          sqlite3_backup_finish(b);
+        }
+      sqlite3_close(src);
+    }
+    if (prepare() != SQLITE_OK) throw Error("preference store: no memory for a store");
+    memoryReason = "the save file \"" + file + "\" cannot be written any more (" + why + ")";
+    Log::error("preference store: " + memoryReason + "; progress from here on is kept in memory only");
+    tellStopsSaving = true;
+    if (depth > 0) {
+      exec("BEGIN");
+      for (const Op& op : log)
+        if (!sqlOk(run(op))) throw Error("preference store: the change in progress cannot be kept in memory");
+    }
+  }
+  // Carries out a change; on a file that stops taking it, moves to memory and goes on.
+  void write(const Op& op) {
+    if (depth > 0) log.push_back(op);
+    const int rc = run(op);
+    if (sqlOk(rc)) return;
+    if (!memoryReason.empty()) {
+      if (depth > 0) log.pop_back();
+      throw Error(std::string("preference store write failed: ") + sqlite3_errmsg(db));
+    }
+    toMemory(rc);  // replays the open transaction, this change included
+    if (depth == 0) check(run(op), "write");
+    finishOutside();
+  }
+  // After a change outside any transaction (or the end of the outermost one): the message
+  // that the run stopped saving, once.
+  void finishOutside() {
+    if (depth > 0 || !tellStopsSaving) return;
+    tellStopsSaving = false;
+    if (!g_onStopsSaving) return;
+    try {
+      g_onStopsSaving(memoryReason);
+    } catch (const std::exception& e) {
+      // The change is kept; only the message failed.
+      Log::warning(std::string("preference store: the message that saving stopped failed: ") + e.what());
+    }
   }
   // A store that lives only as long as the run, seeded with what `seedFrom` holds when that
   // can still be read.
@@ -235,31 +356,57 @@ const std::string& Prefs::memoryReason() const { return impl_->memoryReason; }
 void Prefs::transaction(const std::function<void()>& fn) {
   auto& im = *impl_;
   const int depth = im.depth;
-  const std::string mark = "t" + std::to_string(depth);
-  im.exec(depth == 0 ? "BEGIN IMMEDIATE" : ("SAVEPOINT " + mark).c_str());
+  const size_t logMark = im.log.size();
+  if (depth == 0) {
+    im.log.clear();
+    const int rc = sqlite3_exec(im.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (!sqlOk(rc)) {
+      if (!im.memoryReason.empty()) im.check(rc, "transaction");
+      im.toMemory(rc);
+      im.exec("BEGIN");
+    }
+  } else {
+    im.write(Op{Op::Save, "", depth});
+  }
   ++im.depth;
   auto undo = [&] {
     --im.depth;
     if (depth == 0) {
       if (!sqlite3_get_autocommit(im.db)) sqlite3_exec(im.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      im.log.clear();
     } else {
+      const std::string mark = "t" + std::to_string(depth);
       sqlite3_exec(im.db, ("ROLLBACK TO " + mark + "; RELEASE " + mark).c_str(), nullptr, nullptr, nullptr);
+      im.log.resize(logMark);
     }
   };
   try {
     fn();
-  } catch (...) {
-    undo();
-    throw;
-  }
-  try {
-    im.exec(depth == 0 ? "COMMIT" : ("RELEASE " + mark).c_str());
+    if (depth == 0) {
+      int rc = sqlite3_exec(im.db, "COMMIT", nullptr, nullptr, nullptr);
+      if (!sqlOk(rc) && im.memoryReason.empty()) {
+        im.toMemory(rc);  // the whole transaction again, in memory
+        rc = sqlite3_exec(im.db, "COMMIT", nullptr, nullptr, nullptr);
+      }
+      im.check(rc, "commit");
+      ++im.commits;
+    } else {
+      im.write(Op{Op::Release, "", depth});
+    }
   } catch (...) {
     undo();
     throw;
   }
   --im.depth;
+  if (depth == 0) {
+    im.log.clear();
+    im.finishOutside();
+  }
 }
+
+long long Prefs::commits() const { return impl_->commits; }
+
+void Prefs::onStopsSaving(std::function<void(const std::string& reason)> fn) { g_onStopsSaving = std::move(fn); }
 
 const std::string& Prefs::file() const { return impl_->file; }
 
@@ -291,33 +438,18 @@ bool readRow(Prefs::Impl& im, const std::string& key, Row& row) {
 }  // namespace
 
 void Prefs::setInt(const std::string& key, int value) {
-  auto& im = *impl_;
-  sqlite3_reset(im.put);
-  sqlite3_bind_text(im.put, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(im.put, 2, TInt);
-  sqlite3_bind_int64(im.put, 3, value);
-  im.check(sqlite3_step(im.put), "write");
-  sqlite3_reset(im.put);
+  impl_->write(Op{Op::Int, key, value});
+  if (impl_->depth == 0) ++impl_->commits;
 }
 
 void Prefs::setFloat(const std::string& key, float value) {
-  auto& im = *impl_;
-  sqlite3_reset(im.put);
-  sqlite3_bind_text(im.put, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(im.put, 2, TFloat);
-  sqlite3_bind_double(im.put, 3, value);
-  im.check(sqlite3_step(im.put), "write");
-  sqlite3_reset(im.put);
+  impl_->write(Op{Op::Float, key, 0, value});
+  if (impl_->depth == 0) ++impl_->commits;
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
-  auto& im = *impl_;
-  sqlite3_reset(im.put);
-  sqlite3_bind_text(im.put, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(im.put, 2, TString);
-  sqlite3_bind_text(im.put, 3, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  im.check(sqlite3_step(im.put), "write");
-  sqlite3_reset(im.put);
+  impl_->write(Op{Op::Str, key, 0, 0, value});
+  if (impl_->depth == 0) ++impl_->commits;
 }
 
 int Prefs::getInt(const std::string& key, int def) const {
@@ -348,13 +480,13 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 void Prefs::deleteKey(const std::string& key) {
-  auto& im = *impl_;
-  sqlite3_reset(im.del);
-  sqlite3_bind_text(im.del, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  im.check(sqlite3_step(im.del), "delete");
-  sqlite3_reset(im.del);
+  impl_->write(Op{Op::Del, key});
+  if (impl_->depth == 0) ++impl_->commits;
 }
 
-void Prefs::deleteAll() { impl_->exec("DELETE FROM prefs"); }
+void Prefs::deleteAll() {
+  impl_->write(Op{Op::DelAll, ""});
+  if (impl_->depth == 0) ++impl_->commits;
+}
 
 }  // namespace eng

@@ -61,6 +61,9 @@ void LogoScene::startUp() {
   }
   if (gdk_localStorage::savesInMemory())
     gdk_game_manager::message("Progress cannot be saved: " + gdk_localStorage::memoryReason());
+  // A save that stops taking writes later in the run is said once, the same way.
+  gdk_localStorage::onStopsSaving(
+      [](const std::string& why) { gdk_game_manager::message("Progress cannot be saved: " + why); });
 }
 
 void LogoScene::loadTablesAndStart() {

@@ -19,6 +19,7 @@
 #include "framework/audio_id.h"
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_ids.h"
+#include "framework/gdk_local_storage.h"
 #include "framework/gdk_scene_manager.h"
 #include "framework/gdk_utils.h"
 #include "gameplay/balls.h"
@@ -130,17 +131,20 @@ GameDebug::Table GameDebug::buildTable() {
   auto nothing = [] {};
 
   t.emplace_back("重置", [] {
-    GameData::setIndex(1);
-    GameData::setCoin(0);
-    GameData::setStars(0);
-    GameData::setSelectIndex(1);
-    GameData::setLevelNote("");
-    GameData::setDailyRecod("");
-    GameData::setPifuballs("");
+    // One saved change: a kill part-way never leaves a half-reset save.
+    gdk_localStorage::transaction([] {
+      GameData::setIndex(1);
+      GameData::setCoin(0);
+      GameData::setStars(0);
+      GameData::setSelectIndex(1);
+      GameData::setLevelNote("");
+      GameData::setDailyRecod("");
+      GameData::setPifuballs("");
+      GameData::setDayLookAd(0);
+      GameData::setCloseAD(false);
+    });
     gdk_game_manager::log("重置");
     gdk_game_manager::loadScene(SceneID::START);
-    GameData::setDayLookAd(0);
-    GameData::setCloseAD(false);
   });
   t.emplace_back("下一关", [] {
     GameData::setIndex(GameData::index() + 1);

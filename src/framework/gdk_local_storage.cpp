@@ -16,3 +16,6 @@ void gdk_localStorage::deleteAll() { eng::Prefs::get().deleteAll(); }
 void gdk_localStorage::transaction(const std::function<void()>& fn) { eng::Prefs::get().transaction(fn); }
 bool gdk_localStorage::savesInMemory() { return eng::Prefs::get().inMemory(); }
 std::string gdk_localStorage::memoryReason() { return eng::Prefs::get().memoryReason(); }
+void gdk_localStorage::onStopsSaving(std::function<void(const std::string&)> fn) {
+  eng::Prefs::onStopsSaving(std::move(fn));
+}

@@ -24,4 +24,7 @@ class gdk_localStorage {
   static bool savesInMemory();
   /// Why the run cannot save ("" when it can).
   static std::string memoryReason();
+  /// `fn` hears why, once, when the save stops taking writes during the run (disk full, the
+  /// file gone read-only): play goes on with progress in memory, no error is raised.
+  static void onStopsSaving(std::function<void(const std::string& reason)> fn);
 };

@@ -56,8 +56,8 @@ class RewardsAlert : public gdk_base_alert_layer {
 
   /// Shows one box per reward (at most three) with its amount and icon; hides the others.
   void OnData(const std::vector<DayModel>& daysInfo);
-  /// Grants the shown rewards through the tool stock (OnGainTools) and closes. A second press
-  /// grants nothing more.
+  /// Grants the shown rewards through the tool stock (OnGainTools), as one saved change, and
+  /// closes. A second press grants nothing more.
   void OnConfirmClick();
 
  private:

@@ -54,15 +54,20 @@ void ShopPanelModule::AddLookAdCount() {
   GameData::setDayLookAd(GameData::dayLookAd() + 1);
 }
 
-void playShopVideo(const GameShopModel& info, std::function<void(bool watched)> settled) {
+void playShopVideo(const GameShopModel& info, std::function<void(bool watched)> settled,
+                   std::function<void()> alsoSaved) {
   click();
   if (info.shopID != ShopPanelModule::kVideoShopID) return;
   const int coin = info.coin;
   shop().playAdvert(
       Advans::SHOPPLAY, "4",
-      [coin, settled] {
+      [coin, settled, alsoSaved] {
         eng::Log::info("视频完成");
-        GameManager::addCoin(coin);
+        // The coins and what the offer counts land together: a kill keeps both or neither.
+        gdk_localStorage::transaction([&] {
+          GameManager::addCoin(coin);
+          if (alsoSaved) alsoSaved();
+        });
         if (settled) settled(true);
       },
       [settled] {
@@ -104,14 +109,16 @@ void ShopAdItem::onClick() {
   pending_ = true;
   refresh();
   // The result may come after the panel has closed: the coins and the counter are kept then.
-  playShopVideo(myGiftInfo, [ref = node()->weak()](bool watched) {
-    if (watched) shop().AddLookAdCount();
-    eng::Node* n = eng::lock(ref);
-    auto* self = n ? n->getComponent<ShopAdItem>() : nullptr;
-    if (!self) return;
-    self->pending_ = false;
-    self->refresh();
-  });
+  playShopVideo(
+      myGiftInfo,
+      [ref = node()->weak()](bool) {
+        eng::Node* n = eng::lock(ref);
+        auto* self = n ? n->getComponent<ShopAdItem>() : nullptr;
+        if (!self) return;
+        self->pending_ = false;
+        self->refresh();
+      },
+      [] { shop().AddLookAdCount(); });
 }
 
 // ---- ShopPanelItem

@@ -42,9 +42,11 @@ class ShopPanelModule : public gdk_base_Imodule {
 };
 
 /// What a video offer does when pressed: the click, then, for a video record (shop id 900),
-/// the shop's rewarded video; watched, it adds the record's coins. `settled` (may be empty)
-/// hears how the video ended, after the coins.
-void playShopVideo(const GameShopModel& info, std::function<void(bool watched)> settled);
+/// the shop's rewarded video; watched, it adds the record's coins and runs `alsoSaved` (may be
+/// empty) in the same saved change. `settled` (may be empty) hears how the video ended, after
+/// the coins.
+void playShopVideo(const GameShopModel& info, std::function<void(bool watched)> settled,
+                   std::function<void()> alsoSaved = nullptr);
 
 /// The daily video offer of the panel.
 class ShopAdItem : public gdk_base_layer {

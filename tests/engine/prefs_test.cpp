@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@ class PrefsTest : public EngineTest {
   }
   void TearDown() override {
     Prefs::close();
+    Prefs::onStopsSaving(nullptr);
     fs::remove_all(dir);
     EngineTest::TearDown();
   }
@@ -325,4 +328,119 @@ TEST_F(PrefsTest, ADataFolderThatCannotBeWrittenRunsInMemoryWithOneMessage) {
   EXPECT_TRUE(fs::is_directory(dir / "save.sqlite"));
   EXPECT_TRUE(fs::is_empty(dir / "save.sqlite"));
   EXPECT_TRUE(damagedCopies(dir).empty()) << "nothing is renamed aside";
+}
+
+TEST_F(PrefsTest, EachLoneWriteAndEachOutermostTransactionIsOneCommit) {
+  Prefs::open(file);
+  auto& p = Prefs::get();
+  const long long before = p.commits();
+  p.transaction([&] {
+    p.setInt("coin", 10);
+    p.transaction([&] { p.setInt("stars", 3); });
+    p.setString("levelNote", "[]");
+  });
+  EXPECT_EQ(p.commits() - before, 1);
+  EXPECT_THROW(p.transaction([&] {
+    p.setInt("coin", 11);
+    throw std::runtime_error("no");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(p.commits() - before, 1) << "a rolled-back transaction commits nothing";
+  p.setInt("index", 2);
+  p.deleteKey("index");
+  EXPECT_EQ(p.commits() - before, 3);
+}
+
+namespace {
+// Lets this process write files up to `bytes` long only, as a full disk would: a write past
+// it fails (EFBIG) instead of raising SIGXFSZ. The old limit comes back when it goes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_ = SIG_DFL;
+};
+
+rlim_t largestFile(const fs::path& dir) {
+  rlim_t most = 0;
+  for (auto& e : fs::directory_iterator(dir)) most = std::max<rlim_t>(most, fs::file_size(e.path()));
+  return most;
+}
+}  // namespace
+
+// The disk fills up during play: the write that fails (alone, inside a transaction, or at
+// its commit) raises nothing, the run goes on in memory with every change, one error and one
+// message say so, and the file keeps what was committed before, never half a change.
+TEST_F(PrefsTest, ASaveThatStopsTakingWritesMidRunGoesOnInMemory) {
+  struct Case {
+    const char* what;
+    size_t big;        // the size of the value that no longer fits
+    bool transaction;  // written in a transaction with two small changes
+  } cases[] = {
+      {"a lone write", 1 << 20, false},
+      {"a transaction failing at its commit", 1 << 20, true},
+      {"a transaction failing part-way", 6 << 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::close();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    errors.clear();
+    std::vector<std::string> told;
+    Prefs::onStopsSaving([&](const std::string& why) { told.push_back(why); });
+    Prefs::open(file);
+    auto& p = Prefs::get();
+    p.transaction([&] {
+      p.setInt("index", 4);
+      p.setInt("stars", 9);
+    });
+    const std::string big(c.big, 'x');
+    {
+      FileSizeLimit full(largestFile(dir) + 16384);
+      if (c.transaction) {
+        EXPECT_NO_THROW(p.transaction([&] {
+          p.setInt("index", 5);
+          p.setString("levelNote", big);
+          p.setInt("stars", 12);
+        }));
+      } else {
+        EXPECT_NO_THROW(p.setString("levelNote", big));
+      }
+      EXPECT_TRUE(p.inMemory());
+      EXPECT_NE(p.memoryReason().find(file), std::string::npos) << p.memoryReason();
+      EXPECT_EQ(p.getString("levelNote").size(), big.size());
+      EXPECT_EQ(p.getInt("index"), c.transaction ? 5 : 4);
+      EXPECT_EQ(p.getInt("stars"), c.transaction ? 12 : 9);
+      // Play goes on.
+      p.transaction([&] { p.setInt("coin", 70); });
+      p.setInt("curLight", 1);
+      EXPECT_EQ(p.getInt("coin"), 70);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("memory"), std::string::npos) << errors[0];
+    EXPECT_EQ(told, std::vector<std::string>{p.memoryReason()}) << "said once";
+
+    Prefs::close();
+    Prefs::open(file);
+    auto& q = Prefs::get();
+    EXPECT_FALSE(q.inMemory());
+    EXPECT_EQ(q.getInt("index"), 4) << "the file holds the change before the failure";
+    EXPECT_EQ(q.getInt("stars"), 9);
+    EXPECT_FALSE(q.hasKey("levelNote"));
+    EXPECT_FALSE(q.hasKey("coin"));
+    EXPECT_EQ(errors.size(), 1u);
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "data/game_manager.h"
 #include "engine/error.h"
+#include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/tween.h"
 #include "engine/ui/selectable.h"
@@ -96,8 +97,10 @@ TEST_F(RewardAlertsTest, TheMultiRewardAlertShowsTwoRewardsAndGrantsCoinsAndTool
   EXPECT_EQ(spriteOf(a->rewardItems[1]->iconBg), "UI/Game/dj_5");
   EXPECT_EQ(GameData::coin(), 40) << "nothing is granted before the confirm button";
 
+  const long long commits = eng::Prefs::get().commits();
   a->OnConfirmClick();
   a->OnConfirmClick();
+  EXPECT_EQ(eng::Prefs::get().commits() - commits, 1) << "the rewards are one saved change";
   frames(30);
   EXPECT_EQ(GameData::coin(), 140);
   EXPECT_EQ(coinBroadcasts, std::vector<int>{140});

@@ -8,6 +8,7 @@
 #include "content.h"
 #include "data/game_data.h"
 #include "engine/clock.h"
+#include "engine/prefs.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
@@ -177,10 +178,12 @@ TEST_F(ShopPanelTest, TheFifthDailyVideoAddsItsCoinsAndLeavesTheOfferForTheNextD
   EXPECT_TRUE(shown(ad->adBtnBG));
   EXPECT_EQ(ad->MoneyText->text(), "");
 
+  const long long commits = eng::Prefs::get().commits();
   ad->onClick();
   EXPECT_EQ(adverts, std::vector<std::string>{Advans::SHOPPLAY + "/4"});
   EXPECT_EQ(GameData::coin(), 150);
   EXPECT_EQ(GameData::dayLookAd(), 5);
+  EXPECT_EQ(eng::Prefs::get().commits() - commits, 1) << "the coins and the count are one saved change";
   EXPECT_TRUE(logged("视频完成"));
   EXPECT_EQ(ad->MoneyText->text(), "next day");
   EXPECT_FALSE(ad->btn->interactable);

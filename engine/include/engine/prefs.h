@@ -51,6 +51,15 @@ class Prefs {
   /// none does when it throws (the exception goes on). Transactions nest; only the outermost
   /// one commits.
   void transaction(const std::function<void()>& fn);
+  /// Commits made through this store: each write outside a transaction, each outermost
+  /// transaction.
+  long long commits() const;
+
+  /// A save file that stops taking writes during the run (disk full, the file gone read-only,
+  /// held locked by another program past the wait) raises no error: the write goes on in a
+  /// store in memory that holds everything committed so far, one error is logged, and `fn`
+  /// (one for the process) hears why, once the change in progress is complete.
+  static void onStopsSaving(std::function<void(const std::string& reason)> fn);
 
   struct Impl;
   ~Prefs();
