@@ -2,12 +2,8 @@
 // fields on the right, the load / shift / grid-lines bar on top, messages under the grid.
 #include "gameplay/editor/level_make.h"
 
-#include <algorithm>
-
 #include "content.h"
-#include "engine/app.h"
 #include "engine/image.h"
-#include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/input_field.h"
 #include "framework/gdk_ids.h"
@@ -246,15 +242,6 @@ void registerLevelMake() {
   auto& w = eng::World::get();
   w.registerTemplate("Prefabs/Editor/cell", buildCell);
   setSceneBuilder(SceneID::MakeLevel, buildEditor);
-  eng::App::onInit([] {
-    eng::World::get().onSceneLoaded([](const std::string& name) { LevelMakeSceneModule::onSceneLoaded(name); });
-    // --edited-levels: the levels saved by the editor come before the shipped ones.
-    if (auto* app = eng::App::current()) {
-      const auto& extra = app->options().extra;
-      if (std::find(extra.begin(), extra.end(), "--edited-levels") != extra.end())
-        level::setEditedFolder(eng::dataDir() + "/StreamingAssets/out");
-    }
-  });
 }
 
 }  // namespace content

@@ -1,16 +1,26 @@
 #include "app/game_setup.h"
 
+#include <algorithm>
+#include <string>
+
 #include "automation/automation.h"
 #include "content.h"
+#include "data/game_data.h"
+#include "debug/game_debug.h"
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/imgui_layer.h"
 #include "engine/physics.h"
+#include "engine/prefs.h"
 #include "engine/tween.h"
 #include "engine/ui/events.h"
+#include "engine/world.h"
 #include "framework/gdk_center.h"
+#include "framework/gdk_game_manager.h"
 #include "framework/gdk_scene_manager.h"
 #include "gameplay/balls.h"
+#include "gameplay/editor/level_make.h"
+#include "gameplay/level_data.h"
 #include "platform/host/desktop_host.h"
 #include "platform/platform_script.h"
 
@@ -28,9 +38,39 @@ void installSystems() {
   eng::App::onInit([] { eng::Audio::install(); });
 }
 
+namespace {
+bool hasSwitch(const char* name) {
+  const eng::App* app = eng::App::current();
+  if (!app) return false;
+  const auto& extra = app->options().extra;
+  return std::find(extra.begin(), extra.end(), name) != extra.end();
+}
+
+// The game's own command-line switches, read once the App is up.
+void installSwitches() {
+  eng::App::onInit([] {
+    eng::World::get().onSceneLoaded([](const std::string& name) { LevelMakeSceneModule::onSceneLoaded(name); });
+    // --edited-levels: the levels saved by the editor come before the shipped ones.
+    if (hasSwitch("--edited-levels")) level::setEditedFolder(eng::dataDir() + "/StreamingAssets/out");
+  });
+  // --debug: the DEBUG button whatever the configuration says, the framework's debug text,
+  // the file log and the console.
+  eng::App::onInit([] {
+    if (!hasSwitch("--debug")) return;
+    GameDebugTools::forced = true;
+    gdk_game_manager::isDebug = true;
+    GameDebugTools::place();
+  });
+  eng::World::get().onAfterSceneLoad([] {
+    if (GameDebugTools::forced) GameData::gameConfig.isDebug = true;
+  });
+}
+}  // namespace
+
 void setUp() {
   installSystems();
   installDesktopHost();  // the store SDK layer of the desktop build
+  installSwitches();
 
   gdk_center::registerScriptCommands();
   gdk_scene_manager::registerScriptCommands();
