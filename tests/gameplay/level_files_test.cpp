@@ -1,5 +1,6 @@
 // The level files that ship with the game: every one loads, its stars rise strictly, its
-// cells are known kinds on distinct cells, and the numbers run from 1 without a gap.
+// cells are known kinds on distinct cells, and the numbers run from 1 to the map's 150 without
+// a gap.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -61,6 +62,7 @@ TEST(ShippedLevels, EveryFileLoadsWithKnownCellsAndRisingStars) {
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(*numbers.begin(), 1);
   EXPECT_EQ(static_cast<int>(numbers.size()), *numbers.rbegin()) << "level numbers have a gap";
+  EXPECT_EQ(*numbers.rbegin(), 150) << "the map offers 150 levels";
 }
 
 // Bad level files: each is refused with one error that names the file and the member at

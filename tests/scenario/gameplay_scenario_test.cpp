@@ -65,7 +65,7 @@ TEST(GameplayScenario, UnplayableLevelFileIsRefusedAndLeadsBackToTheLobby) {
     const char* named;
   } cases[] = {
       {"--streaming-assets " + std::string(BV_TEST_DIR) + "/gameplay/fixtures/broken", 1, "Level/Level_1_cfg.json"},
-      {"", 99, "Level/Level_99_cfg.json"},
+      {"", 151, "Level/Level_151_cfg.json"},
   };
   for (const Case& c : cases) {
     auto r = runGame(c.args, "level " + std::to_string(c.level) + "\nframes 30\n");

@@ -4,6 +4,7 @@
 #include "screens/end_panels.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -566,6 +567,25 @@ TEST_F(EndPanelsTest, PausePanelContinueRestartAndLobby) {
 }
 
 TEST_F(EndPanelsTest, NextAfterTheLastShippedLevelAsksToWaitInsteadOfAnEmptyBoard) {
+  // A build that ships the first 30 levels only.
+  const auto shipped = std::filesystem::path(BV_TEST_DIR) / ".." / "assets" / "StreamingAssets" / "Level";
+  const auto dir = std::filesystem::temp_directory_path() / ("bv-thirty-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Level");
+  for (int n = 1; n <= 30; ++n)
+    std::filesystem::copy_file(shipped / ("Level_" + std::to_string(n) + "_cfg.json"),
+                               dir / "Level" / ("Level_" + std::to_string(n) + "_cfg.json"),
+                               std::filesystem::copy_options::overwrite_existing);
+  const auto savedStreaming = eng::Resources::streamingDirs();
+  eng::Resources::setStreamingDirs({dir.string()});
+  struct Restore {
+    std::vector<std::string> dirs;
+    std::filesystem::path tmp;
+    ~Restore() {
+      eng::Resources::setStreamingDirs(dirs);
+      std::error_code ec;
+      std::filesystem::remove_all(tmp, ec);
+    }
+  } restore{savedStreaming, dir};
   ASSERT_TRUE(level::exists(30));
   ASSERT_FALSE(level::exists(31));
   play(30, 30, 2);
