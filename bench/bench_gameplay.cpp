@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kTurnLevel = 1;
 constexpr int kPillarLevel = 2;
-constexpr int kUnbreakable = 1000000;
+constexpr int kUnbreakable = 999999;  // the most a level file may hold
 
 // Every one of the 264 cells holds a brick. Level 1: the bottom row takes 20 hits and every
 // row above 50 more, so a turn breaks the lowest bricks and never clears the board. Level 2:

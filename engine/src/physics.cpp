@@ -10,6 +10,7 @@
 
 #include "engine/error.h"
 #include "node_internal.h"
+#include "swept_shapes.h"
 
 namespace eng {
 
@@ -75,7 +76,15 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
   std::vector<RigidBody::WaitContact> resumed;
   std::vector<char> resumedSeen;
   RigidBody* parking = nullptr;  // a body leaving Box2D: its contacts end without exits
-  uint32_t movedLayers = 0;      // layers of bodies that game code moved since the last step
+  // The ball stepper: the bodies it moves, the static colliders it meets and whether they
+  // changed since the grid was built.
+  std::vector<RigidBody*> swept;
+  swept::Grid grid;
+  bool staticsDirty = true;
+  int sweptAbove = -1;
+  int liveDynamic = 0;
+  std::vector<RigidBody::WaitContact> scratchContacts;
+  uint32_t movedLayers = 0;  // layers of bodies that game code moved since the last step
   bool stepping = false;
   bool unloading = false;
   bool dispatchingNow = false;
@@ -231,7 +240,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
   /// Box2D), so only its own list is looked at.
   void dropWaitContacts(b2Fixture* f) {
     auto* owner = reinterpret_cast<RigidBody*>(f->GetBody()->GetUserData().pointer);
-    if (owner->waiterSlot_ >= 0) {
+    if (owner->waiterSlot_ >= 0 || owner->sweptSlot_ >= 0) {
       auto& v = owner->waitContacts_;
       for (size_t i = 0; i < v.size();) {
         if (v[i].mine == f) {
@@ -243,17 +252,22 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
       }
     } else {
       dropFromWaiters(f);
+      // The stepper's balls meet static colliders only.
+      if (!swept.empty() && f->GetBody()->GetType() == b2_staticBody) dropFrom(swept, f);
     }
     dropFromResumed(f);
   }
 
-  void dropFromWaiters(b2Fixture* f) {
-    for (RigidBody* w : waiters) {
+  void dropFromWaiters(b2Fixture* f) { dropFrom(waiters, f); }
+
+  void dropFrom(const std::vector<RigidBody*>& list, b2Fixture* f) {
+    for (RigidBody* w : list) {
       auto& v = w->waitContacts_;
       for (size_t i = 0; i < v.size();) {
         if (v[i].mine == f || v[i].other == f) {
           recordWait(v[i].mine, v[i].other, false);
           v.erase(v.begin() + static_cast<long>(i));
+          if (i < w->sweptOld_) --w->sweptOld_;
         } else {
           ++i;
         }
@@ -284,6 +298,233 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
     waiters[rb->waiterSlot_]->waiterSlot_ = rb->waiterSlot_;
     waiters.pop_back();
     rb->waiterSlot_ = -1;
+  }
+
+  // ------------------------------------------------------------ the ball stepper
+
+  /// Whether a body is a ball the stepper can move (whatever the number of live bodies).
+  bool sweepable(const RigidBody* rb) const {
+    if (rb->type_ != BodyType::Dynamic || !rb->fixedRotation_ || !rb->body_) return false;
+    if (rb->gravityScale_ != 0 && (world.GetGravity().x != 0 || world.GetGravity().y != 0)) return false;
+    b2Fixture* f = rb->body_->GetFixtureList();
+    if (!f || f->GetNext() || f->GetShape()->GetType() != b2Shape::e_circle) return false;
+    const PhysicsMaterial& m = colliderOf(f)->material();
+    if (m.friction != 0 || m.restitution != 1) return false;
+    const int l = f->GetFilterData().groupIndex;
+    return !((matrix[l] >> l) & 1u);
+  }
+  /// Whether a body that starts to fly now goes to the stepper.
+  bool sweepsNow(const RigidBody* rb) const { return sweptAbove >= 0 && liveDynamic > sweptAbove && sweepable(rb); }
+
+  void addSwept(RigidBody* rb) {
+    if (rb->sweptSlot_ >= 0) return;
+    rb->sweptSlot_ = static_cast<int>(swept.size());
+    rb->sweptOld_ = rb->waitContacts_.size();
+    rb->sweptForce_ = {};
+    rb->sweptRest_ = 0;
+    swept.push_back(rb);
+  }
+  void removeSwept(RigidBody* rb) {
+    if (rb->sweptSlot_ < 0) return;
+    swept[rb->sweptSlot_] = swept.back();
+    swept[rb->sweptSlot_]->sweptSlot_ = rb->sweptSlot_;
+    swept.pop_back();
+    rb->sweptSlot_ = -1;
+    rb->sweptForce_ = {};
+  }
+
+  void rebuildGrid() {
+    staticsDirty = false;
+    std::vector<swept::Shape> shapes;
+    for (RigidBody* rb : bodies) {
+      b2Body* b = rb->body_;
+      if (b->GetType() != b2_staticBody || !b->IsEnabled()) continue;
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        shapes.push_back(swept::makeShape(f, b->GetTransform(), f->GetFilterData().groupIndex));
+    }
+    grid.build(std::move(shapes), 1.0f);
+  }
+
+  static bool sameContact(const RigidBody::WaitContact& a, const RigidBody::WaitContact& b) {
+    return a.mine == b.mine && a.other == b.other;
+  }
+
+  /// The start of a step for a ball: the contacts it has where it stands now, as Box2D's
+  /// collide pass finds them (exits for those that ended, enters for new overlaps).
+  void collideSwept(RigidBody* rb) {
+    b2Body* b = rb->body_;
+    b2Fixture* f = b->GetFixtureList();
+    auto& now = scratchContacts;
+    now.clear();
+    auto& old = rb->waitContacts_;
+    if (f) {
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+      grid.query(box, [&](int i) {
+        b2Fixture* g = grid.shapes()[i].fixture;
+        if (ShouldCollide(f, g) && touching(f, g, nullptr)) now.push_back({f, g});
+      });
+    }
+    // The ones it had come first, in their order, then the new ones.
+    size_t kept = 0;
+    for (size_t i = 0; i < old.size(); ++i) {
+      bool still = false;
+      for (const auto& w : now) still |= sameContact(w, old[i]);
+      if (still)
+        old[kept++] = old[i];
+      else
+        recordWait(old[i].mine, old[i].other, false);
+    }
+    old.resize(kept);
+    rb->sweptOld_ = kept;
+    for (const auto& w : now) {
+      bool had = false;
+      for (size_t i = 0; i < kept; ++i) had |= sameContact(w, old[i]);
+      if (!had) {
+        old.push_back(w);
+        recordWait(w.mine, w.other, true);
+      }
+    }
+  }
+
+  /// A ball's flight over one step: straight lines between bounces off the solid static
+  /// colliders, at most Box2D's eight sub-steps.
+  void moveSwept(RigidBody* rb, float dt) {
+    b2Body* b = rb->body_;
+    b2Fixture* f = b->GetFixtureList();
+    b2Vec2 v = b->GetLinearVelocity();
+    if (rb->sweptForce_.x != 0 || rb->sweptForce_.y != 0) {
+      const float m = b->GetMass();
+      if (m > 0) v += (dt / m) * toB2(rb->sweptForce_);
+      rb->sweptForce_ = {};
+    }
+    b2Vec2 c = b->GetPosition();
+    b2Vec2 d = dt * v;
+    if (b2Dot(d, d) > b2_maxTranslationSquared) {
+      v *= b2_maxTranslation / d.Length();  // as Box2D caps a step
+      d = dt * v;
+    }
+    if (f && !f->IsSensor()) {
+      const float r = f->GetShape()->m_radius;
+      float left = 1;  // the part of the step still to fly
+      for (int iter = 0; iter < 8 && (d.x != 0 || d.y != 0); ++iter) {
+        b2AABB box;
+        box.lowerBound = b2Min(c, c + d) - b2Vec2(r, r);
+        box.upperBound = b2Max(c, c + d) + b2Vec2(r, r);
+        float best = 2, hitRadius = 0;
+        b2Vec2 normal(0, 0);
+        int hit = -1;
+        grid.query(box, [&](int i) {
+          const swept::Shape& s = grid.shapes()[i];
+          if (s.sensor || !ShouldCollide(f, s.fixture)) return;
+          // Box2D's continuous solver stops a body three slops inside the touching distance,
+          // give or take its tolerance of a quarter slop; it comes from outside.
+          const float h = std::max(b2_linearSlop, r + s.radius - 2.75f * b2_linearSlop);
+          float t;
+          b2Vec2 n;
+          if (swept::sweep(s, c, d, h, t, n) && t < best) {
+            best = t;
+            normal = n;
+            hit = i;
+            hitRadius = r + s.radius;
+          }
+        });
+        if (hit < 0) {
+          c += d;
+          break;
+        }
+        c += best * d;
+        b2Fixture* g = grid.shapes()[hit].fixture;
+        // There Box2D begins the contact hit and every other the ball touches (the next
+        // brick across a seam); the enters' points and normals are taken there.
+        b->SetTransform(c, b->GetAngle());
+        b->SetLinearVelocity(v);
+        auto begin = [&](b2Fixture* other) {
+          const RigidBody::WaitContact w{f, other};
+          for (const auto& x : rb->waitContacts_)
+            if (sameContact(x, w)) return;
+          rb->waitContacts_.push_back(w);
+          recordWait(f, other, true);
+        };
+        begin(g);
+        b2AABB near;
+        f->GetShape()->ComputeAABB(&near, b->GetTransform(), 0);
+        grid.query(near, [&](int i) {
+          const swept::Shape& s = grid.shapes()[i];
+          if (i == hit || s.sensor || !ShouldCollide(f, s.fixture) || !touching(f, s.fixture, nullptr)) return;
+          begin(s.fixture);
+        });
+        // Box2D's continuous solver then pushes the body back out towards a slop of overlap.
+        {
+          b2Vec2 n0;
+          const float dist = swept::distance(grid.shapes()[hit], c, n0);
+          const float push = b2_toiBaumgarte * (hitRadius - b2_linearSlop - dist);
+          if (push > 0) c += std::min(push, b2_maxLinearCorrection) * normal;
+        }
+        const float vn = b2Dot(v, normal);
+        if (vn < 0) v -= (2 * vn) * normal;
+        left *= 1 - best;
+        d = (left * dt) * v;
+      }
+    } else {
+      c += d;
+    }
+    b->SetTransform(c, b->GetAngle());
+    if (rb->keepSpeed_ && rb->keptSpeed_ > 0) {
+      const float len = v.Length();
+      if (len > 1e-6f) v *= rb->keptSpeed_ * kToMeters / len;
+    }
+    b->SetLinearVelocity(v);
+  }
+
+  /// Stays of the contacts a ball had before this step and still has, while it moves.
+  void staysSwept(RigidBody* rb) {
+    for (size_t i = 0; i < rb->sweptOld_ && i < rb->waitContacts_.size(); ++i) {
+      const auto& w = rb->waitContacts_[i];
+      const bool trigger = w.mine->IsSensor() || w.other->IsSensor();
+      Event e{};
+      e.a = colliderOf(w.mine);
+      e.b = colliderOf(w.other);
+      if (!e.a->wantsStays(trigger) && !e.b->wantsStays(trigger)) continue;
+      if (trigger) {
+        e.kind = ContactKind::TriggerStay;
+      } else {
+        e.kind = ContactKind::CollisionStay;
+        touching(w.mine, w.other, &e);
+      }
+      pending.push_back(e);
+    }
+  }
+
+  void stepSwept(float dt, long step) {
+    const bool staticsMoved = staticsDirty;
+    if (staticsDirty) rebuildGrid();
+    const long lastStep = step - 1;
+    // As Box2D: every collide first, then every flight, then the stays.
+    for (RigidBody* rb : swept) {
+      b2Body* b = rb->body_;
+      const bool still = b->GetLinearVelocity().LengthSquared() <= b2_linearSleepTolerance * b2_linearSleepTolerance &&
+                         rb->sweptForce_.x == 0 && rb->sweptForce_.y == 0;
+      rb->sweptRest_ = still ? rb->sweptRest_ + dt : 0;
+      // A ball at rest that nothing moved keeps the contacts it has.
+      if (!still || staticsMoved || rb->pokedStep_ >= lastStep || rb->waitDirty_ || rb->sweptRest_ <= dt) {
+        rb->waitDirty_ = false;
+        collideSwept(rb);
+      } else {
+        rb->sweptOld_ = rb->waitContacts_.size();
+      }
+    }
+    for (RigidBody* rb : swept)
+      if (rb->sweptRest_ == 0) moveSwept(rb, dt);
+    for (RigidBody* rb : swept) {
+      const bool asleep = rb->sweptRest_ >= b2_timeToSleep && rb->pokedStep_ < lastStep;
+      if (!asleep) staysSwept(rb);
+      if (rb->sweptRest_ > 0) continue;  // it did not move
+      Node* n = rb->node();
+      const b2Vec2 p = rb->body_->GetPosition();
+      n->setWorldPosition(Vec3{p.x * kToUnits, p.y * kToUnits, n->worldPosition().z});
+      rb->syncedVersion_ = n->transformVersion();
+    }
   }
 
   void BeginContact(b2Contact* c) override { record(c, true); }
@@ -440,6 +681,10 @@ void Physics::setIterations(int velocity, int position) {
 
 int Physics::bodyCount() const { return impl_->world.GetBodyCount(); }
 
+void Physics::setSweptBallsAbove(int count) { impl_->sweptAbove = count < 0 ? -1 : count; }
+int Physics::sweptBallsAbove() const { return impl_->sweptAbove; }
+int Physics::sweptBodyCount() const { return static_cast<int>(impl_->swept.size()); }
+
 void Physics::sceneUnloading() {
   // The scene's bodies are about to go; their exits would only reach nodes of that scene.
   impl_->unloading = true;
@@ -470,6 +715,7 @@ void Physics::step(float dt) {
       rb->writtenAngle_ = b->GetAngle();
       rb->syncedVersion_ = n->transformVersion();
       rb->pokedStep_ = steps_;
+      if (b->GetType() == b2_staticBody) im.staticsDirty = true;
       if (rb->waiterSlot_ >= 0)
         rb->waitDirty_ = true;
       else
@@ -491,6 +737,7 @@ void Physics::step(float dt) {
     if (!im.resumedSeen[i]) im.recordWait(im.resumed[i].mine, im.resumed[i].other, false);
   im.resumed.clear();
   im.resumedSeen.clear();
+  if (!im.swept.empty()) im.stepSwept(dt, steps_);
 
   // Stay: every contact that still touches and did not begin in this step, between bodies
   // of which one at least is awake or was moved by game code since the last step, when a
@@ -576,6 +823,8 @@ void RigidBody::createBody() {
   syncedLayer_ = n->layer();
   slot_ = static_cast<int>(im.bodies.size());
   im.bodies.push_back(this);
+  if (type_ == BodyType::Static) im.staticsDirty = true;
+  setLiveDynamic(true);
   if (waits) {
     waitDirty_ = true;
     im.addWaiter(this);
@@ -592,7 +841,10 @@ void RigidBody::releaseBody() {
     f = next;
   }
   im.removeWaiter(this);
+  im.removeSwept(this);
   waitContacts_.clear();
+  setLiveDynamic(false);
+  if (type_ == BodyType::Static) im.staticsDirty = true;
   im.world.DestroyBody(body_);
   body_ = nullptr;
   im.bodies[slot_] = im.bodies.back();
@@ -630,9 +882,15 @@ void RigidBody::onEnable() {
     body_->SetTransform(toB2(n->worldPosition().xy()), n->worldRotation() * kDegToRad);
     writtenAngle_ = body_->GetAngle();
     syncedVersion_ = n->transformVersion();
+    auto& im = *physics_->impl_;
+    setLiveDynamic(true);
+    if (type_ == BodyType::Static) im.staticsDirty = true;
     if (waiting_ && type_ == BodyType::Dynamic) {
       waitDirty_ = true;
-      physics_->impl_->addWaiter(this);
+      im.addWaiter(this);
+    } else if (im.sweepsNow(this)) {
+      waitDirty_ = true;
+      im.addSwept(this);
     } else {
       body_->SetEnabled(true);
     }
@@ -640,13 +898,24 @@ void RigidBody::onEnable() {
   attachColliders();
 }
 
+void RigidBody::setLiveDynamic(bool on) {
+  on = on && body_ && type_ == BodyType::Dynamic;
+  if (on == liveDynamic_ || !physics_) return;
+  liveDynamic_ = on;
+  physics_->impl_->liveDynamic += on ? 1 : -1;
+}
+
 void RigidBody::onDisable() {
   if (!body_) return;
   auto& im = *physics_->impl_;
   // What waiting bodies touched of this one, and what this one touched while waiting, ends.
-  if (!im.waiters.empty() || !im.resumed.empty())
+  if (!im.waiters.empty() || !im.resumed.empty() || !im.swept.empty())
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) im.dropWaitContacts(f);
   im.removeWaiter(this);
+  im.removeSwept(this);
+  waitContacts_.clear();
+  setLiveDynamic(false);
+  if (type_ == BodyType::Static) im.staticsDirty = true;
   body_->SetEnabled(false);
 }
 
@@ -663,6 +932,13 @@ void RigidBody::applyWaiting() {
   if (!body_ || type_ != BodyType::Dynamic || !node()->activeInHierarchy() || waiterSlot_ >= 0) return;
   auto& im = *physics_->impl_;
   if (im.world.IsLocked()) throw Error("a body cannot start waiting inside the Box2D step");
+  if (sweptSlot_ >= 0) {
+    // Out of Box2D already: its contacts go on as waiting ones.
+    im.removeSwept(this);
+    waitDirty_ = true;
+    im.addWaiter(this);
+    return;
+  }
   // Its touching contacts go on as waiting ones, and so do those it had just resumed.
   for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next) {
     b2Contact* c = ce->contact;
@@ -693,6 +969,10 @@ void RigidBody::stopWaiting() {
   auto& im = *physics_->impl_;
   if (im.world.IsLocked()) throw Error("a body cannot stop waiting inside the Box2D step");
   im.removeWaiter(this);
+  if (im.sweepsNow(this)) {
+    im.addSwept(this);  // it flies in the stepper with the contacts it has
+    return;
+  }
   for (const auto& w : waitContacts_) {
     im.resumed.push_back(w);
     im.resumedSeen.push_back(0);
@@ -706,8 +986,29 @@ void RigidBody::stopWaiting() {
 void RigidBody::onDestroy() { releaseBody(); }
 
 void RigidBody::setType(BodyType t) {
+  if (t == type_) return;
+  const bool live = body_ && isActiveAndEnabled();
+  if (sweptSlot_ >= 0) leaveStepper();
+  setLiveDynamic(false);
   type_ = t;
-  if (body_) body_->SetType(toB2(t));
+  if (body_) {
+    body_->SetType(toB2(t));
+    physics_->impl_->staticsDirty = true;
+  }
+  if (live) setLiveDynamic(true);
+}
+
+void RigidBody::leaveStepper() {
+  auto& im = *physics_->impl_;
+  im.removeSwept(this);
+  // Box2D begins its contacts again in the next step: no news to the listeners.
+  for (const auto& w : waitContacts_) {
+    im.resumed.push_back(w);
+    im.resumedSeen.push_back(0);
+  }
+  waitContacts_.clear();
+  body_->SetEnabled(true);
+  body_->SetAwake(true);
 }
 
 Vec2 RigidBody::velocity() const { return body_ ? toUnits(body_->GetLinearVelocity()) : pendingVelocity_; }
@@ -735,6 +1036,7 @@ void RigidBody::setPosition(Vec2 p) {
     waitDirty_ = true;
   else if (physics_)
     physics_->impl_->movedLayers |= 1u << clampLayer(syncedLayer_);
+  if (physics_ && type_ == BodyType::Static) physics_->impl_->staticsDirty = true;
   Node* n = node();
   n->setWorldPosition(p.x, p.y);
   if (body_) {
@@ -746,7 +1048,10 @@ void RigidBody::setPosition(Vec2 p) {
 void RigidBody::addForce(Vec2 f) {
   poke();
   if (waiting_ && (f.x != 0 || f.y != 0)) setWaiting(false);
-  if (body_) body_->ApplyForceToCenter(toB2(f), true);
+  if (sweptSlot_ >= 0)
+    sweptForce_ += f;  // Box2D clears the forces of the bodies it steps, this one included
+  else if (body_)
+    body_->ApplyForceToCenter(toB2(f), true);
 }
 
 void RigidBody::addImpulse(Vec2 j) {
@@ -793,14 +1098,18 @@ void Collider::createFixture(RigidBody& rb) {
   body_ = &rb;
   physics_ = rb.physics_;
   addShape(rb);
-  if (rb.waiterSlot_ >= 0) rb.waitDirty_ = true;  // a waiting body finds its contacts again
+  auto& im = *rb.physics_->impl_;
+  if (rb.waiterSlot_ >= 0 || rb.sweptSlot_ >= 0) rb.waitDirty_ = true;  // it finds its contacts again
+  if (rb.sweptSlot_ >= 0 && !im.sweepable(&rb)) rb.leaveStepper();      // no longer a ball
+  if (rb.type_ == BodyType::Static) im.staticsDirty = true;
 }
 
 void Collider::releaseFixture() {
   if (fixture_ && body_ && body_->body_) {
     auto& im = *physics_->impl_;
     if (im.world.IsLocked()) throw Error("a collider cannot change inside the Box2D step");
-    if (!im.waiters.empty() || !im.resumed.empty()) im.dropWaitContacts(fixture_);
+    if (!im.waiters.empty() || !im.resumed.empty() || !im.swept.empty()) im.dropWaitContacts(fixture_);
+    if (body_->type_ == BodyType::Static) im.staticsDirty = true;
     body_->body_->DestroyFixture(fixture_);  // touching bodies record their exits here
   }
   fixture_ = nullptr;

@@ -32,6 +32,9 @@ void installSystems() {
   // Balls pass through each other; the preview dots touch nothing.
   physics.setLayerCollision(BallBox::kBallLayer, BallBox::kBallLayer, false);
   for (int i = 0; i < 32; ++i) physics.setLayerCollision(8, i, false);
+  // Every volley play can make (the launcher holds at most kMaxBalls) flies in Box2D, so
+  // recorded games replay exactly; the larger ones scripts ask for fly in the ball stepper.
+  physics.setSweptBallsAbove(BallBox::kMaxBalls);
   eng::Tween::install();
   eng::Ui::install();
   eng::ImGuiLayer::install();

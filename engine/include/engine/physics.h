@@ -187,6 +187,15 @@ class RigidBody : public Component {
   std::vector<WaitContact> waitContacts_;
   float writtenAngle_ = 0;
   int slot_ = -1;  // index in the physics system's body list
+  // The ball stepper: a body it moves is out of Box2D like a waiting one and keeps its
+  // contacts in waitContacts_; the first `sweptOld_` of them were there before this step.
+  int sweptSlot_ = -1;
+  size_t sweptOld_ = 0;
+  Vec2 sweptForce_{};         // forces added since the last step
+  float sweptRest_ = 0;       // seconds it has stood still
+  bool liveDynamic_ = false;  // counted among the live dynamic bodies
+  void setLiveDynamic(bool on);
+  void leaveStepper();
 };
 
 /// Surface values of a collider.
@@ -325,6 +334,21 @@ class Physics : public System {
   bool layersCollide(int a, int b) const;
   /// Box2D solver iterations (defaults 8 and 3).
   void setIterations(int velocity, int position);
+
+  /// The ball stepper, for volleys of thousands: while more than `count` dynamic bodies are
+  /// live (active, waiting ones included), a ball that starts to fly (ends its wait, or is
+  /// switched on) moves outside Box2D, in a continuous stepper of its own. A ball is a body
+  /// with one circle, fixed rotation, no gravity, the bouncy material (no friction, full
+  /// bounce) and a layer that does not collide with itself. It sweeps against the static
+  /// colliders, bounces off them as Box2D does (stopping where Box2D's continuous solver
+  /// would, reflecting the velocity about the contact normal) and meets static triggers by
+  /// overlap at the start of each step; its contacts are delivered as every other (enters,
+  /// stays while it moves, exits). It does not meet moving bodies. A negative count (the
+  /// default) keeps every ball in Box2D.
+  void setSweptBallsAbove(int count);
+  int sweptBallsAbove() const;
+  /// Bodies the ball stepper moves now.
+  int sweptBodyCount() const;
 
   /// One step of dt seconds: bodies follow moved nodes, Box2D steps, nodes follow bodies,
   /// kept speeds are restored, then the contacts of the step are delivered. fixedStep calls

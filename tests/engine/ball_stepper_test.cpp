@@ -1,0 +1,198 @@
+// The ball stepper against Box2D: the same volley on the same board, flown once in Box2D and
+// once in the stepper, hits the same bricks in the same order and ends where Box2D ends; and
+// the rules of which bodies the stepper takes and how their contacts go on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/physics.h"
+#include "support/engine_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kBallRadius = 9;
+constexpr float kBallSpeed = 1200;
+constexpr int kBallLayer = 9;
+
+/// What one ball met, in order: "enter:brick_3_4", "texit:floor", ... with the step of each.
+struct Journal : Component, ContactListener {
+  std::vector<std::string> events;
+  std::vector<long> steps;
+  std::vector<Vec2> at;
+  long* now = nullptr;
+  void note(const std::string& k, Collider* o) {
+    events.push_back(k + ":" + (o && o->node() ? o->node()->name() : "-"));
+    steps.push_back(*now);
+    at.push_back(node()->getComponent<RigidBody>()->position());
+  }
+  void onCollisionEnter(const Collision& c) override { note("enter", c.other); }
+  void onCollisionExit(const Collision& c) override { note("exit", c.other); }
+  void onTriggerEnter(Collider* o) override { note("tenter", o); }
+  void onTriggerExit(Collider* o) override { note("texit", o); }
+};
+
+/// Counts the stays a brick or a ball receives.
+struct StayCounter : Component, ContactListener {
+  int collisionStays = 0, triggerStays = 0;
+  void onCollisionStay(const Collision&) override { ++collisionStays; }
+  void onTriggerStay(Collider*) override { ++triggerStays; }
+};
+
+class BallStepperTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    phys = &Physics::install();
+    phys->setLayerCollision(kBallLayer, kBallLayer, false);
+  }
+
+  Node* ball(Vec2 pos, bool waiting = true) {
+    Node* n = scene().createChild("ball");
+    n->setLayer(kBallLayer);
+    n->setLocalPosition(pos.x, pos.y);
+    auto* rb = n->addComponent<RigidBody>(BodyType::Dynamic);
+    rb->setGravityScale(0);
+    rb->setBullet(true);
+    rb->setFixedRotation(true);
+    rb->setKeepSpeed(true);
+    n->addComponent<CircleCollider>(kBallRadius)->setMaterial(PhysicsMaterial::bouncy());
+    rb->setWaiting(waiting);
+    auto* j = n->addComponent<Journal>();
+    j->now = &stepNo;
+    return n;
+  }
+
+  Node* box(const std::string& name, Vec2 pos, Vec2 size) {
+    Node* n = scene().createChild(name);
+    n->setLocalPosition(pos.x, pos.y);
+    n->addComponent<BoxCollider>(size);
+    return n;
+  }
+
+  /// The play area of the game: side walls, a roof, a floor trigger, and a board of 11 x 9
+  /// cells of bricks (62-unit boxes 64 apart) with every fifth a triangle and some gaps.
+  void board() {
+    box("left", {-410, 0}, {100, 2400})->getComponent<Collider>()->setMaterial(PhysicsMaterial::bouncy());
+    box("right", {410, 0}, {100, 2400})->getComponent<Collider>()->setMaterial(PhysicsMaterial::bouncy());
+    box("roof", {0, 700}, {1000, 100})->getComponent<Collider>()->setMaterial(PhysicsMaterial::bouncy());
+    Node* floor = box("floor", {0, -530}, {720, 60});
+    floor->getComponent<Collider>()->setTrigger(true);
+    for (int r = 0; r < 9; ++r)
+      for (int c = 0; c < 11; ++c) {
+        if ((r * 7 + c * 3) % 4 == 0) continue;
+        const std::string name = "brick_" + std::to_string(r) + "_" + std::to_string(c);
+        const Vec2 at{-320 + c * 64.0f, 80 + r * 64.0f};
+        if ((r + c) % 5 == 0) {
+          Node* n = scene().createChild(name);
+          n->setLocalPosition(at.x, at.y);
+          const float h = 31;
+          n->addComponent<PolygonCollider>(std::vector<Vec2>{{-h, -h}, {h, -h}, {-h, h}});
+        } else {
+          box(name, at, {62, 62});
+        }
+      }
+  }
+
+  struct Flight {
+    std::vector<std::string> events;
+    std::vector<long> steps;
+    std::vector<Vec2> at;
+    std::vector<Vec2> path;  // where it stood after every step
+  };
+
+  /// Fires `n` balls from the floor at angles spread over the upper half and flies them for
+  /// `steps` steps; the stepper takes them when `swept` is on.
+  std::vector<Flight> volley(bool swept, int n, int steps) {
+    World::get().reset();
+    phys = &Physics::install();
+    phys->setLayerCollision(kBallLayer, kBallLayer, false);
+    phys->setSweptBallsAbove(swept ? 0 : -1);
+    stepNo = 0;
+    board();
+    std::vector<Node*> balls;
+    for (int i = 0; i < n; ++i) balls.push_back(ball({0, -495}));
+    phys->step(kDt);
+    for (int i = 0; i < n; ++i) {
+      const float a = (12 + 156.0f * static_cast<float>(i) / static_cast<float>(n)) * 3.14159265f / 180;
+      balls[i]->getComponent<RigidBody>()->setVelocity(Vec2{std::cos(a), std::sin(a)} * kBallSpeed);
+    }
+    EXPECT_EQ(phys->sweptBodyCount(), swept ? n : 0);
+    std::vector<Flight> out(balls.size());
+    for (stepNo = 1; stepNo <= steps; ++stepNo) {
+      phys->step(kDt);
+      for (size_t i = 0; i < balls.size(); ++i) out[i].path.push_back(balls[i]->worldPosition().xy());
+    }
+    for (size_t i = 0; i < balls.size(); ++i) {
+      auto* j = balls[i]->getComponent<Journal>();
+      out[i].events = j->events;
+      out[i].steps = j->steps;
+      out[i].at = j->at;
+    }
+    return out;
+  }
+
+  long stepNo = 0;
+  Physics* phys = nullptr;
+};
+
+// ---------------------------------------------------------------- against Box2D
+
+TEST_F(BallStepperTest, AVolleyHitsTheSameBricksInTheSameOrderAsInBox2D) {
+  // 120 balls over 2.5 s, about ten bounces each among boxes, triangles, seams and walls.
+  constexpr int kBalls = 120, kSteps = 150;
+  constexpr size_t kCloseSteps = 90;
+  const auto box2d = volley(false, kBalls, kSteps);
+  const auto stepper = volley(true, kBalls, kSteps);
+  ASSERT_EQ(box2d.size(), stepper.size());
+  // The hits of a ball: its solid and trigger enters, each with its step.
+  struct Hit {
+    std::string what;
+    long step;
+  };
+  auto hits = [](const Flight& f) {
+    std::vector<Hit> out;
+    for (size_t i = 0; i < f.events.size(); ++i)
+      if (f.events[i].rfind("enter:", 0) == 0 || f.events[i].rfind("tenter:", 0) == 0)
+        out.push_back({f.events[i], f.steps[i]});
+    return out;
+  };
+  // The same hit: the same collider, in the same step or the next. A ball that reaches a
+  // wall right at the end of a step is caught by Box2D's continuous solver or, a step later,
+  // by its discrete one; the stepper may take the other of the two.
+  auto same = [](const Hit& a, const Hit& b) { return a.what == b.what && std::labs(a.step - b.step) <= 1; };
+  int identical = 0, totalHits = 0, stepperHits = 0, close = 0;
+  for (int i = 0; i < kBalls; ++i) {
+    const auto a = hits(box2d[i]), b = hits(stepper[i]);
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && same(a[k], b[k])) ++k;
+    totalHits += static_cast<int>(a.size());
+    stepperHits += static_cast<int>(b.size());
+    const bool all = k == a.size() && k == b.size();
+    identical += all;
+    // The first three hits (the floor, then two bounces) are always the same.
+    EXPECT_GE(k, std::min<size_t>(3, a.size())) << "ball " << i << ": " << (k < a.size() ? a[k].what : "-") << " vs "
+                                                << (k < b.size() ? b[k].what : "-");
+    // The same hits: the same flight, within 3 units at every step of its first 1.5 s (a
+    // corner struck a hundredth of a unit apart turns the two flights apart later).
+    float worst = 0;
+    for (size_t s = 0; s < kCloseSteps; ++s)
+      worst = std::max(worst, (box2d[i].path[s] - stepper[i].path[s]).length());
+    close += all && worst < 3;
+  }
+  EXPECT_GT(totalHits, kBalls * 5);
+  EXPECT_NEAR(stepperHits, totalHits, totalHits / 50) << "as many hits in all";
+  // A ball that strikes a seam or a corner within a slop of where Box2D's does may take the
+  // other side of it; from there on its flight differs, as it would between two builds of
+  // Box2D. Nine in ten make the same hits over the whole flight; more than eight in ten
+  // stay within 3 units of Box2D's for the first 1.5 s.
+  EXPECT_GE(identical, kBalls * 9 / 10) << identical << " of " << kBalls;
+  EXPECT_GE(close, kBalls * 85 / 100) << close << " of " << kBalls;
+}
+
+}  // namespace
