@@ -18,7 +18,7 @@ struct Shape {
   int count = 0;
   b2Vec2 v[b2_maxPolygonVertices];
   b2Vec2 n[b2_maxPolygonVertices];  // outward normal of the edge v[i] -> v[i + 1]
-  b2Vec2 center{0, 0};               // the circle's centre
+  b2Vec2 center{0, 0};              // the circle's centre
   float radius = 0;
   b2AABB box;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -176,13 +177,12 @@ TEST_F(BallStepperTest, AVolleyHitsTheSameBricksInTheSameOrderAsInBox2D) {
     const bool all = k == a.size() && k == b.size();
     identical += all;
     // The first three hits (the floor, then two bounces) are always the same.
-    EXPECT_GE(k, std::min<size_t>(3, a.size())) << "ball " << i << ": " << (k < a.size() ? a[k].what : "-") << " vs "
-                                                << (k < b.size() ? b[k].what : "-");
+    EXPECT_GE(k, std::min<size_t>(3, a.size()))
+        << "ball " << i << ": " << (k < a.size() ? a[k].what : "-") << " vs " << (k < b.size() ? b[k].what : "-");
     // The same hits: the same flight, within 3 units at every step of its first 1.5 s (a
     // corner struck a hundredth of a unit apart turns the two flights apart later).
     float worst = 0;
-    for (size_t s = 0; s < kCloseSteps; ++s)
-      worst = std::max(worst, (box2d[i].path[s] - stepper[i].path[s]).length());
+    for (size_t s = 0; s < kCloseSteps; ++s) worst = std::max(worst, (box2d[i].path[s] - stepper[i].path[s]).length());
     close += all && worst < 3;
   }
   EXPECT_GT(totalHits, kBalls * 5);
@@ -193,6 +193,138 @@ TEST_F(BallStepperTest, AVolleyHitsTheSameBricksInTheSameOrderAsInBox2D) {
   // stay within 3 units of Box2D's for the first 1.5 s.
   EXPECT_GE(identical, kBalls * 9 / 10) << identical << " of " << kBalls;
   EXPECT_GE(close, kBalls * 85 / 100) << close << " of " << kBalls;
+}
+
+// ---------------------------------------------------------------- which bodies it takes
+
+TEST_F(BallStepperTest, TakesBallsOnlyAboveItsCountAndOnlyBalls) {
+  struct Case {
+    const char* what;
+    int above;  // the stepper's count; three balls are live
+    std::function<void(Node*)> change;
+    bool swept;
+  };
+  const std::vector<Case> cases = {
+      {"more live than the count", 2, nullptr, true},
+      {"as many as the count", 3, nullptr, false},
+      {"switched off", -1, nullptr, false},
+      {"friction", 0,
+       [](Node* n) {
+         auto m = PhysicsMaterial::bouncy();
+         m.friction = 0.2f;
+         n->getComponent<Collider>()->setMaterial(m);
+       },
+       false},
+      {"a layer that meets itself", 0, [](Node* n) { n->setLayer(3); }, false},
+      {"free rotation", 0, [](Node* n) { n->getComponent<RigidBody>()->setFixedRotation(false); }, false},
+      {"a second collider", 0,
+       [](Node* n) {
+         n->addComponent<BoxCollider>(Vec2{4, 4});
+       },
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    World::get().reset();
+    phys = &Physics::install();
+    phys->setLayerCollision(kBallLayer, kBallLayer, false);
+    phys->setSweptBallsAbove(k.above);
+    std::vector<Node*> balls;
+    for (int i = 0; i < 3; ++i) balls.push_back(ball({i * 30.0f, 0}));
+    if (k.change) k.change(balls[0]);
+    phys->step(kDt);
+    balls[0]->getComponent<RigidBody>()->setVelocity({0, kBallSpeed});
+    EXPECT_EQ(phys->sweptBodyCount(), k.swept ? 1 : 0);
+    phys->step(kDt);
+    EXPECT_NEAR(balls[0]->worldPosition().y, kBallSpeed * kDt, 0.01f) << "it flies either way";
+  }
+}
+
+// ---------------------------------------------------------------- its contacts
+
+TEST_F(BallStepperTest, ContactsGoOnThroughWaitsAndEndWhenEitherSideGoes) {
+  phys->setSweptBallsAbove(0);
+  Node* brick = box("brick", {0, 100}, {62, 62});
+  brick->addComponent<StayCounter>();
+  Node* b = ball({0, 0});
+  auto* rb = b->getComponent<RigidBody>();
+  auto* j = b->getComponent<Journal>();
+  auto* stays = b->addComponent<StayCounter>();
+  phys->step(kDt);
+  rb->setVelocity({0, 300});
+  ASSERT_EQ(phys->sweptBodyCount(), 1);
+  for (int i = 0; i < 20 && j->events.empty(); ++i) phys->step(kDt);
+  ASSERT_EQ(j->events, std::vector<std::string>{"enter:brick"});
+  EXPECT_LT(rb->velocity().y, -299) << "bounced straight back";
+  EXPECT_NEAR(rb->velocity().length(), 300, 0.01f);
+
+  // Put back against the brick by game code before the contact ended: it goes on, with
+  // stays to both sides until the ball has rested half a second.
+  rb->setVelocity({0, 0});
+  rb->setPosition({0, 100 - 31 - kBallRadius});
+  phys->step(kDt);
+  phys->step(kDt);
+  EXPECT_GT(stays->collisionStays, 0);
+  EXPECT_EQ(j->events, std::vector<std::string>{"enter:brick"});
+  for (int i = 0; i < 60; ++i) phys->step(kDt);
+  const int rested = stays->collisionStays;
+  EXPECT_LT(rested, 40);
+  phys->step(kDt);
+  phys->step(kDt);
+  EXPECT_EQ(stays->collisionStays, rested) << "asleep: no stays";
+  EXPECT_EQ(brick->getComponent<StayCounter>()->collisionStays, rested);
+
+  // Waiting and fired again: the contact goes on without a second enter.
+  rb->setWaiting(true);
+  EXPECT_EQ(phys->sweptBodyCount(), 0);
+  phys->step(kDt);
+  rb->setVelocity({0, -300});
+  EXPECT_EQ(phys->sweptBodyCount(), 1);
+  phys->step(kDt);
+  phys->step(kDt);
+  EXPECT_EQ(j->events, (std::vector<std::string>{"enter:brick", "exit:brick"}));
+
+  // Back on the brick, then the brick goes: the exit comes in the next step and nothing is
+  // in the ball's way any more.
+  rb->setVelocity({0, 0});
+  rb->setPosition({0, 100 - 31 - kBallRadius});
+  phys->step(kDt);
+  ASSERT_EQ(j->events.back(), "enter:brick");
+  brick->setActive(false);
+  phys->step(kDt);
+  EXPECT_EQ(j->events.back(), "exit:brick");
+  rb->setVelocity({0, 300});
+  for (int i = 0; i < 30; ++i) phys->step(kDt);
+  EXPECT_GT(b->worldPosition().y, 200) << "nothing left in its way";
+}
+
+TEST_F(BallStepperTest, ARecalledBallPassesThroughBricksAndMeetsThemAsATrigger) {
+  phys->setSweptBallsAbove(0);
+  box("brick", {0, 100}, {62, 62});
+  Node* b = ball({0, 0});
+  phys->step(kDt);
+  auto* rb = b->getComponent<RigidBody>();
+  rb->setVelocity({0, 600});
+  b->getComponent<Collider>()->setTrigger(true);
+  ASSERT_EQ(phys->sweptBodyCount(), 1);
+  for (int i = 0; i < 30; ++i) phys->step(kDt);
+  EXPECT_EQ(b->getComponent<Journal>()->events, (std::vector<std::string>{"tenter:brick", "texit:brick"}));
+  EXPECT_GT(b->worldPosition().y, 250);
+}
+
+TEST_F(BallStepperTest, ForcesAndImpulsesMoveASweptBall) {
+  phys->setSweptBallsAbove(0);
+  Node* b = ball({0, 0});
+  phys->step(kDt);
+  auto* rb = b->getComponent<RigidBody>();
+  rb->setVelocity({100, 0});
+  rb->setKeepSpeed(false);
+  ASSERT_EQ(phys->sweptBodyCount(), 1);
+  rb->addForce(Vec2{0, 60} * rb->mass());  // 60 units/s^2 for one step: 1 unit/s
+  phys->step(kDt);
+  EXPECT_NEAR(rb->velocity().y, 1, 1e-3f);
+  rb->addImpulse(Vec2{0, 10} * rb->mass());
+  EXPECT_NEAR(rb->velocity().y, 11, 1e-3f);
 }
 
 }  // namespace
