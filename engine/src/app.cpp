@@ -16,6 +16,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/messages.h"
+#include "engine/number.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/record.h"
@@ -71,13 +72,9 @@ bool needValue(int& i, int argc, char** argv, std::string& out, std::string& err
   return true;
 }
 bool toLong(const std::string& s, long& out) {
-  try {
-    size_t used = 0;
-    out = std::stol(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
+  auto n = parseNumber<long>(s);
+  if (n) out = *n;
+  return n.has_value();
 }
 }  // namespace
 

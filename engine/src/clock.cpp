@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/number.h"
 
 namespace eng {
 namespace {
@@ -57,12 +58,14 @@ void Clock::setToday(const Date& d) {
 
 Date Clock::parseDate(const std::string& text) {
   Date d;
-  int used = 0;
   bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
   for (size_t i = 0; shaped && i < text.size(); ++i)
     if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) shaped = false;
-  if (!shaped || std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &used) != 3 || used != 10)
-    throw Error("\"" + text + "\" is not a date of the form YYYY-MM-DD");
+  if (!shaped) throw Error("\"" + text + "\" is not a date of the form YYYY-MM-DD");
+  std::string_view t = text;
+  d.year = parseNumber<int>(t.substr(0, 4)).value();  // digits only, checked above
+  d.month = parseNumber<int>(t.substr(5, 2)).value();
+  d.day = parseNumber<int>(t.substr(8, 2)).value();
   if (!valid(d)) throw Error("\"" + text + "\" is not a calendar date between 1970-01-01 and 9999-12-31");
   return d;
 }

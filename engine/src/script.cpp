@@ -10,6 +10,7 @@
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/number.h"
 #include "engine/record.h"
 #include "engine/resources.h"
 #include "engine/time.h"
@@ -187,26 +188,14 @@ void addBuiltins() {
 }  // namespace
 
 float Script::parseFloat(const std::string& s) {
-  try {
-    size_t used = 0;
-    float v = std::stof(s, &used);
-    // nan and inf are numbers to stof; no wait, angle or position can use them.
-    if (used != s.size() || !std::isfinite(v)) throw Error("");
-    return v;
-  } catch (...) {
-    throw Error("\"" + s + "\" is not a finite number");
-  }
+  // nan and inf are not numbers here: no wait, angle or position can use them.
+  if (auto v = parseNumber<float>(s)) return *v;
+  throw Error("\"" + s + "\" is not a finite number");
 }
 
 int Script::parseInt(const std::string& s) {
-  try {
-    size_t used = 0;
-    int v = std::stoi(s, &used);
-    if (used != s.size()) throw Error("");
-    return v;
-  } catch (...) {
-    throw Error("\"" + s + "\" is not a whole number");
-  }
+  if (auto v = parseNumber<int>(s)) return *v;
+  throw Error("\"" + s + "\" is not a whole number");
 }
 
 void Script::addCommand(const std::string& name, ScriptCommand cmd) {
@@ -268,7 +257,7 @@ void Script::loadText(const std::string& text, const std::string& name) {
     if (l.name == "seed") {
       if (!s.lines.empty())
         throw Error("script line " + std::to_string(number) + ": seed must come before every other command: " + raw);
-      s.seed = std::stoull(l.args[0]);
+      s.seed = parseNumber<std::uint64_t>(l.args[0]).value();  // checked above: digits only
     }
     s.lines.push_back(std::move(l));
   }

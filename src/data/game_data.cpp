@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/number.h"
 #include "framework/gdk_json_plus.h"
 #include "framework/gdk_local_storage.h"
 
@@ -246,17 +247,10 @@ std::vector<int> GameGuideData::guideEndList() {
     size_t comma = text.find(',', start);
     std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (!piece.empty()) {
-      size_t used = 0;
-      int v = 0;
-      try {
-        v = std::stoi(piece, &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used != piece.size() || used == 0)
-        reportDamaged("guideEndList", text, "it holds \"" + piece + "\", which is not a decimal number");
+      if (auto v = eng::parseNumber<int>(piece))
+        out.push_back(*v);
       else
-        out.push_back(v);
+        reportDamaged("guideEndList", text, "it holds \"" + piece + "\", which is not a decimal number");
     }
     if (comma == std::string::npos) break;
     start = comma + 1;

@@ -1,12 +1,14 @@
 #include "debug/gdk_logger.h"
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <fstream>
 #include <mutex>
 #include <regex>
 
 #include "engine/log.h"
+#include "engine/number.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/world.h"
@@ -70,7 +72,7 @@ void gdk_logger::prune(const fs::path& folder, int keep) {
     std::smatch m;
     std::string name = e.path().filename().string();
     if (!e.is_regular_file(ec) || !std::regex_match(name, m, logName())) continue;
-    found.push_back({m[1].str(), m[2].matched ? std::stol(m[2].str()) : 1, e.path()});
+    found.push_back({m[1].str(), m[2].matched ? eng::parseNumber<long>(m[2].str()).value_or(LONG_MAX) : 1, e.path()});
   }
   if (static_cast<int>(found.size()) <= keep) return;
   std::sort(found.begin(), found.end(),

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/number.h"
 #include "engine/trace.h"
 
 // ---- argument types
@@ -23,7 +24,7 @@ nlohmann::json gdk_float_json(float v) {
   if (!std::isfinite(v)) return nullptr;
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+  return eng::parseNumber<double>(std::string_view(buf, r.ptr - buf)).value_or(static_cast<double>(v));
 }
 
 gdk_event_signature gdk_event_signature::of(std::vector<const gdk_event_type*> args) {

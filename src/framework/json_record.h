@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/number.h"
 
 namespace jsonrec {
 
@@ -221,7 +222,7 @@ J write(const T& v) {
     // Written with the fewest digits that read back as the same float: 0.1f stays "0.1".
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return J(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+    return J(eng::parseNumber<double>(std::string_view(buf, r.ptr - buf)).value_or(static_cast<double>(v)));
   } else if constexpr (std::is_floating_point_v<T>) {
     return J(static_cast<double>(v));
   } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/error.h"
+#include "engine/number.h"
 
 namespace bridge_json {
 
@@ -27,18 +28,9 @@ std::string textOr(const nlohmann::json& obj, const char* key) {
 }
 
 int parseInt32(const std::string& s, const char* what) {
-  int out = 0;
-  const char* b = s.data();
-  const char* e = b + s.size();
   // Surrounding blanks and a leading "+" are accepted, as the host's number formatting may add them.
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (b < e && blank(*b)) ++b;
-  while (e > b && blank(e[-1])) --e;
-  if (b < e && *b == '+' && e - b > 1 && b[1] != '-') ++b;
-  auto r = std::from_chars(b, e, out);
-  if (b == e || r.ec != std::errc() || r.ptr != e)
-    throw eng::Error(std::string(what) + " \"" + preview(s) + "\" is not a decimal 32-bit integer");
-  return out;
+  if (auto n = eng::parseNumberTrimmed<int>(s)) return *n;
+  throw eng::Error(std::string(what) + " \"" + preview(s) + "\" is not a decimal 32-bit integer");
 }
 
 std::string preview(const std::string& s) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/number.h"
+
 namespace sdk_internal {
 
 SdkState& sdk() {
@@ -18,10 +20,7 @@ std::optional<int64_t> intValue(const nlohmann::json& v) {
     return std::nullopt;
   }
   if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    int64_t out = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (!s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size()) return out;
+    if (auto n = eng::parseNumber<int64_t>(v.get_ref<const std::string&>())) return *n;
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "data/game_manager.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/number.h"
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/ui/selectable.h"
@@ -146,16 +147,9 @@ std::pair<int, int> WelcomeRewardAlert::bounds(const std::string& other) {
   if (parts.size() != 2) throw bad();
   int v[2];
   for (int i = 0; i < 2; ++i) {
-    std::string s = parts[static_cast<size_t>(i)];
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-    size_t used = 0;
-    try {
-      v[i] = std::stoi(s, &used);
-    } catch (const std::exception&) {
-      throw bad();
-    }
-    if (used != s.size()) throw bad();
+    auto n = eng::parseNumberTrimmed<int>(parts[static_cast<size_t>(i)]);
+    if (!n) throw bad();
+    v[i] = *n;
   }
   return {std::min(v[0], v[1]), std::max(v[0], v[1])};
 }

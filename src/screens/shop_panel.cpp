@@ -8,6 +8,7 @@
 #include "engine/clock.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/number.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_local_storage.h"
@@ -124,14 +125,12 @@ void ShopAdItem::onClick() {
 // ---- ShopPanelItem
 
 std::string ShopPanelItem::bonusText(const std::string& addScale) {
-  const char* s = addScale.c_str();
-  char* end = nullptr;
-  double v = std::strtod(s, &end);
-  while (end && *end == ' ') ++end;
-  if (addScale.empty() || end == s || *end != '\0' || !std::isfinite(v)) {
+  auto scale = eng::parseNumberTrimmed<double>(addScale);
+  if (!scale) {
     if (!addScale.empty()) eng::Log::error("shop record: addScale \"" + addScale + "\" is not a number; no bonus tag");
     return "";
   }
+  double v = *scale;
   if (!(v > 0)) return "";
   double pct = v * 100;
   std::ostringstream out;

@@ -15,6 +15,7 @@
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/number.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/world.h"
@@ -30,17 +31,7 @@ namespace fs = std::filesystem;
 
 namespace editor {
 
-std::optional<int> fieldNumber(const std::string& text) {
-  size_t b = text.find_first_not_of(" \t");
-  if (b == std::string::npos) return std::nullopt;
-  size_t e = text.find_last_not_of(" \t");
-  std::string t = text.substr(b, e - b + 1);
-  size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i == t.size() || t.size() - i > 9) return std::nullopt;  // at most nine digits: no overflow
-  for (size_t k = i; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return std::nullopt;
-  return std::stoi(t);
-}
+std::optional<int> fieldNumber(const std::string& text) { return eng::parseNumberTrimmed<int>(text); }
 
 const DataItem* entryFor(const LevelData& data, int k, bool downSix) {
   constexpr int kSixRows = 6 * level::kColumns;  // IDs of six file rows
@@ -367,7 +358,7 @@ std::optional<LevelData> LevelMake::record() {
 void LevelMake::OnClickSave() {
   auto rec = record();
   if (!rec) return;
-  const std::string file = editor::outFile(std::stoi(rec->Level));
+  const std::string file = editor::outFile(editor::fieldNumber(rec->Level).value());
   try {
     editor::writeLevelFile(*rec, file);
   } catch (const std::exception& e) {
@@ -390,7 +381,7 @@ void LevelMake::OnPlay() {
     return;
   }
   keptGrid() = *rec;
-  LevelMakeSceneModule::playTest(*rec, std::stoi(rec->Level));
+  LevelMakeSceneModule::playTest(*rec, editor::fieldNumber(rec->Level).value());
 }
 
 // ---- LineMake
@@ -459,7 +450,7 @@ void LevelMake::OnVerify() {
   }
   auto rec = record();
   if (!rec) return;
-  const int n = std::stoi(rec->Level);
+  const int n = editor::fieldNumber(rec->Level).value();
   char tmpl[] = "/tmp/bv-verify-XXXXXX";
   if (!mkdtemp(tmpl)) {
     say("no folder for the solver", true);

@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/messages.h"
+#include "engine/number.h"
 #include "engine/overlay.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
@@ -31,16 +32,10 @@ bool parseBool(const std::string& v, const std::string& key) {
   throw eng::Error("host setting " + key + " needs true or false, not \"" + v + "\"");
 }
 float parseSeconds(const std::string& v, const std::string& key) {
-  float f = 0;
-  try {
-    size_t used = 0;
-    f = std::stof(v, &used);
-    if (used != v.size()) throw 0;
-  } catch (...) {
-    throw eng::Error("host setting " + key + " needs a number, not \"" + v + "\"");
-  }
-  if (!std::isfinite(f) || f < 0) throw eng::Error("host setting " + key + " needs a number >= 0, not \"" + v + "\"");
-  return f;
+  auto f = eng::parseNumber<float>(v);
+  if (!f) throw eng::Error("host setting " + key + " needs a number, not \"" + v + "\"");
+  if (*f < 0) throw eng::Error("host setting " + key + " needs a number >= 0, not \"" + v + "\"");
+  return *f;
 }
 
 const char* screenName(DesktopHost::Screen s) {
