@@ -163,6 +163,13 @@ void GameData::setLevelStars(int level, int s) {
   setLevelNoteList(list);
 }
 
+void GameData::keepLevelNoteWhole() {
+  const std::string stored = levelNote();
+  if (stored.empty()) return;
+  const std::string whole = jsonrec::toText(levelNoteList());
+  if (stored != whole) setLevelNote(whole);
+}
+
 int GameData::levelStars(int level) {
   for (auto& n : levelNoteList())
     if (n.index == level) return n.stars;

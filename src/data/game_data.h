@@ -60,6 +60,9 @@ class GameData {
   static void setLevelStars(int level, int stars);
   /// The stars stored for a level, 0 when none.
   static int levelStars(int level);
+  /// Writes the level records whole when the stored text is not what writing them gives (a
+  /// damaged record, read as far as it can be trusted); leaves a sound or missing one alone.
+  static void keepLevelNoteWhole();
 
   static std::string pifuballs();
   static void setPifuballs(const std::string& text);

@@ -30,6 +30,8 @@ int GameManager::recordWin(int level, int stars, int coins) {
       GameData::setLevelStars(level, stars);
       starTotal += stars - best;
       GameData::setStars(starTotal);
+    } else {
+      GameData::keepLevelNoteWhole();  // a damaged record is rewritten by any win
     }
     coinTotal = GameData::coin();
     if (coins != 0) {

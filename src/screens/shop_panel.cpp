@@ -41,8 +41,11 @@ std::string ShopPanelModule::today() { return eng::Clock::format(eng::Clock::tod
 void ShopPanelModule::rollOver() {
   const std::string day = today();
   if (gdk_localStorage::getString(kDayKey) == day) return;
-  GameData::setDayLookAd(0);
-  gdk_localStorage::setString(kDayKey, day);
+  // The count and the day it counts are saved together.
+  gdk_localStorage::transaction([&] {
+    GameData::setDayLookAd(0);
+    gdk_localStorage::setString(kDayKey, day);
+  });
 }
 
 int ShopPanelModule::GetLookAdCount() {

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/audio_id.h"
+#include "framework/gdk_local_storage.h"
 #include "platform/sdk_manager.h"
 #include "platform/velsk_interface.h"
 
@@ -119,9 +120,12 @@ void StoreItem::refreshUse(int useBallIndex) {
 }
 
 void StoreItem::unlock() {
-  store().OnGavinBall(ballIndex);
-  show(gaivn, false);
-  use();
+  // The skin is owned and put in use as one saved change: a run cut short keeps both or neither.
+  gdk_localStorage::transaction([&] {
+    store().OnGavinBall(ballIndex);
+    show(gaivn, false);
+    use();
+  });
 }
 
 void StoreItem::OnBuyClick() {
@@ -144,8 +148,10 @@ void StoreItem::OnBuyClick() {
       return;
     }
     // The store closed while the video played: the watched video still unlocks the skin.
-    store().OnGavinBall(skin);
-    GameData::setUseBallIndex(skin);
+    gdk_localStorage::transaction([&] {
+      store().OnGavinBall(skin);
+      GameData::setUseBallIndex(skin);
+    });
     gp::sendIfHeard(gp::ev::BALLCHANGE);
   };
   SDKManager::Instance().ShowReward();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -152,6 +153,16 @@ TEST_F(GameDataTest, AWinAlwaysSavesOverADamagedRecordAndRewritesItWhole) {
   EXPECT_EQ(GameData::stars(), 4);
   EXPECT_EQ(GameData::levelNote(), "[{\"index\":1,\"stars\":1},{\"index\":2,\"stars\":3}]");
   EXPECT_EQ(errors.size(), 1u);
+
+  // A win that beats nothing rewrites a damaged record too: it is not reported again.
+  eng::Prefs::get().setString("levelNote", "[{\"index\":1,\"stars\":3},\":2,\"stars\":1}]");
+  GameData::resetForTests();
+  errors.clear();
+  EXPECT_EQ(GameManager::recordWin(1, 2), 3);
+  EXPECT_EQ(GameData::levelNote(), "[{\"index\":1,\"stars\":3}]");
+  GameData::resetForTests();
+  GameData::levelNoteList();
+  EXPECT_EQ(errors.size(), 1u) << "reported at the win only";
 }
 
 TEST_F(GameDataTest, AWinUnlocksKeepsTheBestStarsAndAddsOnlyTheGain) {
@@ -196,7 +207,7 @@ TEST_F(GameDataTest, KilledDuringWinsTheSaveHoldsWholeWinsOnly) {
   const std::string file = (dir / "prefs.sqlite").string();
   const int kills = std::getenv("BV_KILL_LOOP") ? std::atoi(std::getenv("BV_KILL_LOOP")) : 12;
   std::mt19937 rng(1234);
-  int totalWins = 0;
+  int totalWins = 0, lastWins = 0, restarts = 0;
   for (int round = 0; round < kills; ++round) {
     eng::Prefs::close();
     pid_t pid = fork();
@@ -226,11 +237,23 @@ TEST_F(GameDataTest, KilledDuringWinsTheSaveHoldsWholeWinsOnly) {
     const int wins = index == 1 ? 0 : 2 * (index - 2) + (GameData::levelStars(index - 1) == 3 ? 2 : 1);
     ASSERT_EQ(GameData::coin(), 10 * wins) << "round " << round;
     ASSERT_EQ(static_cast<int>(GameData::levelNoteList().size()), index - 1);
-    ASSERT_GE(wins, totalWins) << "no committed win was lost";
-    totalWins = wins;
+    ASSERT_GE(wins, lastWins) << "no committed win was lost";
+    totalWins += wins - lastWins;
+    lastWins = wins;
     ASSERT_TRUE(errors.empty()) << errors.front();
+    if (index >= GameManager::getMaxLevelNum()) {
+      // Every level won: the next child starts again on a fresh save, so every kill lands
+      // in the middle of wins.
+      eng::Prefs::close();
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      lastWins = 0;
+      ++restarts;
+    }
   }
   eng::Prefs::close();
   fs::remove_all(dir);
   EXPECT_GT(totalWins, 0) << "the child made progress";
+  std::printf("%d kills over %d committed wins (%d times every level won); no win lost or half saved\n", kills,
+              totalWins, restarts);
 }

@@ -268,7 +268,9 @@ TEST_F(ShopPanelTest, TheCounterStartsAgainOnTheFirstOpeningOfANewDay) {
 
   eng::Clock::setToday({2027, 1, 1});
   EXPECT_EQ(GameData::dayLookAd(), 5) << "nothing changes before the shop looks";
+  const long long commits = eng::Prefs::get().commits();
   ShopPanel* p = open();
+  EXPECT_EQ(eng::Prefs::get().commits() - commits, 1) << "the count and its day are one saved change";
   EXPECT_EQ(p->adItem->MoneyText->text(), "");
   EXPECT_TRUE(p->adItem->btn->interactable);
   EXPECT_EQ(GameData::dayLookAd(), 0);

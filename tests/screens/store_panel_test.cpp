@@ -109,8 +109,10 @@ TEST_F(StorePanelTest, AWatchedVideoUnlocksASkinAndPutsItInUse) {
   EXPECT_EQ(looks(p)[3], "lock");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "VideoCallBack:视频播放失败"), lines.end());
 
+  const long long commits = eng::Prefs::get().commits();
   unlockWith(ocean, "1");
   VelskInterface::Instance().OnRewardVideo("1");  // a second result of the same video
+  EXPECT_EQ(eng::Prefs::get().commits() - commits, 1) << "owned and in use are one saved change";
   EXPECT_EQ(GameData::pifuballs(), "[3]");
   EXPECT_EQ(GameData::useBallIndex(), 3);
   EXPECT_EQ(changes, 1);
@@ -137,7 +139,9 @@ TEST_F(StorePanelTest, AVideoThatEndsAfterTheStoreClosedStillUnlocksTheSkin) {
   p->items()[2]->OnBuyClick();
   p->OnCloseClick();
   frames(20);
+  const long long commits = eng::Prefs::get().commits();
   VelskInterface::Instance().OnRewardVideo("1");
+  EXPECT_EQ(eng::Prefs::get().commits() - commits, 1) << "owned and in use are one saved change";
   EXPECT_EQ(GameData::pifuballs(), "[2]");
   EXPECT_EQ(GameData::useBallIndex(), 2);
   EXPECT_EQ(changes, 1);
