@@ -29,9 +29,12 @@ void registerEffects() {
                                                          {"sanjiao_suikuai02", gp::Shape::TriangleTR},
                                                          {"sanjiao_suikuai03", gp::Shape::TriangleTL},
                                                          {"sanjiao_suikuai04", gp::Shape::TriangleBR}};
-  for (auto [name, shape] : triangles)
+  for (const auto& t : triangles) {
+    const char* name = t.first;  // plain copies: clang 14 cannot capture a structured binding
+    const gp::Shape shape = t.second;
     w.registerTemplate(std::string("Prefabs/effect/") + name,
                        [name, shape](eng::Node& root) { shards(root, std::string("UI/Effect/") + name, shape); });
+  }
   w.registerTemplate("Prefabs/effect/zhadanbaozha", [](eng::Node& root) {
     eng::Node* f = root.createChild("Flash");
     f->setSize({192, 192});

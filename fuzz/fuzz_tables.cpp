@@ -1,5 +1,7 @@
 // Fuzzes the start-up tables: the first byte picks the table, the rest is its file. Each
 // read gives the table or one engine error naming the file; nothing else escapes.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,8 @@
 #include "engine/resources.h"
 
 namespace {
-const std::filesystem::path kDir = "/dev/shm/bv-fuzz-tables";
+// One folder per process: parallel fuzzing jobs must not read each other's files.
+const std::filesystem::path kDir = "/dev/shm/bv-fuzz-tables-" + std::to_string(::getpid());
 const char* kFiles[] = {"Jsons/gameConfig.json", "Jsons/Days/Daily.json", "Jsons/Balls/PiFu_Chinese.json",
                         "Jsons/shop.json", "Jsons/wordInfo.json"};
 LogoSceneModule g_tables;

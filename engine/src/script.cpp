@@ -1,5 +1,7 @@
 #include "engine/script.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -14,6 +16,7 @@
 #include "engine/record.h"
 #include "engine/resources.h"
 #include "engine/time.h"
+#include "engine/trace.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -170,6 +173,25 @@ void addBuiltins() {
                      "screenshot FILE",
                      false,
                      false};
+  c["memory"] = {0,
+                 0,
+                 nullptr,
+                 [](auto&) {
+                   // The process's resident memory now, as the kernel counts it.
+                   long pages = 0, resident = 0;
+                   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+                     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+                     std::fclose(f);
+                   }
+                   const long kb = resident * (sysconf(_SC_PAGESIZE) / 1024);
+                   Trace::write("memory", {{"rssKb", kb}});
+                   std::printf("memory: %ld kB resident\n", kb);
+                   std::fflush(stdout);
+                   return ScriptStep{};
+                 },
+                 "memory",
+                 false,
+                 false};
   c["quit"] = {0,
                1,
                [](auto& a) {

@@ -85,6 +85,6 @@ int64_t gdk_safeCall::Tick() {
       .count();
 }
 
-std::string gdk_safeCall::GetFunctionName(const std::string& con, std::source_location where) {
+std::string gdk_safeCall::GetFunctionName(const std::string& con, gdk_source_location where) {
   return std::string(where.function_name()) + "------>>" + con;
 }

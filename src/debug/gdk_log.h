@@ -8,6 +8,18 @@
 #include <source_location>
 #include <string>
 
+// Where a call comes from. clang 14 with this standard library has no std::source_location
+// (the fuzzing build uses it); there the function's plain name stands in.
+#if defined(__cpp_lib_source_location)
+using gdk_source_location = std::source_location;
+#else
+struct gdk_source_location {
+  const char* name = "";
+  static gdk_source_location current(const char* fn = __builtin_FUNCTION()) { return {fn}; }
+  const char* function_name() const { return name; }
+};
+#endif
+
 class gdk_log {
  public:
   enum class LogType { error = 0, warning = 1, info = 2, debug = 3 };
@@ -40,5 +52,5 @@ class gdk_safeCall {
   static int64_t Tick();
   /// Names the caller: its function, "------>>" and `con` ("void Board::reset()------>>row 3").
   static std::string GetFunctionName(const std::string& con = "",
-                                     std::source_location where = std::source_location::current());
+                                     gdk_source_location where = gdk_source_location::current());
 };

@@ -30,8 +30,8 @@ TEST(SaveFailure, ADiskThatFillsUpDuringPlayIsSaidOnceAndPlayGoesOn) {
   script += "aim 80\nfire\nuntil GAME_SHOOP_START 60\n";
   std::ofstream(dir / "script.txt") << script;
   const std::string cmd = "bash -c \"trap '' XFSZ; ulimit -f " + std::to_string(largest / 1024 + 64) + "; exec " +
-                          BV_GAME_BINARY + " --headless --data-dir " + data.string() + " --trace /dev/stdout --script " +
-                          (dir / "script.txt").string() + "\" 2>/dev/null";
+                          BV_GAME_BINARY + " --headless --data-dir " + data.string() +
+                          " --trace /dev/stdout --script " + (dir / "script.txt").string() + "\" 2>/dev/null";
   std::vector<nlohmann::json> trace;
   int status = -1;
   if (FILE* p = popen(cmd.c_str(), "r")) {
