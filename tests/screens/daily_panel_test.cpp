@@ -234,9 +234,13 @@ TEST_F(DailyPanelTest, AVideoNotWatchedToTheEndSignsNothing) {
     EXPECT_TRUE(p->signButton->interactable) << "the player may try again";
   }
   EXPECT_TRUE(signRecords().empty());
+  auto said = [&](const char* line) { return std::count(lines.begin(), lines.end(), line); };
+  EXPECT_EQ(said("VideoCallBack:视频播放失败"), 3);
+  EXPECT_EQ(said("VideoCallBack:视频播放成功"), 0);
   signWith(p, "1");
   EXPECT_EQ(GameData::dailyRecod(), "[40,45]");
   EXPECT_EQ(GameData::toolCount(4), 1) << "day 2: one ten-balls tool";
+  EXPECT_EQ(said("VideoCallBack:视频播放成功"), 1);
 }
 
 TEST_F(DailyPanelTest, NoVideoReadyLeavesTheRecordAlone) {

@@ -20,7 +20,7 @@ namespace {
 struct SceneRoot : gdk_base_scene {};
 
 const std::vector<PiFuModel> kSkins = {{"经典白球", 0, 1, 0, 0}, {"烈焰橙", 1, 1, 1, 1}, {"薄荷绿", 2, 1, 1, 1},
-                                       {"海洋蓝", 3, 1, 1, 2},   {"樱花粉", 4, 1, 1, 2}, {"星空紫", 5, 1, 1, 3}};
+                                       {"海洋蓝", 3, 1, 1, 2},   {"樱花粉", 4, 1, 1, 2}, {"流光金", 5, 1, 1, 3}};
 
 class StorePanelTest : public PlatformTest {
  protected:
