@@ -2,6 +2,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "automation/automation.h"
 #include "engine/error.h"
@@ -21,6 +22,9 @@
 
 namespace automation {
 namespace {
+
+/// How long `until` waits when the script gives no limit, in seconds of game time.
+constexpr int kUntilDefaultSeconds = 60;
 
 /// Events seen since each `until` began, by name.
 struct Seen {
@@ -175,7 +179,7 @@ void registerGameplayCommands() {
          auto seen = std::make_shared<Seen>(Seen{a[0], false});
          waiting() = seen;
          auto unwatch = std::make_shared<std::function<void()>>(watchCenter(a[0], seen));
-         const float limit = a.size() > 1 ? eng::Script::parseFloat(a[1]) : 60;
+         const float limit = a.size() > 1 ? eng::Script::parseFloat(a[1]) : kUntilDefaultSeconds;
          eng::ScriptStep step;
          step.until = [seen, unwatch] {
            if (!seen->hit) return false;
@@ -185,8 +189,9 @@ void registerGameplayCommands() {
            return true;
          };
          step.timeoutSeconds = limit;
-         step.timeoutMessage = "until " + a[0] + ": not sent within " + a[a.size() > 1 ? 1 : 0] +
-                               (a.size() > 1 ? " seconds" : " (60 seconds)");
+         step.timeoutMessage =
+             "until " + a[0] + ": not sent within " +
+             (a.size() > 1 ? a[1] + " seconds" : std::to_string(kUntilDefaultSeconds) + " seconds (the default limit)");
          step.timeoutExitCode = 3;
          return step;
        },

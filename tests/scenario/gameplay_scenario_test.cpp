@@ -94,10 +94,31 @@ TEST(GameplayScenario, UntilTakesOnlyAFinitePositiveLimit) {
   }
 }
 
-TEST(GameplayScenario, UntilGivesUpWithExitCode3) {
-  auto r = runGame("", "level 1\nuntil GAME_WIN 1\n");
-  EXPECT_EQ(r.exitCode, 3) << r.output;
-  EXPECT_NE(r.output.find("until GAME_WIN"), std::string::npos) << r.output;
+TEST(GameplayScenario, UntilGivesUpAfterItsLimitWithExitCode3AndSaysWhy) {
+  // The lobby never sends GAME_WIN; a headless frame is 1/60 s of game time.
+  struct Case {
+    const char* line;
+    const char* why;
+    int frames;  // the limit in frames
+  } cases[] = {
+      {"until GAME_WIN 1.5", "until GAME_WIN: not sent within 1.5 seconds", 90},
+      {"until GAME_WIN", "until GAME_WIN: not sent within 60 seconds (the default limit)", 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto r = runGame("", std::string("frames 1\n") + c.line + "\n");
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    const std::string message = std::string("script line 2: ") + c.why + ": " + c.line;
+    EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+    std::vector<nlohmann::json> errors;
+    for (auto& l : r.of("log"))
+      if (l["level"] == "error") errors.push_back(l);
+    ASSERT_EQ(errors.size(), 1u) << r.output;
+    EXPECT_EQ(errors[0]["text"], message);
+    const int frame = errors[0]["frame"];
+    EXPECT_GE(frame, c.frames) << "it waits the whole limit";
+    EXPECT_LE(frame, c.frames + 10) << "and no longer";
+  }
 }
 
 }  // namespace
