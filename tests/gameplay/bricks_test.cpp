@@ -136,29 +136,8 @@ TEST(KaiheAnimMath, LeafWidthUsesIntegerDivision) {
 
 namespace {
 
-// Bricks with pictures and a break effect with one shard, as the game draws them.
-class BrickLookTest : public BrickTest {
- protected:
-  void SetUp() override {
-    BrickTest::SetUp();
-    auto& w = eng::World::get();
-    auto brick = [](bool lock) {
-      return [lock](eng::Node& root) {
-        root.setTag("Enemy");
-        auto* im = root.addComponent<itemMake>();
-        im->image = root.addComponent<eng::Image>();
-        im->text = root.createChild("Num")->addComponent<eng::Text>("1", 26);
-        root.addComponent<EnemyArray>();
-        if (lock) root.addComponent<LockLock>();
-        root.addComponent<ZhangAiWu>();
-      };
-    };
-    w.registerTemplate("Prefabs/Type1/type_1_0", brick(false));
-    w.registerTemplate("Prefabs/Type1/type_1_5", brick(true));
-    w.registerTemplate("Prefabs/effect/fangkuai",
-                       [](eng::Node& root) { root.createChild("Shard")->addComponent<eng::Image>(); });
-  }
-};
+// The bricks and their break effect as the game draws them.
+using BrickLookTest = BrickTest;
 
 }  // namespace
 

@@ -20,18 +20,7 @@ class FlightTest : public GameplayTest {
     GameplayTest::SetUp();
     auto& physics = *eng::Physics::get();
     physics.setLayerCollision(9, 9, false);
-    eng::World::get().registerTemplate("Prefabs/ball 1", [](eng::Node& root) {
-      root.setTag("Ball");
-      root.setSize({18, 18});
-      auto* bm = root.addComponent<BallMove>();
-      bm->ballImg = root.addComponent<eng::Image>();
-      auto* rb = root.addComponent<eng::RigidBody>(eng::BodyType::Dynamic);
-      rb->setGravityScale(0);
-      rb->setBullet(true);
-      rb->setFixedRotation(true);
-      rb->setKeepSpeed(true);
-      root.addComponent<eng::CircleCollider>(9.0f)->setMaterial(eng::PhysicsMaterial::bouncy());
-    });
+    content::registerBalls();
     wall({-410, 0}, {100, 2400});
     wall({410, 0}, {100, 2400});
     wall({0, 522}, {1000, 100});
@@ -270,13 +259,6 @@ namespace {
 TEST_F(FlightTest, TriangleBrickDeflectsAlongItsLongSide) {
   // A ball falling straight onto a triangle whose right angle is at the bottom-left meets
   // the slope and leaves to the right; it still costs the brick one hit.
-  eng::World::get().registerTemplate("Prefabs/Type1/type_1_1", [](eng::Node& root) {
-    root.setTag("Enemy");
-    root.addComponent<itemMake>();
-    root.addComponent<EnemyArray>();
-    root.addComponent<ZhangAiWu>();
-    root.addComponent<eng::PolygonCollider>(std::vector<eng::Vec2>{{-31, -31}, {31, -31}, {-31, 31}});
-  });
   eng::Node* brick = scene().addChild(eng::World::get().instantiate("Prefabs/Type1/type_1_1"));
   brick->setLocalPosition(0, 0);
   brick->getComponent<ZhangAiWu>()->setNum(5);

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh world with the gameplay's modules, an empty event table, the pool, tweens and
-// physics; cell and effect templates that carry the gameplay components (no art); level
-// files written into a private streaming-assets folder.
+// physics; the game's own cell and effect templates; level files written into a private
+// streaming-assets folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content_gameplay.h"
 #include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/time.h"
@@ -96,36 +97,12 @@ class GameplayTest : public EngineTest {
     return n->addComponent<EnemyBox>();
   }
 
+  /// The game's own brick, item and effect templates, so that a change to what the game
+  /// builds shows here.
   static void registerCellTemplates() {
-    auto& w = eng::World::get();
-    auto brick = [](bool lock, bool bomb) {
-      return [lock, bomb](eng::Node& root) {
-        root.setTag("Enemy");
-        auto* im = root.addComponent<itemMake>();
-        im->text = root.createChild("Num")->addComponent<eng::Text>();
-        root.addComponent<EnemyArray>();
-        if (lock) root.addComponent<LockLock>();
-        if (bomb) root.addComponent<Bomb>();
-        root.addComponent<ZhangAiWu>();
-      };
-    };
-    for (int t : {0, 1, 2, 3, 4, 6, 8})
-      w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(t), brick(false, false));
-    for (int t : {5, 7, 10}) w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(t), brick(true, false));
-    w.registerTemplate("Prefabs/Type1/type_1_9", brick(false, true));
-    for (int t = 0; t <= 5; ++t)
-      w.registerTemplate("Prefabs/Type2/type_2_" + std::to_string(t), [](eng::Node& root) {
-        root.addComponent<EnemyArray>();
-        root.addComponent<TiggerBox>();
-      });
-    for (const char* fx : {"fangkuai", "sanjiao_suikuai01", "sanjiao_suikuai02", "sanjiao_suikuai03",
-                           "sanjiao_suikuai04", "zhadanbaozha", "tanqiu_men02_zhang", "tanqiu_men02_he"})
-      w.registerTemplate(std::string("Prefabs/effect/") + fx, [](eng::Node&) {});
-    w.registerTemplate("Prefabs/effect/KaiheAnimator", [](eng::Node& root) {
-      auto* k = root.addComponent<KaiheAnim>();
-      k->leftItem = root.createChild("Left");
-      k->rightItem = root.createChild("Right");
-    });
+    content::registerBricks();
+    content::registerItems();
+    content::registerEffects();
   }
 
   std::filesystem::path streaming_;

@@ -1,6 +1,6 @@
 #pragma once
-// The gameplay fixture with real item cells: the item templates carry their components and
-// trigger colliders, the line and weakening effects exist, and balls can be made.
+// The gameplay fixture for item cells (the game's own item, line and weakening templates come
+// with it), with what the board broadcasts recorded and balls that can be made.
 #include "gameplay/items.h"
 #include "gameplay/score_box.h"
 #include "gameplay/tools.h"
@@ -12,22 +12,6 @@ class ItemsTest : public GameplayTest {
     GameplayTest::SetUp();
     for (auto* e : {&gp::ev::HIDE_PLAY_DANGER, &gp::ev::SHOW_PLAY_DANGER, &gp::ev::GAME_WIN, &gp::ev::GAME_OVER_DAOJU})
       boardEvents.listen(*e);
-    auto& w = eng::World::get();
-    for (int code = 0; code <= 5; ++code)
-      w.registerTemplate("Prefabs/Type2/type_2_" + std::to_string(code), [code](eng::Node& root) {
-        items::addComponents(root, code);
-        if (code == 4)
-          root.addComponent<eng::BoxCollider>(eng::Vec2{62, 62});
-        else
-          root.addComponent<eng::BoxCollider>(eng::Vec2{44, 44})->setTrigger(true);
-      });
-    for (bool vertical : {true, false})
-      w.registerTemplate(std::string("Prefabs/effect/") + (vertical ? "zhixian_shu" : "zhixian_heng"),
-                         [vertical](eng::Node& root) { root.addComponent<LineEffect>()->vertical = vertical; });
-    w.registerTemplate("Prefabs/effect/dizhendaoju", [](eng::Node& root) {
-      root.createChild("Ring")->addComponent<eng::Image>();
-      root.addComponent<QuakeBurst>();
-    });
   }
 
   /// Lays out level 1 from `cells` on a fresh board.
