@@ -57,6 +57,13 @@ const gdk_event_signature* gdk_event_table::signatureOf(const std::string& event
   return (it == myEventCallback.end() || it->second.handlers.empty()) ? nullptr : it->second.signature;
 }
 
+std::vector<std::string> gdk_event_table::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, chain] : myEventCallback)
+    if (!chain.handlers.empty()) out.push_back(name);
+  return out;
+}
+
 gdk_event_table::Chain& gdk_event_table::OnListenerAdding(const std::string& eventType,
                                                           const gdk_event_signature& sig) {
   Chain& chain = myEventCallback[eventType];

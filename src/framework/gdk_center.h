@@ -93,6 +93,8 @@ class gdk_event_table {
   size_t listenerCount(const std::string& eventType) const;
   /// The argument types of the chain of `eventType`, or nullptr when nobody listens.
   const gdk_event_signature* signatureOf(const std::string& eventType) const;
+  /// The names that have handlers, in name order.
+  std::vector<std::string> names() const;
   /// Tests only: forgets every handler.
   void clearForTests() { myEventCallback.clear(); }
 

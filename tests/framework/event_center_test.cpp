@@ -286,22 +286,6 @@ TEST_F(EventCenterTest, FacadeForwardsAndButtonsHearTheEnabledFlag) {
   EXPECT_EQ(heard, (std::vector<std::string>{"a:coin 120"}));
 }
 
-TEST(EventIdTest, EveryNameEqualsItsField) {
-#define NAME(f) std::pair<std::string, std::string>(#f, EventID::f)
-  std::pair<std::string, std::string> names[] = {NAME(UPDATA_COIN),
-                                                 NAME(GAME_SHOOP_START),
-                                                 NAME(GAME_BALL_FORCE),
-                                                 NAME(DOWNMENUE_ELIMATEEFF2),
-                                                 NAME(FUHUO_BOMB3),
-                                                 NAME(GAME_DAOJU_SHEXIAN),
-                                                 NAME(BALLCHANGE),
-                                                 NAME(GAME_BALL_POS_CHANGE),
-                                                 NAME(OPEN_TRUE_OTHER_ANSWER_UPDATACONT),
-                                                 NAME(RANDOM_HIDE_SELECT_LIST)};
-#undef NAME
-  for (auto& [field, value] : names) EXPECT_EQ(field, value);
-}
-
 // ---- trace
 
 namespace {

@@ -10,21 +10,38 @@ using scenario::runGame;
 TEST(Startup, LogoSceneLoadsTheTablesAndOpensTheLobby) {
   auto r = runGame("--frames 90");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  auto scenes = r.of("scene");
-  ASSERT_GE(scenes.size(), 2u) << r.output;
-  EXPECT_EQ(scenes[0]["name"], "LogoScene");
-  EXPECT_EQ(scenes[1]["name"], "StartScene");
-  long before = r.logIndex("Before scene loaded"), init = r.logIndex("gdk_game_manager init"),
-       after = r.logIndex("After scene loaded"), done = r.logIndex("完成!"),
-       config = r.logIndex("gameConfig_________GameConfigModel"), done2 = r.logIndex("完成! 2");
-  EXPECT_GE(before, 0);
-  EXPECT_LT(before, init);
-  EXPECT_LT(init, after);
-  EXPECT_LT(after, done);
-  EXPECT_LT(done, config);
-  EXPECT_LT(config, done2);
-  EXPECT_TRUE(r.of("log").size() > 0);
-  for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
+  std::vector<std::string> scenes;
+  for (auto& s : r.of("scene")) scenes.push_back(s["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"LogoScene", "StartScene"}));
+
+  // The start-up's own lines, in this order (other lines may come between them).
+  const std::vector<std::string> expected = {"Before scene loaded",
+                                             "gdk_game_manager init",
+                                             "Canvas initLayer",
+                                             "After scene loaded",
+                                             "RuntimeMethodLoad: After scene loaded",
+                                             "完成!",
+                                             "gameConfig_________GameConfigModel",
+                                             "完成! 2",
+                                             "StartScene OnStart!",
+                                             "StartScene 完成!",
+                                             "StartScene 完成!1"};
+  std::vector<std::string> texts;
+  for (auto& l : r.of("log")) {
+    texts.push_back(l["text"]);
+    EXPECT_NE(l["level"], "error") << l.dump();
+  }
+  size_t next = 0;
+  for (const std::string& t : texts)
+    if (next < expected.size() && t == expected[next]) ++next;
+  EXPECT_EQ(next, expected.size()) << "missing or out of order from \"" << expected[std::min(next, expected.size() - 1)]
+                                   << "\" on; the log was:\n"
+                                   << ::testing::PrintToString(texts);
+  // The lobby's lines come after the lobby has loaded.
+  long lobby = -1, onStart = r.logIndex("StartScene OnStart!");
+  for (size_t i = 0; i < r.trace.size(); ++i)
+    if (r.trace[i].value("kind", "") == "scene" && r.trace[i].value("name", "") == "StartScene") lobby = long(i);
+  EXPECT_GT(onStart, lobby);
 }
 
 TEST(Startup, ADataFolderThatCannotBeWrittenPlaysWithoutSavingAndSaysSoOnce) {
