@@ -51,7 +51,7 @@ void World::reset() {
   persistentRoot_->liveRoot_ = true;
   NodeInternal::treeChanged();
   collectedVersion_ = 0;
-  scratch_.clear();
+  for (auto* list : {&scratch_, &fixedList_, &updateList_, &lateList_, &guiList_}) list->clear();
   scenes_.clear();
   templates_.clear();
   systems_.clear();
@@ -207,18 +207,31 @@ void World::collectAll() {
   collect(sceneRoot_.get(), scratch_);
   collect(persistentRoot_.get(), scratch_);
   collectedVersion_ = NodeInternal::treeVersion;
+  fixedList_.clear();
+  updateList_.clear();
+  lateList_.clear();
+  guiList_.clear();
+  for (Component* c : scratch_) {
+    const uint8_t idle = c->idleHooks_;
+    if (!(idle & Component::kIdleFixedUpdate)) fixedList_.push_back(c);
+    if (!c->started_ || !(idle & Component::kIdleUpdate)) updateList_.push_back(c);
+    if (!(idle & Component::kIdleLateUpdate)) lateList_.push_back(c);
+    if (!(idle & Component::kIdleGui)) guiList_.push_back(c);
+  }
 }
 
 void World::fixedStep(float dt) {
   collectAll();
-  for (Component* c : scratch_)
-    if (c->isActiveAndEnabled()) guardCall("Component.fixedUpdate", [&] { c->fixedUpdate(); });
+  for (Component* c : fixedList_)
+    if (!(c->idleHooks_ & Component::kIdleFixedUpdate) && c->isActiveAndEnabled())
+      guardCall("Component.fixedUpdate", [&] { c->fixedUpdate(); });
   for (auto& s : systems_) guardCall("System.fixedStep", [&] { s->fixedStep(dt); });
 }
 
 void World::update() {
   collectAll();
-  for (Component* c : scratch_) {
+  for (Component* c : updateList_) {
+    if (c->started_ && (c->idleHooks_ & Component::kIdleUpdate)) continue;
     if (!c->isActiveAndEnabled()) continue;
     if (!c->started_) {
       c->started_ = true;
@@ -232,14 +245,16 @@ void World::update() {
 
 void World::lateUpdate() {
   collectAll();
-  for (Component* c : scratch_)
-    if (c->started_ && c->isActiveAndEnabled()) guardCall("Component.lateUpdate", [&] { c->lateUpdate(); });
+  for (Component* c : lateList_)
+    if (c->started_ && !(c->idleHooks_ & Component::kIdleLateUpdate) && c->isActiveAndEnabled())
+      guardCall("Component.lateUpdate", [&] { c->lateUpdate(); });
 }
 
 void World::gui() {
   collectAll();
-  for (Component* c : scratch_)
-    if (c->isActiveAndEnabled()) guardCall("Component.onGui", [&] { c->onGui(); });
+  for (Component* c : guiList_)
+    if (!(c->idleHooks_ & Component::kIdleGui) && c->isActiveAndEnabled())
+      guardCall("Component.onGui", [&] { c->onGui(); });
 }
 
 void World::queueDestroy(NodePtr n) { destroyQueue_.push_back(std::move(n)); }

@@ -16,7 +16,8 @@ class gdk_behaviourBase : public eng::Component {
   virtual void OnLoad() {}
   virtual void OnLoadEnd() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
+  /// Every frame; a view that keeps this empty default is not called every frame again.
+  virtual void OnUpdate() { markUpdateIdle(); }
   virtual void UnLoad() {}
   /// The node this view sits on.
   eng::Node* gameObject() const { return node(); }

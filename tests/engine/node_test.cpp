@@ -38,6 +38,31 @@ struct Counter : Component {
   int updates = 0;
   void update() override { ++updates; }
 };
+
+// Overrides only the per-frame hooks named in `hooks` ("F" fixed, "U" update, "L" late, "G"
+// gui) and start, and journals them.
+struct Passes : Component {
+  std::string id, hooks;
+  std::vector<std::string>* log;
+  Passes(std::string i, std::string h, std::vector<std::string>* l) : id(std::move(i)), hooks(std::move(h)), log(l) {}
+  void note(char h, const char* what) {
+    if (hooks.find(h) != std::string::npos)
+      log->push_back(id + what);
+    else if (h == 'U')
+      Component::update();
+    else if (h == 'F')
+      Component::fixedUpdate();
+    else if (h == 'L')
+      Component::lateUpdate();
+    else
+      Component::onGui();
+  }
+  void start() override { log->push_back(id + ".start"); }
+  void fixedUpdate() override { note('F', ".fixed"); }
+  void update() override { note('U', ".update"); }
+  void lateUpdate() override { note('L', ".late"); }
+  void onGui() override { note('G', ".gui"); }
+};
 }  // namespace
 
 using NodeTest = EngineTest;
@@ -87,6 +112,29 @@ TEST_F(NodeTest, DestroyIsDeferredToTheEndOfTheFrameAndRunsEachHookOnce) {
   frames(1);
   EXPECT_EQ(scene().childCount(), 0u);
   EXPECT_EQ(log, (std::vector<std::string>{"r.disable", "r.destroy", "k.disable", "k.destroy"}));
+}
+
+TEST_F(NodeTest, FramePassesCallEveryOverriddenHookInTreeOrderEveryFrame) {
+  // Components that keep a hook's empty default are left out of that pass; the others keep
+  // their calls and their order, also when one is added while the lists stand.
+  auto& log = journal;
+  scene().createChild("a")->addComponent<Passes>("a", "FL", &log);
+  scene().createChild("b")->addComponent<Passes>("b", "", &log);
+  scene().createChild("c")->addComponent<Passes>("c", "UG", &log);
+  frames(2);
+  const std::vector<std::string> first = {"a.fixed", "a.start", "b.start", "c.start", "c.update", "a.late", "c.gui"};
+  const std::vector<std::string> next = {"a.fixed", "c.update", "a.late", "c.gui"};
+  std::vector<std::string> want = first;
+  want.insert(want.end(), next.begin(), next.end());
+  EXPECT_EQ(log, want);
+
+  log.clear();
+  Node* d = scene().child(1)->createChild("d");  // under b, before c in tree order
+  d->addComponent<Passes>("d", "FULG", &log);
+  frames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.fixed", "d.fixed", "d.start", "d.update", "c.update", "a.late", "d.late",
+                                           "d.gui", "c.gui", "a.fixed", "d.fixed", "d.update", "c.update", "a.late",
+                                           "d.late", "d.gui", "c.gui"}));
 }
 
 TEST_F(NodeTest, ExceptionInAHookEndsOnlyThatCall) {

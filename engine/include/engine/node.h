@@ -50,12 +50,15 @@ class Component {
   virtual void awake() {}
   /// Before the component's first frame update: once.
   virtual void start() {}
+  // The per-frame hooks (update, fixedUpdate, lateUpdate, onGui): a component that keeps the
+  // empty default of one is called there once and then left out, so that thousands of balls
+  // and bricks cost the frame passes only what they override.
   /// Every frame, with the scaled frame time in Time::deltaTime().
-  virtual void update() {}
+  virtual void update() { idleHooks_ |= kIdleUpdate; }
   /// Every fixed physics step (Time::fixedDeltaTime()).
-  virtual void fixedUpdate() {}
+  virtual void fixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
   /// Every frame after every update() and the tweens.
-  virtual void lateUpdate() {}
+  virtual void lateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   /// When the component is destroyed: once, and only if it woke.
   virtual void onDestroy() {}
   /// Each time the component becomes active and enabled.
@@ -63,7 +66,7 @@ class Component {
   /// Each time it stops being active and enabled (before onDestroy on destruction).
   virtual void onDisable() {}
   /// The immediate-mode GUI pass, once per frame after lateUpdate().
-  virtual void onGui() {}
+  virtual void onGui() { idleHooks_ |= kIdleGui; }
   /// Draws this component's own content; children are drawn after it (above it).
   virtual void render(RenderContext&) {}
   /// Called after the node's children were drawn (to pop clip rects or alpha).
@@ -73,7 +76,13 @@ class Component {
   /// The node was attached to a new parent (rect sizes may have changed).
   virtual void onParentChanged() {}
 
+ protected:
+  /// For a base class whose update() only forwards to a hook of its own: it calls this from
+  /// that hook's empty default, and update() is left out from then on as well.
+  void markUpdateIdle() { idleHooks_ |= kIdleUpdate; }
+
  private:
+  enum : uint8_t { kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4, kIdleGui = 8 };
   friend class Node;
   friend class World;
   friend struct NodeInternal;
@@ -84,6 +93,7 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool activeCalled_ = false;  // onEnable was called and onDisable not yet
+  uint8_t idleHooks_ = 0;      // the per-frame hooks that turned out empty
 };
 
 /// Rectangle data of a UI node. Size is the rectangle's own size when both anchors are equal;

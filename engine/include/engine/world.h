@@ -123,7 +123,9 @@ class World {
   bool startedUp_ = false;
   std::vector<NodePtr> destroyQueue_;
   std::vector<Component*> destroyComponents_;
-  std::vector<Component*> scratch_;
+  // Every active component of the tree in order, and for each per-frame pass the ones that
+  // pass may call (their hook not known to be empty, or not started yet for update).
+  std::vector<Component*> scratch_, fixedList_, updateList_, lateList_, guiList_;
   uint64_t collectedVersion_ = 0;  // the tree version scratch_ was collected at
   std::vector<std::function<void()>> beforeFirst_, afterLoad_;
   std::vector<std::function<void(const std::string&)>> loaded_;
