@@ -5,12 +5,13 @@
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
+#include "gameplay/muzzle.h"
 
 namespace content {
 
 void registerBalls() {
   auto& w = eng::World::get();
-  w.registerTemplate("Prefabs/ball 1", [](eng::Node& root) {
+  w.registerTemplate(BallBox::kBallPath, [](eng::Node& root) {
     root.setTag("Ball");
     root.setLayer(BallBox::kBallLayer);
     root.setSize({18, 18});
@@ -27,14 +28,14 @@ void registerBalls() {
     auto* c = root.addComponent<eng::CircleCollider>(9.0f);
     c->setMaterial(eng::PhysicsMaterial::bouncy());
   });
-  w.registerTemplate("Prefabs/Game/aimDot", [](eng::Node& root) {
+  w.registerTemplate(LineManager::kDotPath, [](eng::Node& root) {
     root.setSize({10, 10});
     auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
     img->setSprite(gp::optionalSprite("UI/Ball/dot"));
     img->setColor({1, 1, 1, 0.85f});
     img->raycastTarget = false;
   });
-  w.registerTemplate("Prefabs/Game/aimGhost", [](eng::Node& root) {
+  w.registerTemplate(LineManager::kGhostPath, [](eng::Node& root) {
     root.setSize({18, 18});
     auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
     img->setColor({1, 1, 1, 0.55f});

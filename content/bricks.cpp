@@ -105,9 +105,8 @@ void buildBrick(eng::Node& root, int code) {
 
 void registerBricks() {
   auto& w = eng::World::get();
-  for (int code = 0; code <= 10; ++code)
-    w.registerTemplate("Prefabs/Type1/type_1_" + std::to_string(code),
-                       [code](eng::Node& root) { buildBrick(root, code); });
+  for (int code = 0; code <= level::lastVariant(1); ++code)
+    w.registerTemplate(level::templatePath(1, code), [code](eng::Node& root) { buildBrick(root, code); });
 }
 
 }  // namespace content

@@ -8,6 +8,9 @@
 namespace content {
 namespace {
 
+/// An effect's picture has the effect's name.
+std::string effectSprite(const std::string& name) { return "UI/Effect/" + name; }
+
 void shards(eng::Node& root, const std::string& sprite, gp::Shape fallback) {
   for (int i = 0; i < 7; ++i) {
     eng::Node* s = root.createChild("Shard");
@@ -23,28 +26,26 @@ void shards(eng::Node& root, const std::string& sprite, gp::Shape fallback) {
 
 void registerEffects() {
   auto& w = eng::World::get();
-  w.registerTemplate("Prefabs/effect/fangkuai",
-                     [](eng::Node& root) { shards(root, "UI/Effect/fangkuai", gp::Shape::RoundRect); });
-  const std::pair<const char*, gp::Shape> triangles[] = {{"sanjiao_suikuai01", gp::Shape::TriangleBL},
-                                                         {"sanjiao_suikuai02", gp::Shape::TriangleTR},
-                                                         {"sanjiao_suikuai03", gp::Shape::TriangleTL},
-                                                         {"sanjiao_suikuai04", gp::Shape::TriangleBR}};
-  for (const auto& t : triangles) {
-    const char* name = t.first;  // plain copies: clang 14 cannot capture a structured binding
-    const gp::Shape shape = t.second;
-    w.registerTemplate(std::string("Prefabs/effect/") + name,
-                       [name, shape](eng::Node& root) { shards(root, std::string("UI/Effect/") + name, shape); });
-  }
-  w.registerTemplate("Prefabs/effect/zhadanbaozha", [](eng::Node& root) {
+  w.registerTemplate(brickfx::path(brickfx::kSquares),
+                     [](eng::Node& root) { shards(root, effectSprite(brickfx::kSquares), gp::Shape::RoundRect); });
+  // Each triangle shard's fallback shape, in the order of their names.
+  const gp::Shape corners[4] = {gp::Shape::TriangleBL, gp::Shape::TriangleTR, gp::Shape::TriangleTL,
+                                gp::Shape::TriangleBR};
+  for (int i = 0; i < 4; ++i)
+    w.registerTemplate(brickfx::path(brickfx::kTriangles[i]),
+                       [name = brickfx::kTriangles[i], shape = corners[i]](eng::Node& root) {
+                         shards(root, effectSprite(name), shape);
+                       });
+  w.registerTemplate(brickfx::path(brickfx::kBlast), [](eng::Node& root) {
     eng::Node* f = root.createChild("Flash");
     f->setSize({192, 192});
     auto* img = f->addComponent<gp::ShapeImage>(gp::Shape::Circle);
-    img->setSprite(gp::optionalSprite("UI/Effect/zhadanbaozha"));
+    img->setSprite(gp::optionalSprite(effectSprite(brickfx::kBlast)));
     if (!img->sprite()) img->setColor(eng::Color::rgb255(255, 170, 60, 200));
     img->raycastTarget = false;
     root.addComponent<BreakBurst>()->flash = true;
   });
-  w.registerTemplate("Prefabs/effect/KaiheAnimator", [](eng::Node& root) {
+  w.registerTemplate(brickfx::path(brickfx::kSlidingDoor), [](eng::Node& root) {
     auto* k = root.addComponent<KaiheAnim>();
     const char* sides[2] = {"UI/Brick/KaiheLeaf_l", "UI/Brick/KaiheLeaf_r"};
     for (int i = 0; i < 2; ++i) {
@@ -59,10 +60,10 @@ void registerEffects() {
       (i ? k->rightItem : k->leftItem) = leaf;
     }
   });
-  for (const char* name : {"tanqiu_men02_zhang", "tanqiu_men02_he"})
-    w.registerTemplate(std::string("Prefabs/effect/") + name, [name](eng::Node& root) {
+  for (const char* name : {brickfx::kDoorOpen, brickfx::kDoorShut})
+    w.registerTemplate(brickfx::path(name), [name](eng::Node& root) {
       root.setSize({64, 64});
-      auto* img = root.addComponent<eng::Image>(gp::optionalSprite(std::string("UI/Effect/") + name));
+      auto* img = root.addComponent<eng::Image>(gp::optionalSprite(effectSprite(name)));
       if (!img->sprite()) img->setColor({1, 1, 1, 0});
       img->raycastTarget = false;
     });

@@ -6,6 +6,7 @@
 #include "engine/physics.h"
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
+#include "gameplay/level_data.h"
 #include "gameplay/tools.h"
 
 namespace content {
@@ -80,12 +81,11 @@ void buildQuake(eng::Node& root) {
 
 void registerItems() {
   auto& w = eng::World::get();
-  for (int code = 0; code <= 5; ++code)
-    w.registerTemplate("Prefabs/Type2/type_2_" + std::to_string(code),
-                       [code](eng::Node& root) { buildItem(root, code); });
-  w.registerTemplate("Prefabs/effect/zhixian_shu", [](eng::Node& root) { buildLine(root, true); });
-  w.registerTemplate("Prefabs/effect/zhixian_heng", [](eng::Node& root) { buildLine(root, false); });
-  w.registerTemplate("Prefabs/effect/dizhendaoju", buildQuake);
+  for (int code = 0; code <= level::lastVariant(2); ++code)
+    w.registerTemplate(level::templatePath(2, code), [code](eng::Node& root) { buildItem(root, code); });
+  w.registerTemplate(LineEffect::kVerticalPath, [](eng::Node& root) { buildLine(root, true); });
+  w.registerTemplate(LineEffect::kHorizontalPath, [](eng::Node& root) { buildLine(root, false); });
+  w.registerTemplate(QuakeBurst::kPath, buildQuake);
 }
 
 }  // namespace content

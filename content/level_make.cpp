@@ -18,6 +18,7 @@ constexpr float kGridLeft = -335;  // centre of column 0
 constexpr float kGridTop = 552;    // centre of row 0 (IDs 1 to 11)
 // The level file's rows top down, as the editor draws them.
 constexpr level::Grid kGrid{{kGridLeft, kGridTop}, {kPitch, -kPitch}};
+constexpr const char* kCellPath = "Prefabs/Editor/cell";  // one palette or grid cell
 
 eng::Node* label(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 pos, eng::Vec2 size,
                  int fontSize, eng::Color colour = {1, 1, 1, 1}) {
@@ -99,7 +100,7 @@ void buildEditor(eng::Node& root) {
 
   eng::Node* makeNode = canvas->createChild("LevelMake");
   auto* make = makeNode->addComponent<LevelMake>();
-  make->item = "Prefabs/Editor/cell";
+  make->item = kCellPath;
 
   // The grid's markers: faint column and row bands (the grid lines), their centres the cells'.
   make->v = canvas->createChild("v");
@@ -240,7 +241,7 @@ void buildEditor(eng::Node& root) {
 
 void registerLevelMake() {
   auto& w = eng::World::get();
-  w.registerTemplate("Prefabs/Editor/cell", buildCell);
+  w.registerTemplate(kCellPath, buildCell);
   setSceneBuilder(SceneID::MakeLevel, buildEditor);
 }
 

@@ -237,20 +237,20 @@ void ZhangAiWu::OnHitCount(int n) {
 void ZhangAiWu::OnBomb() { OnHitCount(itemMakeObj ? itemMakeObj->num : 0); }
 
 std::string ZhangAiWu::breakEffect() const {
-  if (!itemMakeObj || itemMakeObj->type != 1) return "fangkuai";
+  if (!itemMakeObj || itemMakeObj->type != 1) return brickfx::kSquares;
   switch (itemMakeObj->typeID) {
     case 1:
-      return "sanjiao_suikuai01";
+      return brickfx::kTriangles[0];
     case 2:
-      return "sanjiao_suikuai04";
+      return brickfx::kTriangles[3];
     case 3:
-      return "sanjiao_suikuai02";
+      return brickfx::kTriangles[1];
     case 4:
-      return "sanjiao_suikuai03";
+      return brickfx::kTriangles[2];
     case 9:
-      return "zhadanbaozha";
+      return brickfx::kBlast;
     default:
-      return "fangkuai";
+      return brickfx::kSquares;
   }
 }
 
@@ -265,14 +265,14 @@ void ZhangAiWu::cleanItem() {
 void ZhangAiWu::AddSui(const std::string& name) {
   eng::Node* board = node()->parent();
   if (!board) return;
-  eng::NodePtr fx = EnemyPool::GetInstance().GetObj(name, "Prefabs/effect/" + name);
+  eng::NodePtr fx = EnemyPool::GetInstance().GetObj(name, brickfx::path(name));
   if (!fx) return;
   fx->setActive(true);
   eng::Node* raw = board->addChild(fx);
   raw->setLocalScale(1);
   raw->setLocalPosition(node()->localPosition());
   // The shards take the brick's colour.
-  if (itemMakeObj && itemMakeObj->image && name != "zhadanbaozha") {
+  if (itemMakeObj && itemMakeObj->image && name != brickfx::kBlast) {
     std::vector<eng::Image*> shards;
     raw->getComponentsInChildren<eng::Image>(shards, true);
     const eng::Color c = haveBreakColour_ ? breakColour_ : itemMakeObj->image->color();
@@ -289,7 +289,7 @@ void ZhangAiWu::AddSui(const std::string& name) {
 
 void ZhangAiWu::AddOpenClose(const std::string& name, eng::NodeRef& slot) {
   if (eng::lock(slot)) return;
-  eng::NodePtr fx = gdk_load::loadPrefab("Prefabs/effect/" + name);
+  eng::NodePtr fx = gdk_load::loadPrefab(brickfx::path(name));
   eng::Node* raw = node()->addChild(fx);
   raw->setLocalScale(1);
   raw->setLocalPosition(0, 0);
@@ -309,7 +309,7 @@ void ZhangAiWu::showDoor(bool open) {
   if (!itemMakeObj || itemMakeObj->type != 1) return;
   switch (itemMakeObj->typeID) {
     case 5:
-      AddOpenClose("KaiheAnimator", openObject);
+      AddOpenClose(brickfx::kSlidingDoor, openObject);
       if (auto* n = eng::lock(openObject))
         if (auto* k = n->getComponent<KaiheAnim>()) open ? k->OpenAnim() : k->CloseAnim();
       break;
@@ -318,9 +318,9 @@ void ZhangAiWu::showDoor(bool open) {
       break;
     case 10:
       if (open) {
-        AddOpenClose("tanqiu_men02_zhang", openObject);
+        AddOpenClose(brickfx::kDoorOpen, openObject);
       } else {
-        AddOpenClose("tanqiu_men02_he", closeObject);
+        AddOpenClose(brickfx::kDoorShut, closeObject);
       }
       break;
     default:

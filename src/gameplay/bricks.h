@@ -10,6 +10,22 @@
 #include "engine/tween.h"
 #include "framework/gdk_behaviour.h"
 
+/// The effects a brick shows, by name: the break shards (squares, or the triangles of the corner
+/// bricks), the bomb's blast, and the lock pictures of the sliding-door and door bricks. Their
+/// templates are "Prefabs/effect/<name>" (brickfx::path); the pool keeps the break effects under
+/// their names.
+namespace brickfx {
+inline constexpr const char* kSquares = "fangkuai";
+/// The triangle shards, 01 to 04.
+inline constexpr const char* kTriangles[4] = {"sanjiao_suikuai01", "sanjiao_suikuai02", "sanjiao_suikuai03",
+                                              "sanjiao_suikuai04"};
+inline constexpr const char* kBlast = "zhadanbaozha";
+inline constexpr const char* kSlidingDoor = "KaiheAnimator";
+inline constexpr const char* kDoorOpen = "tanqiu_men02_zhang";
+inline constexpr const char* kDoorShut = "tanqiu_men02_he";
+inline std::string path(const std::string& name) { return "Prefabs/effect/" + name; }
+}  // namespace brickfx
+
 /// The argument of an area effect raised on the board: type 0 column, 1 row, 2 row and
 /// column, 3 bomb; row and col are cell labels.
 struct EnemyData {

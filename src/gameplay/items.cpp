@@ -14,10 +14,7 @@
 #include "gameplay/gp_sound.h"
 
 namespace {
-const std::string kLinePath = "Prefabs/effect/";
 const std::string kBeams = "Beams";
-const std::string kVertical = "zhixian_shu";
-const std::string kHorizontal = "zhixian_heng";
 }  // namespace
 
 // ---- LineEffect
@@ -120,7 +117,7 @@ void SheXianBase::showLine(bool vertical, std::vector<eng::NodeRef>& idle) {
     line->setActive(true);
     if (auto* fx = line->getComponent<LineEffect>()) fx->Play(LineEffect::kState);
   } else {
-    line = layer->addChild(gdk_load::loadPrefab(kLinePath + (vertical ? kVertical : kHorizontal)));
+    line = layer->addChild(gdk_load::loadPrefab(vertical ? LineEffect::kVerticalPath : LineEffect::kHorizontalPath));
   }
   line->setLocalScale(1);
   // Along this cell's column or row, from the board's top edge down: a vertical beam is as

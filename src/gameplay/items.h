@@ -22,6 +22,9 @@
 /// (a bright core that flares and fades) follows the normalised time.
 class LineEffect : public eng::Component {
  public:
+  /// The templates of a vertical and a horizontal laser line.
+  static constexpr const char* kVerticalPath = "Prefabs/effect/zhixian_shu";
+  static constexpr const char* kHorizontalPath = "Prefabs/effect/zhixian_heng";
   static constexpr const char* kState = "tanqiu_zhixian";
   /// Seconds of game time for one play of the state.
   float duration = 0.4f;

@@ -41,6 +41,8 @@ inline constexpr float kCell = 64;
 /// Numbered-brick variants (type 1) that behave apart from their count.
 inline constexpr int kPlusMinusBrick = 7;  ///< hits count up or down by the state of its lock
 inline constexpr int kBombBrick = 9;       ///< clears its eight neighbours when it breaks
+/// The item variant (type 2) of iron: it does nothing, never sinks and never leaves.
+inline constexpr int kIronItem = 4;
 /// The numbered-brick variants that carry a lock: it opens and shuts once a turn.
 inline constexpr std::array<int, 3> kLockBricks{5, kPlusMinusBrick, 10};
 /// Whether a numbered brick of variant `typeID` carries a lock.
@@ -101,7 +103,7 @@ inline constexpr size_t kMaxFileBytes = 256 * 1024;
 inline constexpr int kMaxCount = 999999;
 inline constexpr int kMaxScore = 100000000;
 /// The highest variant of each cell family: numbered bricks 0..10, items 0..5, coloured
-/// bricks 0..24 (five colours of five shapes). 0 for an unknown family.
+/// bricks 0..24 (five colours of five shapes). -1 for an unknown family.
 int lastVariant(int type);
 
 /// Checks a level record: three ascending star scores in 0..kMaxScore; every cell at an ID in

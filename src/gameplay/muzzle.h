@@ -53,8 +53,11 @@ class SelectPointBox : public gdk_base_UI {
 class LineManager : public gdk_base_UI {
  public:
   std::vector<eng::NodeRef> balls;
-  std::string smallBall = "Prefabs/Game/aimDot";
-  std::string bigBall = "Prefabs/Game/aimGhost";
+  /// The templates of a preview dot and of the ghost ball.
+  static constexpr const char* kDotPath = "Prefabs/Game/aimDot";
+  static constexpr const char* kGhostPath = "Prefabs/Game/aimGhost";
+  std::string smallBall = kDotPath;
+  std::string bigBall = kGhostPath;
   eng::Node* bottompos = nullptr;
   eng::Node* toppos = nullptr;
   int ballnums = 60;

@@ -13,6 +13,7 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_sound.h"
+#include "gameplay/level_data.h"
 
 // ---- the bricks' side of the weakening tool
 
@@ -24,7 +25,7 @@ void ZhangAiWu::OnHitTweenty() {
     if (auto* q = fx->getComponent<QuakeBurst>()) q->Play();
     return;
   }
-  eng::NodePtr made = gdk_load::loadPrefab("Prefabs/effect/dizhendaoju");
+  eng::NodePtr made = gdk_load::loadPrefab(QuakeBurst::kPath);
   eng::Node* raw = node()->addChild(made);
   raw->setLocalScale(1);
   raw->setLocalPosition(0, 0);
@@ -134,7 +135,7 @@ void BottomIronBox::onAddIron() {
   // The blocks stand on the half away from the muzzle.
   const float side = muzzleX < 0 ? 1.0f : -1.0f;
   for (int k = 0; k < kBlocks; ++k) {
-    eng::NodePtr made = gdk_load::loadPrefab(kIronPath);
+    eng::NodePtr made = gdk_load::loadPrefab(level::templatePath(2, level::kIronItem));
     eng::Node* raw = node()->addChild(made);
     raw->setLocalScale(1);
     raw->setLocalPosition(side * (kOuterX - kStep * static_cast<float>(k)), kY);

@@ -12,6 +12,8 @@
 /// again does not replay it).
 class QuakeBurst : public eng::Component {
  public:
+  /// Its template.
+  static constexpr const char* kPath = "Prefabs/effect/dizhendaoju";
   void start() override { Play(); }
   void Play();
 };
@@ -19,7 +21,6 @@ class QuakeBurst : public eng::Component {
 /// Five iron blocks along the floor on the side away from the muzzle, for one turn.
 class BottomIronBox : public gdk_base_UI {
  public:
-  static constexpr const char* kIronPath = "Prefabs/Type2/type_2_4";
   static constexpr int kBlocks = 5;
   /// x of the block nearest the wall; each next one stands 61 units nearer the middle.
   static constexpr float kOuterX = 329;

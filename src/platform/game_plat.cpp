@@ -29,28 +29,11 @@ void traceCall(const std::string& method, const eng::ActivityArgs& args) {
 
 std::string platActionName(platActionID id) {
   switch (id) {
-    case actionGetChannelId:
-      return "actionGetChannelId";
-    case actionMobileResolution:
-      return "actionMobileResolution";
-    case action_SetGameId:
-      return "action_SetGameId";
-    case action_SetGameVersion:
-      return "action_SetGameVersion";
-    case action_CreateAdvert:
-      return "action_CreateAdvert";
-    case action_ShowAdvert:
-      return "action_ShowAdvert";
-    case action_RemoveAdvert:
-      return "action_RemoveAdvert";
-    case event_CreateAdvert:
-      return "event_CreateAdvert";
-    case event_ShowAdvert:
-      return "event_ShowAdvert";
-    case atction_GetDesignSize:
-      return "atction_GetDesignSize";
-    case action_GetAdvertType:
-      return "action_GetAdvertType";
+#define BV_PLAT_ACTION_NAME(name, code) \
+  case name:                            \
+    return #name;
+    BV_PLAT_ACTION_IDS(BV_PLAT_ACTION_NAME)
+#undef BV_PLAT_ACTION_NAME
   }
   return std::to_string(static_cast<int>(id));
 }
@@ -90,19 +73,19 @@ void BaseGamePlat::OnCallBack(const std::string& msg) {
     eng::Log::error(std::string("GameSDK dropped a callback: ") + e.what() + ": " + bridge_json::preview(msg));
     return;
   }
-  if (methodName == "login" || methodName == "switchAccount")
+  if (methodName == PlatMethod::Login || methodName == PlatMethod::SwitchAccount)
     OnLoginBack(code, data);
-  else if (methodName == "action")
+  else if (methodName == PlatMethod::Action)
     OnEventBack(code, data);
 }
 
 void BaseGamePlat::OnLoginBack(int code, const std::string& data) {
   if (code == 1) ParseLoginMsg(data);
-  raise("login", code, data);
+  raise(PlatMethod::Login, code, data);
   UpdateChannel();
 }
 
-void BaseGamePlat::OnEventBack(int code, const std::string& data) { raise("action", code, data); }
+void BaseGamePlat::OnEventBack(int code, const std::string& data) { raise(PlatMethod::Action, code, data); }
 
 void BaseGamePlat::UpdateChannel() {
   _channel = DoAction(actionGetChannelId, "");
@@ -149,21 +132,21 @@ void BaseGamePlat::raise(const std::string& methodName, int code, const std::str
 GamePlatAndroid::GamePlatAndroid() : jo_(eng::currentActivity()) {}
 
 void GamePlatAndroid::Login(bool) {
-  eng::ActivityArgs args{_listingName, std::string("OnCallBack"), int64_t{0}};
-  traceCall("login", args);
-  Common::SafeCall([&] { need(jo_)->call("login", args); });
+  eng::ActivityArgs args{_listingName, std::string(PlatMethod::CallBack), int64_t{0}};
+  traceCall(PlatMethod::Login, args);
+  Common::SafeCall([&] { need(jo_)->call(PlatMethod::Login, args); });
 }
 
 void GamePlatAndroid::SwitchAccount() {
-  eng::ActivityArgs args{_listingName, std::string("OnCallBack"), int64_t{1}};
-  traceCall("switchAccount", args);
-  Common::SafeCall([&] { need(jo_)->call("switchAccount", args); });
+  eng::ActivityArgs args{_listingName, std::string(PlatMethod::CallBack), int64_t{1}};
+  traceCall(PlatMethod::SwitchAccount, args);
+  Common::SafeCall([&] { need(jo_)->call(PlatMethod::SwitchAccount, args); });
 }
 
 std::string GamePlatAndroid::DoAction(platActionID id, const std::string& str) {
-  eng::ActivityArgs args{_listingName, std::string("OnCallBack"), static_cast<int32_t>(id), str, int64_t{3}};
-  traceCall("action", args);
+  eng::ActivityArgs args{_listingName, std::string(PlatMethod::CallBack), static_cast<int32_t>(id), str, int64_t{3}};
+  traceCall(PlatMethod::Action, args);
   std::string result;
-  Common::SafeCall([&] { result = need(jo_)->callString("action", args); }, [&] { result = ""; });
+  Common::SafeCall([&] { result = need(jo_)->callString(PlatMethod::Action, args); }, [&] { result = ""; });
   return result;
 }

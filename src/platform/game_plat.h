@@ -9,19 +9,33 @@
 
 #include "engine/activity.h"
 
-/// Action and event ids of the host's SDK layer that this channel uses.
+/// The methods of the host's SDK layer this adapter calls, which are also the "methodName" of
+/// the answers, and the message the answers come back as.
+struct PlatMethod {
+  static constexpr const char* Login = "login";
+  static constexpr const char* SwitchAccount = "switchAccount";
+  static constexpr const char* Action = "action";
+  static constexpr const char* CallBack = "OnCallBack";
+};
+
+/// Action and event ids of the host's SDK layer that this channel uses (name, code).
+#define BV_PLAT_ACTION_IDS(X)   \
+  X(actionGetChannelId, 11)     \
+  X(actionMobileResolution, 21) \
+  X(action_SetGameId, 127)      \
+  X(action_SetGameVersion, 128) \
+  X(action_CreateAdvert, 135)   \
+  X(action_ShowAdvert, 136)     \
+  X(action_RemoveAdvert, 143)   \
+  X(event_CreateAdvert, 145)    \
+  X(event_ShowAdvert, 146)      \
+  X(atction_GetDesignSize, 157) \
+  X(action_GetAdvertType, 159)
+
 enum platActionID : int32_t {
-  actionGetChannelId = 11,
-  actionMobileResolution = 21,
-  action_SetGameId = 127,
-  action_SetGameVersion = 128,
-  action_CreateAdvert = 135,
-  action_ShowAdvert = 136,
-  action_RemoveAdvert = 143,
-  event_CreateAdvert = 145,
-  event_ShowAdvert = 146,
-  atction_GetDesignSize = 157,
-  action_GetAdvertType = 159,
+#define BV_PLAT_ACTION_ENUM(name, code) name = code,
+  BV_PLAT_ACTION_IDS(BV_PLAT_ACTION_ENUM)
+#undef BV_PLAT_ACTION_ENUM
 };
 /// The enumeration name of an id ("action_ShowAdvert"), or its number for others.
 std::string platActionName(platActionID id);

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "platform/bridge_json.h"
+#include "platform/game_plat.h"
 #include "platform/game_sdk.h"
 #include "platform/platform_hooks.h"
 #include "platform/sdk_debuger.h"
@@ -62,7 +63,7 @@ std::string GFW_Advert::GetDesignSize() { return GameSDK::GamePlat().DoAction(ac
 std::string GFW_Advert::GetScale() { return GameSDK::GamePlat().DoAction(atction_GetDesignSize, ""); }
 
 void GFW_Advert::onPlatEvent(const std::string& methodName, int code, const std::string& data) {
-  if (methodName != "action") return;
+  if (methodName != PlatMethod::Action) return;
   if (code != event_CreateAdvert && code != event_ShowAdvert) return;
   nlohmann::json obj;
   try {

@@ -1,6 +1,7 @@
 #include "platform/gfw_login.h"
 
 #include "platform/bridge_json.h"
+#include "platform/game_plat.h"
 #include "platform/game_sdk.h"
 #include "platform/sdk_debuger.h"
 #include "platform/sdk_internal.h"
@@ -54,7 +55,7 @@ bool GFW_Login::ParseLoginMsg(const std::string& loginMsg) {
 }
 
 void GFW_Login::onPlatEvent(const std::string& methodName, int code, const std::string& data) {
-  if (methodName != "login") return;
+  if (methodName != PlatMethod::Login) return;
   bool ok = false;
   std::string text;
   if (code != 1) {

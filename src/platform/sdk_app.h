@@ -3,6 +3,7 @@
 
 #include "engine/messages.h"
 #include "engine/node.h"
+#include "platform/game_plat.h"
 
 /// The component on "GameSDK": routes SDK logs and preferences, runs the main-thread queue,
 /// and receives the host's answers (engine message "OnCallBack").
@@ -18,5 +19,5 @@ class App : public eng::Component {
  private:
   bool owner_ = false;
   int logSub_ = 0;
-  eng::MessageSlot slot_{this, "OnCallBack", [this](const std::string& m) { OnCallBack(m); }};
+  eng::MessageSlot slot_{this, PlatMethod::CallBack, [this](const std::string& m) { OnCallBack(m); }};
 };

@@ -224,6 +224,23 @@ TEST_F(GameSdkTest, ActionsCallTheActivityWithTheListingName) {
   EXPECT_EQ(plat.DoAction(actionMobileResolution), "");
 }
 
+// The ids travel as numbers and are logged by their names (the host's own spelling kept).
+TEST(PlatActionIds, CodesAndNames) {
+  const struct {
+    platActionID id;
+    int code;
+    const char* name;
+  } cases[] = {
+      {actionGetChannelId, 11, "actionGetChannelId"},        {action_SetGameId, 127, "action_SetGameId"},
+      {action_ShowAdvert, 136, "action_ShowAdvert"},         {event_ShowAdvert, 146, "event_ShowAdvert"},
+      {atction_GetDesignSize, 157, "atction_GetDesignSize"}, {action_GetAdvertType, 159, "action_GetAdvertType"},
+      {static_cast<platActionID>(999), 999, "999"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(static_cast<int>(c.id), c.code) << c.name;
+    EXPECT_EQ(platActionName(c.id), c.name);
+  }
+}
+
 TEST_F(GameSdkTest, AdvertEventsFindTheirCallbacks) {
   auto* ad = GameSDK::ModuleMgr().Module<GFW_Advert>();
   ASSERT_NE(ad, nullptr);

@@ -18,6 +18,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/world.h"
+#include "platform/game_plat.h"
 #include "platform/game_sdk.h"
 #include "platform/sdk_manager.h"
 #include "platform/velsk_interface.h"
@@ -276,7 +277,7 @@ void DesktopHost::request(int code, const std::string& msg) {
 void DesktopHost::call(const std::string& method, const eng::ActivityArgs& args) {
   if (method == AndroidMethod::Request) {
     request(argInt(args, 0), argString(args, 1));
-  } else if (method == "login" || method == "switchAccount") {
+  } else if (method == PlatMethod::Login || method == PlatMethod::SwitchAccount) {
     std::string listing = argString(args, 0), back = argString(args, 1);
     later(settings.loginDelay, [listing, back, method] {
       nlohmann::json data{{"ret", 1}, {"userId", 1}, {"accountName", "desktop"}};
@@ -297,7 +298,7 @@ bool DesktopHost::callBool(const std::string& method, const eng::ActivityArgs&) 
 }
 
 std::string DesktopHost::callString(const std::string& method, const eng::ActivityArgs& args) {
-  if (method != "action") throw eng::Error("java.lang.NoSuchMethodError: " + method);
+  if (method != PlatMethod::Action) throw eng::Error("java.lang.NoSuchMethodError: " + method);
   std::string listing = argString(args, 0), back = argString(args, 1);
   int id = argInt(args, 2);
   std::string payload = argString(args, 3);
@@ -306,8 +307,10 @@ std::string DesktopHost::callString(const std::string& method, const eng::Activi
     nlohmann::json data{{"ret", 1}};
     if (in.is_object() && in.contains("placementId")) data["placementId"] = in["placementId"];
     if (in.is_object() && in.contains("appAdTypes")) data["adType"] = in["appAdTypes"];
-    nlohmann::json rec{
-        {"methodName", "action"}, {"callbackId", 0}, {"data", data.dump()}, {"errorCode", std::to_string(event)}};
+    nlohmann::json rec{{"methodName", PlatMethod::Action},
+                       {"callbackId", 0},
+                       {"data", data.dump()},
+                       {"errorCode", std::to_string(event)}};
     later(settings.resultDelay, [listing, back, text = rec.dump()] { eng::sendMessage(listing, back, text); });
   };
   switch (id) {
