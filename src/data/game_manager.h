@@ -36,8 +36,9 @@ class GameManager : public gdk_game_manager {
   /// It grants nothing: grant the reward first (GameSceneModule::OnGainTools).
   static void showAddCoinAlert(int coin, int ID);
   /// Shows the multi-reward alert with up to three of `dayInfo` (rewardType, rewardCount);
-  /// its confirm button grants those through GameSceneModule::OnGainTools.
-  static void showRewardsAlert(const std::vector<DayModel>& dayInfo);
+  /// its confirm button grants those through GameSceneModule::OnGainTools and runs `alsoSaved`,
+  /// in one store transaction. False when this build has no such alert (nothing is shown).
+  static bool showRewardsAlert(const std::vector<DayModel>& dayInfo, std::function<void()> alsoSaved = {});
 
   // ---- configuration tables (start-up loading)
   static void setGameConfig(const GameConfigModel& c) { GameData::gameConfig = c; }

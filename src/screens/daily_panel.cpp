@@ -230,24 +230,29 @@ void DailyPanel::signIn() {
       eng::Log::error("Jsons/Days/Daily.json has no reward for day " + std::to_string(curSignDay));
   }
   // The sign-in and the day's reward are one saved change: a run cut short in between keeps
-  // neither. The seventh day's rewards wait for the alert's confirm, which grants them together.
-  gdk_localStorage::transaction([&] {
-    if (recordDamaged_) {
+  // neither. The seventh day's rewards wait for the alert's confirm, so the seventh sign-in is
+  // saved there, with them: a run cut short while the alert shows leaves the day on offer.
+  const bool damaged = recordDamaged_;
+  const std::vector<int> trusted = record_;
+  const int day = curSignDay;
+  auto saveSignIn = [damaged, trusted, day, reward] {
+    if (damaged) {
       // The damaged text gives way to what of it could be trusted, plus today.
-      eng::Log::warning("dailyRecod: the damaged record is replaced by " + nlohmann::json(record_).dump() +
+      eng::Log::warning("dailyRecod: the damaged record is replaced by " + nlohmann::json(trusted).dump() +
                         " and today's sign-in");
-      GameData::setDailyRecodList(record_);
+      GameData::setDailyRecodList(trusted);
     }
-    GameManager::OnSignDay(curSignDay);
+    GameManager::OnSignDay(day);
     if (reward) gp::module<GameSceneModule>().OnGainTools(reward->rewardType, reward->rewardCount);
-  });
+  };
+  if (curSignDay != DailyPanelModule::kCycle || !GameManager::showRewardsAlert(GameData::Days7Array, saveSignIn))
+    gdk_localStorage::transaction(saveSignIn);
   recordDamaged_ = false;
   record_.push_back(DailyPanelModule::todayOfYear());
   bSigned = true;
   GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::to_string(curSignDay));
 
   if (curSignDay == DailyPanelModule::kCycle) {
-    GameManager::showRewardsAlert(GameData::Days7Array);
     if (sevenItemBox) {
       sevenItemBox->setSigned(true);
       sevenItemBox->setOffered(false);

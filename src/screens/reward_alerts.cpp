@@ -69,6 +69,7 @@ void RewardsAlert::OnConfirmClick() {
   auto& stock = gp::module<GameSceneModule>();
   // The rewards shown together are saved together.
   gdk_localStorage::transaction([&] {
+    if (alsoSaved) alsoSaved();
     for (size_t i = 0; i < kShown && i < rewardInfos.size(); ++i)
       stock.OnGainTools(rewardInfos[i].rewardType, rewardInfos[i].rewardCount);
   });
@@ -204,8 +205,12 @@ void GameManager::showAddCoinAlert(int coin, int ID) {
   if (auto* a = n ? n->getComponent<RewardCoinAlert>() : nullptr) a->OnData(std::to_string(coin), ID);
 }
 
-void GameManager::showRewardsAlert(const std::vector<DayModel>& dayInfo) {
-  if (!screens::available(AlertID::REWARD_S_ALERT, "GameManager")) return;
+bool GameManager::showRewardsAlert(const std::vector<DayModel>& dayInfo, std::function<void()> alsoSaved) {
+  if (!screens::available(AlertID::REWARD_S_ALERT, "GameManager")) return false;
   eng::Node* n = gdk_game_manager::showAlert(AlertID::REWARD_S_ALERT);
-  if (auto* a = n ? n->getComponent<RewardsAlert>() : nullptr) a->OnData(dayInfo);
+  auto* a = n ? n->getComponent<RewardsAlert>() : nullptr;
+  if (!a) return false;
+  a->OnData(dayInfo);
+  a->alsoSaved = std::move(alsoSaved);
+  return true;
 }

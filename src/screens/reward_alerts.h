@@ -8,6 +8,7 @@
 //   GameManager::showAddCoinAlert(100, rewards::kCoins);      // after granting the coins
 //   GameManager::showRewardsAlert(days);                      // grants on its confirm button
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,13 @@ class RewardsAlert : public gdk_base_alert_layer {
   std::array<RewardItem*, kShown> rewardItems{};
   /// The rewards as handed over; only the first three are shown and granted.
   std::vector<DayModel> rewardInfos;
+  /// Saved together with the rewards at the confirm (the sign-in that earned them).
+  std::function<void()> alsoSaved;
 
   /// Shows one box per reward (at most three) with its amount and icon; hides the others.
   void OnData(const std::vector<DayModel>& daysInfo);
-  /// Grants the shown rewards through the tool stock (OnGainTools), as one saved change, and
-  /// closes. A second press grants nothing more.
+  /// Grants the shown rewards through the tool stock (OnGainTools) and runs alsoSaved, as one
+  /// saved change, and closes. A second press grants nothing more.
   void OnConfirmClick();
 
  private:

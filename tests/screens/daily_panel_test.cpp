@@ -307,7 +307,7 @@ TEST_F(DailyPanelTest, TheSeventhDayGrantsItsThreeRewardsAndTheEighthStartsAgain
   EXPECT_EQ(p->curSignDay, 7);
   EXPECT_EQ(marks(p), signedUpTo(6));
   signWith(p, "1");
-  EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105,140]");
+  EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105]") << "saved with the rewards, at the confirm";
   EXPECT_EQ(marks(p), signedUpTo(7));
   EXPECT_EQ(signRecords(), std::vector<std::string>{"7"});
   EXPECT_TRUE(alertsShown<RewardCoinAlert>().empty());
@@ -320,8 +320,11 @@ TEST_F(DailyPanelTest, TheSeventhDayGrantsItsThreeRewardsAndTheEighthStartsAgain
   EXPECT_EQ(GameData::coin(), 10) << "nothing is granted before the confirm";
   EXPECT_EQ(GameData::toolCount(5), 0);
 
+  const long long commits = eng::Prefs::get().commits();
   press(a->node(), "BtnConfirm");
   frames(30);
+  EXPECT_EQ(eng::Prefs::get().commits() - commits, 1) << "the sign-in and its three rewards are one saved change";
+  EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105,140]");
   EXPECT_EQ(GameData::coin(), 310);
   EXPECT_EQ(GameData::toolCount(5), 2);
   EXPECT_EQ(GameData::toolCount(7), 1);
@@ -336,6 +339,30 @@ TEST_F(DailyPanelTest, TheSeventhDayGrantsItsThreeRewardsAndTheEighthStartsAgain
   signWith(p, "1");
   EXPECT_EQ(GameData::dailyRecod(), "[141]");
   EXPECT_EQ(GameData::coin(), 360);
+}
+
+TEST_F(DailyPanelTest, ARunEndedWhileTheSeventhDayAlertShowsLeavesTheSeventhDayOnOffer) {
+  today(2026, 5, 20);  // day 140
+  GameData::setDailyRecod("[100,101,102,103,104,105]");
+  GameData::setCoin(10);
+  signWith(open(), "1");
+  auto first = alertsShown<RewardsAlert>();
+  ASSERT_EQ(first.size(), 1u);
+  first[0]->close();  // the run ends before the confirm: nothing of the seventh day was saved
+  closeAll();
+  EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105]");
+  EXPECT_EQ(GameData::coin(), 10);
+
+  auto* p = open();
+  EXPECT_EQ(p->curSignDay, 7);
+  EXPECT_FALSE(p->bSigned) << "the seventh day is offered again";
+  signWith(p, "1");
+  auto shown = alertsShown<RewardsAlert>();
+  ASSERT_EQ(shown.size(), 1u);
+  press(shown[0]->node(), "BtnConfirm");
+  frames(30);
+  EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105,140]");
+  EXPECT_EQ(GameData::coin(), 310);
 }
 
 TEST_F(DailyPanelTest, ADamagedRecordIsOneErrorAndThePanelGoesByWhatCanBeRead) {
