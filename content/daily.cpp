@@ -22,39 +22,42 @@ const std::string kItemPath = "Prefabs/Items/Daily/DailyItem";
 const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
 const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 
-/// A day entry, 170 x 210: "第N天" on top, the reward's icon, "x count", the check badge.
+/// A day entry, 170 x 200: "第N天" on top, the reward's icon, "x count", the check badge.
 void buildDayItem(eng::Node& root) {
-  root.setSize({170, 210});
+  root.setSize({170, 200});
   auto* item = root.addComponent<DailyItem>();
-  item->card = picture(&root, "Card", "UI/Sign/day_future", {0, 0}, {170, 210}, eng::Color::rgb255(60, 64, 120));
+  item->card = picture(&root, "Card", "UI/Sign/day_future", {0, 0}, {170, 200}, eng::Color::rgb255(60, 64, 120));
   item->cardFuture = "UI/Sign/day_future";
   item->cardToday = "UI/Sign/day_today";
   item->cardSigned = "UI/Sign/day_claimed";
-  item->dayText = label(&root, "DayText", "第1天", 28, {0, 78}, {160, 40});
+  item->dayText = label(&root, "DayText", "第1天", 28, {0, 74}, {160, 40});
   item->image = picture(&root, "Icon", "UI/Common/common_zs", {0, 4}, {96, 96}, kGold);
-  item->textIndex = label(&root, "Count", "x0", 30, {0, -72}, {160, 40}, kGold);
+  item->textIndex = label(&root, "Count", "x0", 30, {0, -68}, {160, 40}, kGold);
   item->qdImage = picture(&root, "Signed", "UI/Sign/check", {46, -30}, {64, 64}, eng::Color::rgb255(80, 200, 120));
   item->qdImage->node()->setActive(false);
 }
 
-/// The seventh-day box, 570 x 200: its title, three reward slots, its glow and check badge.
+/// The seventh-day box, 570 x 190: its title, three reward slots, its glow and check badge; its
+/// card turns gold only while the seventh day is on offer, as a day entry's does.
 DailySevenItem* buildSevenBox(eng::Node* parent) {
-  eng::Node* box = place(parent->createChild("SevenItemBox"), 0, -210);
-  box->setSize({570, 200});
+  eng::Node* box = place(parent->createChild("SevenItemBox"), 0, -212);
+  box->setSize({570, 190});
   auto* seven = box->addComponent<DailySevenItem>();
   eng::Node* glow = place(box->createChild("Glow"), 0, 0);
   glow->setSize({640, 280});
   spriteImage(glow, "UI/Common/glow", eng::Color(1, 0.85f, 0.3f, 0.55f))->raycastTarget = false;
   seven->glow = glow;
   glow->setActive(false);
-  auto* card = picture(box, "Card", "UI/Sign/day_today", {0, 0}, {570, 200}, eng::Color::rgb255(120, 70, 160));
-  card->setColor(eng::Color(1, 0.9f, 0.75f, 1));
-  label(box, "DayText", "第7天 大礼", 32, {0, 72}, {400, 44});
+  seven->card = picture(box, "Card", "UI/Sign/day_future", {0, 0}, {570, 190}, eng::Color::rgb255(120, 70, 160));
+  seven->cardFuture = "UI/Sign/day_future";
+  seven->cardToday = "UI/Sign/day_today";
+  seven->cardSigned = "UI/Sign/day_claimed";
+  label(box, "DayText", "第7天 大礼", 32, {0, 68}, {400, 44});
   for (int i = 0; i < 3; ++i) {
     const float x = -170.0f + 170.0f * static_cast<float>(i);
     seven->imageIcons.push_back(
-        picture(box, ("Icon" + std::to_string(i)).c_str(), "UI/Common/common_zs", {x, -2}, {96, 96}, kGold));
-    seven->iconText.push_back(label(box, ("Count" + std::to_string(i)).c_str(), "x0", 30, {x, -70}, {150, 40}, kGold));
+        picture(box, ("Icon" + std::to_string(i)).c_str(), "UI/Common/common_zs", {x, -4}, {96, 96}, kGold));
+    seven->iconText.push_back(label(box, ("Count" + std::to_string(i)).c_str(), "x0", 30, {x, -66}, {150, 40}, kGold));
   }
   seven->qdImage = picture(box, "Signed", "UI/Sign/check", {230, 50}, {72, 72}, eng::Color::rgb255(80, 200, 120));
   seven->qdImage->node()->setActive(false);
@@ -62,26 +65,28 @@ DailySevenItem* buildSevenBox(eng::Node* parent) {
 }
 
 void buildDailyLayer(eng::Node& root) {
-  const eng::Vec2 size{640, 960};
+  // 900 high: the ribbon stays clear of the lobby's top bar and the card ends above the
+  // labels of the lobby's buttons.
+  const eng::Vec2 size{640, 900};
   panelCard(root, size, "每日签到");
-  label(&root, "Tip", "每天签到领奖励, 第七天领取大礼", 26, {0, 388}, {560, 44}, kSoft);
+  label(&root, "Tip", "每天签到领奖励, 第七天领取大礼", 26, {0, 360}, {560, 44}, kSoft);
 
   auto* p = root.addComponent<DailyPanel>();
   p->itemPath = kItemPath;
   p->columns = 3;
-  p->step = {190, 230};
-  eng::Node* content = place(root.createChild("ScrollContent"), 0, 150);
-  content->setSize({580, 460});
+  p->step = {190, 220};
+  eng::Node* content = place(root.createChild("ScrollContent"), 0, 118);
+  content->setSize({580, 420});
   p->scrollContent = content;
   eng::Node* proto = content->addChild(eng::World::get().instantiate(kItemPath));
   proto->setName("RowItemBox");
-  place(proto, -190, 115);
+  place(proto, -190, 110);
   p->rowItemBox = proto;
   p->sevenItemBox = buildSevenBox(&root);
 
-  eng::Node* sign = button(&root, "BtnSign", "看视频签到", {340, 100}, "UI/Common/btn_green",
+  eng::Node* sign = button(&root, "BtnSign", "看视频签到", {340, 90}, "UI/Common/btn_green",
                            eng::Color::rgb255(60, 190, 110), [p] { p->OnSignClick(); });
-  place(sign, 0, -384);
+  place(sign, 0, -370);
   if (eng::Node* t = sign->findChildDirect("Text")) t->setLocalPosition(26, 3);
   eng::Node* icon = place(sign->createChild("Icon"), -120, 2);
   icon->setSize({56, 56});

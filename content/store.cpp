@@ -33,11 +33,11 @@ eng::Node* iconButton(eng::Node* parent, const char* name, const std::string& te
   return b;
 }
 
-/// An entry, 600 x 130: the ball on a disk, its name and size, and the three buttons of which
+/// An entry, 600 x 116: the ball on a disk, its name and size, and the three buttons of which
 /// one shows at a time.
 void buildStoreItem(eng::Node& root) {
-  root.setSize({600, 130});
-  root.addComponent<eng::LayoutElement>()->preferredHeight = 130;
+  root.setSize({600, 116});
+  root.addComponent<eng::LayoutElement>()->preferredHeight = 116;
   auto* item = root.addComponent<StoreItem>();
   eng::Node* card = root.createChild("Card");
   card->stretchToParent();
@@ -47,7 +47,7 @@ void buildStoreItem(eng::Node& root) {
   item->cardUsed = "UI/Store/item_bg_used";
 
   eng::Node* disk = place(root.createChild("BallDisk"), -225, 0);
-  disk->setSize({100, 100});
+  disk->setSize({96, 96});
   spriteImage(disk, "UI/Common/disk_white", eng::Color(1, 1, 1, 0.12f))->setColor(eng::Color(0, 0, 0, 0.3f));
   eng::Node* ball = place(root.createChild("ImageBall"), -225, 0);
   ball->setSize({72, 72});
@@ -68,16 +68,18 @@ void buildStoreItem(eng::Node& root) {
 }
 
 void buildStoreLayer(eng::Node& root) {
-  const eng::Vec2 size{660, 1040};
+  // 900 high: the ribbon stays clear of the top bars and the card ends above the labels of the
+  // lobby's buttons.
+  const eng::Vec2 size{660, 900};
   panelCard(root, size, "皮肤商店");
-  label(&root, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 430}, {560, 44}, kSoft);
+  label(&root, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 366}, {560, 44}, kSoft);
 
   auto* p = root.addComponent<StorePanel>();
   p->itemPath = kItemPath;
   eng::Node* content = place(root.createChild("ScrollContent"), 0, -30);
-  content->setSize({600, 860});
+  content->setSize({600, 740});
   auto* stack = content->addComponent<eng::VerticalLayoutGroup>();
-  stack->spacing = 12;
+  stack->spacing = 10;
   stack->childAlignment = eng::TextAlign::UpperCenter;
   p->scrollContent = content;
   eng::Node* proto = content->addChild(eng::World::get().instantiate(kItemPath));

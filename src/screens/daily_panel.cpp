@@ -133,10 +133,22 @@ void DailySevenItem::OnData(const std::vector<DayModel>& list, bool isSign) {
   }
 }
 
-void DailySevenItem::setSigned(bool on) { show(qdImage, on); }
+void DailySevenItem::setSigned(bool on) {
+  signed_ = on;
+  show(qdImage, on);
+  refreshCard();
+}
 
 void DailySevenItem::setOffered(bool on) {
+  offered_ = on;
   if (glow) glow->setActive(on);
+  refreshCard();
+}
+
+void DailySevenItem::refreshCard() {
+  if (!card) return;
+  const std::string& path = signed_ ? cardSigned : offered_ ? cardToday : cardFuture;
+  if (!path.empty()) card->setSprite(gdk_game_manager::loadSprite(path));
 }
 
 // ---- DailyPanel

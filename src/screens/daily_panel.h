@@ -97,10 +97,18 @@ class DailySevenItem : public gdk_base_layer {
   std::vector<eng::Text*> iconText;
   /// Optional glow shown while the seventh day is on offer.
   eng::Node* glow = nullptr;
+  /// Optional: the box's card, and its pictures while the day is still to come, on offer and
+  /// signed (as a day entry's).
+  eng::Image* card = nullptr;
+  std::string cardFuture, cardToday, cardSigned;
 
   void OnData(const std::vector<DayModel>& rewards, bool isSign);
   void setSigned(bool on);
   void setOffered(bool on);
+
+ private:
+  bool signed_ = false, offered_ = false;
+  void refreshCard();
 };
 
 /// The sign-in panel.

@@ -180,6 +180,7 @@ TEST_F(DailyPanelTest, AFreshPlayerIsOfferedDayOneAndSignsItByAWatchedVideo) {
   EXPECT_EQ(p->daysItem[1]->image->node()->rectSize().x, 96) << "icons at their native size";
   EXPECT_EQ(p->sevenItemBox->iconText[1]->text(), "x2");
   EXPECT_EQ(p->sevenItemBox->imageIcons[2]->sprite()->path(), "UI/Game/dj_4");
+  EXPECT_EQ(p->sevenItemBox->card->sprite()->path(), "UI/Sign/day_future") << "the seventh day is not on offer yet";
 
   signWith(p, "1");
   EXPECT_EQ(GameData::dailyRecod(), "[45]");
@@ -306,9 +307,11 @@ TEST_F(DailyPanelTest, TheSeventhDayGrantsItsThreeRewardsAndTheEighthStartsAgain
   auto* p = open();
   EXPECT_EQ(p->curSignDay, 7);
   EXPECT_EQ(marks(p), signedUpTo(6));
+  EXPECT_EQ(p->sevenItemBox->card->sprite()->path(), "UI/Sign/day_today");
   signWith(p, "1");
   EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105]") << "saved with the rewards, at the confirm";
   EXPECT_EQ(marks(p), signedUpTo(7));
+  EXPECT_EQ(p->sevenItemBox->card->sprite()->path(), "UI/Sign/day_claimed");
   EXPECT_EQ(signRecords(), std::vector<std::string>{"7"});
   EXPECT_TRUE(alertsShown<RewardCoinAlert>().empty());
   auto shown = alertsShown<RewardsAlert>();
