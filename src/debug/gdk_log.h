@@ -2,11 +2,13 @@
 // The framework's levelled logger and safe-call wrapper. gdk_log hands each message that
 // passes the current level to whoever subscribed; nothing in the game logs through it, it is
 // there for development code. gdk_safeCall runs a call that must never throw.
-// (The SDK side has the same pair: Debuger and Common in platform/sdk_debuger.h.)
+// Both stand on framework/levelled_log.h, as do the SDK side's Debuger and Common.
 #include <cstdint>
 #include <functional>
 #include <source_location>
 #include <string>
+
+#include "framework/levelled_log.h"
 
 // Where a call comes from. clang 14 with this standard library has no std::source_location
 // (the fuzzing build uses it); there the function's plain name stands in.
@@ -22,9 +24,9 @@ struct gdk_source_location {
 
 class gdk_log {
  public:
-  enum class LogType { error = 0, warning = 1, info = 2, debug = 3 };
+  using LogType = LevelledLog::Level;
   /// Subscribers receive (method name, message): "logDebug", "log", "logWarning", "logError".
-  using Subscriber = std::function<void(const std::string& method, const std::string& msg)>;
+  using Subscriber = LevelledLog::Subscriber;
 
   /// Each passes `msg` on when the current level is at least debug, info, warning or error.
   /// A subscriber that throws never disturbs the caller (the call runs inside gdk_safeCall).

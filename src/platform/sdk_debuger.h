@@ -1,18 +1,20 @@
 #pragma once
 // The SDK side's levelled logger and safe-call wrapper, used by the second platform channel.
-// Debuger hands each message to its subscribers; Common runs calls that must not throw and
-// keeps the queue of calls handed to the main thread.
+// Debuger hands each message to its subscribers (a hub of its own, framework/levelled_log.h);
+// Common runs calls that must not throw and keeps the queue of calls handed to the main thread.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 
+#include "framework/levelled_log.h"
+
 class Debuger {
  public:
-  enum class LogType { error = 0, warning = 1, info = 2, debug = 3 };
+  using LogType = LevelledLog::Level;
   /// Subscribers receive (method name, message): "logDebug", "log", "logWarning", "logError".
-  using Subscriber = std::function<void(const std::string& method, const std::string& msg)>;
+  using Subscriber = LevelledLog::Subscriber;
 
   static void LogDebug(const std::string& msg);
   static void Log(const std::string& msg);
@@ -25,9 +27,6 @@ class Debuger {
   static void unsubscribe(int id);
   /// Whole milliseconds since the class was first used.
   static int64_t Tick();
-
- private:
-  static void emit(LogType need, const char* method, const std::string& msg);
 };
 
 class Common {

@@ -1,4 +1,4 @@
-// The levelled logger and the safe-call wrapper of the framework side.
+// The levelled loggers and the safe-call wrapper.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "debug/gdk_log.h"
+#include "platform/sdk_debuger.h"
 
 namespace {
 class GdkLogTest : public ::testing::Test {
@@ -56,6 +57,24 @@ TEST_F(GdkLogTest, AThrowingSubscriberDoesNotReachTheCallerAndLeftSubscribersHea
   got.clear();
   gdk_log::LogError("nobody listens");
   EXPECT_TRUE(got.empty());
+}
+
+// The SDK side's logger stands on the same hub code but is a hub of its own: its level and its
+// subscribers are not the framework's.
+TEST_F(GdkLogTest, TheSdkSideLoggerIsAHubOfItsOwn) {
+  std::vector<std::string> sdk;
+  const int id =
+      Debuger::subscribe([&](const std::string& method, const std::string& msg) { sdk.push_back(method + ":" + msg); });
+  Debuger::SetLogType(Debuger::LogType::error);
+  EXPECT_EQ(gdk_log::mLogType(), gdk_log::LogType::info);
+  gdk_log::Log("framework");
+  Debuger::Log("below its level");
+  Debuger::LogError("sdk");
+  Debuger::unsubscribe(id);
+  Debuger::SetLogType(Debuger::LogType::info);
+  Debuger::LogError("after leaving");
+  EXPECT_EQ(got, std::vector<std::string>{"log:framework"});
+  EXPECT_EQ(sdk, std::vector<std::string>{"logError:sdk"});
 }
 
 TEST(GdkSafeCall, TheErrorHandlerRunsOnlyWhenTheCallThrowsAndNothingEscapes) {
