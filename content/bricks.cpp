@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/level_data.h"
+#include "widgets.h"
 
 namespace content {
 namespace {
@@ -83,11 +84,7 @@ void buildBrick(eng::Node& root, int code) {
   label->setSize({60, 40});
   const eng::Vec2 off = labelOffset(code);
   label->setLocalPosition(off.x, off.y);
-  auto* text = label->addComponent<eng::Text>("1", (code >= 1 && code <= 4) || code == level::kBombBrick ? 20 : 26);
-  text->style().bold = true;
-  text->style().outline = 2;
-  text->style().outlineColor = eng::Color{0, 0, 0, 0.55f};
-  text->style().wrap = false;
+  auto* text = outlinedText(label, "1", (code >= 1 && code <= 4) || code == level::kBombBrick ? 20 : 26, 0.55f);
   im->text = text;
   root.addComponent<EnemyArray>();
   if (level::hasLock(code)) root.addComponent<LockLock>();

@@ -83,11 +83,7 @@ void buildCell(eng::Node& root) {
   im->type = 0;
   eng::Node* num = root.createChild("Num");
   num->setSize({42, 30});
-  auto* t = num->addComponent<eng::Text>("", 18);
-  t->style().bold = true;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, 0.6f);
-  t->style().wrap = false;
+  auto* t = outlinedText(num, "", 18, 0.6f);
   t->setEnabled(false);
   im->text = t;
 }

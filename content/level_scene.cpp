@@ -15,15 +15,6 @@
 namespace content {
 namespace {
 
-eng::Text* boldText(eng::Node* n, const std::string& text, int size) {
-  auto* t = n->addComponent<eng::Text>(text, size);
-  t->style().bold = true;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, 0.45f);
-  t->style().wrap = false;
-  return t;
-}
-
 void buildLevelItem(eng::Node& root) {
   root.setSize({LevelPanel::kCellWidth - 8, LevelPanel::kCellHeight - 8});
   auto* item = root.addComponent<LevelItem>();
@@ -38,7 +29,7 @@ void buildLevelItem(eng::Node& root) {
   eng::Node* num = bg->createChild("TextIndex");
   num->stretchToParent();
   num->setLocalPosition(0, 2);
-  item->textIndex = boldText(num, "0", 40);
+  item->textIndex = outlinedText(num, "0", 40);
 
   eng::Node* marker = root.createChild("Caihong");
   marker->setSize({64, 40});
@@ -84,7 +75,7 @@ eng::Text* totalChip(eng::Node* parent, const char* name, const char* icon, floa
   eng::Node* text = chip->createChild("Text");
   text->setSize({130, 56});
   text->setLocalPosition(25, 0);
-  return boldText(text, "0", 30);
+  return outlinedText(text, "0", 30);
 }
 
 void buildLevelScene(eng::Node& root) {
@@ -115,7 +106,7 @@ void buildLevelScene(eng::Node& root) {
   eng::Node* title = panelNode->createChild("Title");
   title->setSize({400, 80});
   title->setLocalPosition(0, 474);
-  boldText(title, "选择关卡", 40);
+  outlinedText(title, "选择关卡", 40);
 
   // The list: an inset viewport that clips, the content anchored at its top.
   // The bottom strip stays free for the banner advert.

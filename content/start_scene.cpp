@@ -32,11 +32,7 @@ eng::Node* roundButton(eng::Node* parent, const std::string& name, const std::st
     eng::Node* c = b->createChild("Caption");
     c->setSize({160, 44});
     c->setLocalPosition(0, -84);
-    auto* t = c->addComponent<eng::Text>(caption, 28);
-    t->style().bold = true;
-    t->style().outline = 2;
-    t->style().outlineColor = eng::Color(0, 0, 0, 0.45f);
-    t->style().wrap = false;
+    outlinedText(c, caption, 28);
   }
   return b;
 }

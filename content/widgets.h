@@ -8,6 +8,7 @@ namespace content {
 using kit::button;
 using kit::cornerClose;
 using kit::label;
+using kit::outlinedText;
 using kit::panelCard;
 using kit::picture;
 using kit::place;

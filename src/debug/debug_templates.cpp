@@ -81,12 +81,8 @@ void buildDebugItem(eng::Node& root) {
   spriteImage(&root, "UI/Common/btn_blue", eng::Color::rgb255(60, 120, 220));
   eng::Node* text = root.createChild("textStr");
   text->stretchToParent();
-  auto* t = text->addComponent<eng::Text>("", 22);
-  t->raycastTarget = true;  // the row's button sits on its label
-  t->style().bold = true;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, 0.35f);
-  t->style().wrap = false;
+  // The row's button sits on its label.
+  kit::outlinedText(text, "", 22, 0.35f)->raycastTarget = true;
 }
 
 void buildSpeedPanel(eng::Node& root) {

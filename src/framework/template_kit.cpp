@@ -7,20 +7,26 @@
 namespace kit {
 namespace {
 
-/// The shared look of the kit's labels: bold, a 2-pixel dark outline.
+/// A label node `box` big at `at` under `parent`.
 eng::Text* boldText(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
                     eng::Vec2 box, eng::Color color, float outlineAlpha) {
   eng::Node* n = place(parent->createChild(name), at.x, at.y);
   n->setSize(box);
-  auto* t = n->addComponent<eng::Text>(text, size);
+  auto* t = outlinedText(n, text, size, outlineAlpha);
   t->setColor(color);
-  t->style().bold = true;
-  t->style().outline = 2;
-  t->style().outlineColor = eng::Color(0, 0, 0, outlineAlpha);
   return t;
 }
 
 }  // namespace
+
+eng::Text* outlinedText(eng::Node* n, const std::string& text, int size, float outlineAlpha) {
+  auto* t = n->addComponent<eng::Text>(text, size);
+  t->style().bold = true;
+  t->style().outline = 2;
+  t->style().outlineColor = eng::Color(0, 0, 0, outlineAlpha);
+  t->style().wrap = false;
+  return t;
+}
 
 eng::Node* place(eng::Node* n, float x, float y) {
   n->setLocalPosition(x, y);
@@ -46,14 +52,15 @@ eng::Image* picture(eng::Node* parent, const std::string& name, const std::strin
 eng::Text* label(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
                  eng::Vec2 box, eng::Color color, eng::TextAlign align) {
   auto* t = boldText(parent, name, text, size, at, box, color, 0.45f);
-  t->style().wrap = false;
   t->style().align = align;
   return t;
 }
 
 eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
                      eng::Vec2 box, eng::Color color) {
-  return boldText(parent, name, text, size, at, box, color, 0.4f);
+  auto* t = boldText(parent, name, text, size, at, box, color, 0.4f);
+  t->style().wrap = true;
+  return t;
 }
 
 eng::Node* button(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 size,
@@ -67,11 +74,7 @@ eng::Node* button(eng::Node* parent, const std::string& name, const std::string&
     eng::Node* child = n->createChild("Text");
     child->stretchToParent();
     child->setLocalPosition(0, 3);
-    auto* t = child->addComponent<eng::Text>(text, static_cast<int>(size.y * 0.38f));
-    t->style().bold = true;
-    t->style().outline = 2;
-    t->style().outlineColor = eng::Color(0, 0, 0, 0.35f);
-    t->style().wrap = false;
+    outlinedText(child, text, static_cast<int>(size.y * 0.38f), 0.35f);
   }
   return n;
 }

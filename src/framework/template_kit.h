@@ -19,6 +19,10 @@ namespace kit {
 /// Puts `n` at local position (x, y) and returns it.
 eng::Node* place(eng::Node* n, float x, float y);
 
+/// The look of every label: a bold one-line text on `n` with a 2-pixel dark outline,
+/// `outlineAlpha` its opacity.
+eng::Text* outlinedText(eng::Node* n, const std::string& text, int size, float outlineAlpha = 0.45f);
+
 /// An image on `n` showing `sprite`; a flat `fallback` colour when no such sprite exists.
 eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fallback);
 
