@@ -61,6 +61,10 @@ std::vector<std::function<void()>>& initHooks() {
   static std::vector<std::function<void()>> v;
   return v;
 }
+std::vector<std::function<void()>>& firstFrameHooks() {
+  static std::vector<std::function<void()>> v;
+  return v;
+}
 const Color kClear = Color::rgb255(18, 20, 32);
 
 bool needValue(int& i, int argc, char** argv, std::string& out, std::string& err) {
@@ -299,6 +303,7 @@ bool App::fullscreen() {
   return im.window ? im.windowFullscreen() : im.headlessFullscreen;
 }
 void App::onInit(std::function<void()> fn) { initHooks().push_back(std::move(fn)); }
+void App::onFirstFrame(std::function<void()> fn) { firstFrameHooks().push_back(std::move(fn)); }
 
 bool App::saveScreenshot(const std::string& file) {
   if (!g_app) return false;
@@ -366,6 +371,10 @@ class RunLoop {
     if (!o_.headless) pollEvents();
     runFrame(dt);
     present();
+    if (!firstFrameShown_) {
+      firstFrameShown_ = true;
+      for (auto& fn : firstFrameHooks()) guardCall("first frame hook", fn);
+    }
     long frame = Time::frameCount();
     saveDuePictures(frame);
     if (runIsOver(frame)) return false;
@@ -596,6 +605,7 @@ class RunLoop {
   App& app_;
   const AppOptions& o_;
   std::chrono::steady_clock::time_point last_;
+  bool firstFrameShown_ = false;
   bool shotDone_ = false;
   long shotFrame_ = -1;
 };

@@ -38,7 +38,8 @@ void installSystems() {
   eng::Tween::install();
   eng::Ui::install();
   eng::ImGuiLayer::install();
-  eng::App::onInit([] { eng::Audio::install(); });
+  // The sound device can take a tenth of a second to open; the logo is on screen by then.
+  eng::App::onFirstFrame([] { eng::Audio::install(); });
 }
 
 namespace {

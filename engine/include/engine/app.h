@@ -74,6 +74,9 @@ class App {
   static bool fullscreen();
   /// Hooks called once after the backends are up and before the first scene loads.
   static void onInit(std::function<void()> fn);
+  /// Hooks called once right after the first frame is on screen (headless: after the first
+  /// frame): start-up work that the first picture need not wait for.
+  static void onFirstFrame(std::function<void()> fn);
 
   struct Impl;
   /// Engine internal: the backend state.
