@@ -63,11 +63,29 @@ void NodeInternal::runHooks(Component* c) {
 namespace {
 // A node is once among its parent's children: stop at it (a pool hands out its oldest idle
 // node, the first of thousands) instead of comparing every sibling.
-void eraseChild(std::vector<NodePtr>& v, const Node* n) {
-  auto it = std::find_if(v.begin(), v.end(), [n](const NodePtr& p) { return p.get() == n; });
-  if (it != v.end()) v.erase(it);
+void eraseChild(ChildList& v, const Node* n) {
+  const size_t i = v.indexOf(n);
+  if (i < v.size()) v.erase(i);
 }
 }  // namespace
+
+void ChildList::erase(size_t i) {
+  const size_t n = size();
+  if (i >= n) return;
+  if (i < n / 2) {
+    auto first = begin();
+    std::move_backward(first, first + static_cast<std::ptrdiff_t>(i), first + static_cast<std::ptrdiff_t>(i) + 1);
+    v_[head_].reset();  // the child taken out when it was the first
+    ++head_;
+    // Give the empty front back once it is half of the storage.
+    if (head_ >= 32 && 2 * head_ >= v_.size()) {
+      v_.erase(v_.begin(), v_.begin() + static_cast<std::ptrdiff_t>(head_));
+      head_ = 0;
+    }
+  } else {
+    v_.erase(begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
 
 NodePtr Node::create(std::string name) { return NodePtr(new Node(std::move(name))); }
 
@@ -153,10 +171,9 @@ void Node::attach(std::unique_ptr<Component> c) {
 
 int Node::siblingIndex() const {
   if (!parent_) return 0;
-  auto& v = parent_->children_;
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].get() == this) return static_cast<int>(i);
-  return -1;
+  const auto& v = parent_->children_;
+  const size_t i = v.indexOf(this);
+  return i < v.size() ? static_cast<int>(i) : -1;
 }
 
 void Node::setSiblingIndex(int index) {
@@ -164,10 +181,10 @@ void Node::setSiblingIndex(int index) {
   auto& v = parent_->children_;
   int cur = siblingIndex();
   if (cur < 0) return;
-  NodePtr self = v[cur];
-  v.erase(v.begin() + cur);
+  NodePtr self = v[static_cast<size_t>(cur)];
+  v.erase(static_cast<size_t>(cur));
   index = std::clamp(index, 0, static_cast<int>(v.size()));
-  v.insert(v.begin() + index, self);
+  v.insert(static_cast<size_t>(index), self);
   NodeInternal::treeChanged();
 }
 

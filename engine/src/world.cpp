@@ -11,11 +11,7 @@ namespace eng {
 void NodeInternal::detach(Node* n) {
   if (!n->parent_) return;
   auto& v = n->parent_->children_;
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].get() == n) {
-      v.erase(v.begin() + static_cast<long>(i));
-      break;
-    }
+  v.erase(v.indexOf(n));
   setParent(n, nullptr);
 }
 
@@ -108,7 +104,7 @@ void World::doLoadScene(int index) {
   for (auto& s : systems_) guardCall("System.sceneUnloading", [&] { s->sceneUnloading(); });
   // The old scene goes first, every destroy hook exactly once.
   NodePtr old = sceneRoot_;
-  for (auto& ch : std::vector<NodePtr>(old->children_)) ch->destroy();
+  for (auto& ch : std::vector<NodePtr>(old->children_.begin(), old->children_.end())) ch->destroy();
   flushDestroyed();
   // Build the new scene detached, then wake it as a whole so that every component of the
   // scene sees the complete tree from its awake().
@@ -117,7 +113,7 @@ void World::doLoadScene(int index) {
   currentScene_ = e.name;
   currentIndex_ = index;
   guardCall("scene builder", [&] { e.build(*built); });
-  std::vector<NodePtr> tops = built->children_;
+  std::vector<NodePtr> tops(built->children_.begin(), built->children_.end());
   for (auto& t : tops) {
     NodeInternal::detach(t.get());
     sceneRoot_->children_.push_back(t);

@@ -137,6 +137,67 @@ TEST_F(NodeTest, FramePassesCallEveryOverriddenHookInTreeOrderEveryFrame) {
                                            "d.late", "d.gui", "c.gui"}));
 }
 
+TEST_F(NodeTest, ChildrenKeepTheirOrderWhicheverOneLeaves) {
+  // Children taken out at the front (a pool handing out its oldest), at the back, in the
+  // middle and moved among their siblings; every step is checked against a plain list.
+  struct Step {
+    const char* what;
+    int index;   // which child leaves: from the front if >= 0, from the back if < 0
+    int moveTo;  // -1: it leaves for another parent; else its new sibling index
+  };
+  const std::vector<Step> steps = {
+      {"first", 0, -1},
+      {"last", -1, -1},
+      {"middle", 40, -1},
+      {"second", 1, -1},
+      {"next to last", -2, -1},
+      {"moved to the front", 70, 0},
+      {"moved to the back", 3, 200},
+      {"front to the middle", 0, 30},
+  };
+  Node* pool = scene().createChild("pool");
+  Node* out = scene().createChild("out");
+  std::vector<std::string> want;
+  for (int i = 0; i < 150; ++i) {
+    pool->createChild("n" + std::to_string(i));
+    want.push_back("n" + std::to_string(i));
+  }
+  auto names = [&] {
+    std::vector<std::string> v;
+    for (const NodePtr& c : pool->children()) v.push_back(c->name());
+    return v;
+  };
+  auto run = [&](const Step& s) {
+    const size_t i = s.index >= 0 ? static_cast<size_t>(s.index) : want.size() - static_cast<size_t>(-s.index);
+    Node* n = pool->child(i);
+    ASSERT_EQ(n->name(), want[i]) << s.what;
+    if (s.moveTo < 0) {
+      out->addChild(n->shared_from_this());
+      want.erase(want.begin() + static_cast<long>(i));
+    } else {
+      n->setSiblingIndex(s.moveTo);
+      const std::string name = want[i];
+      want.erase(want.begin() + static_cast<long>(i));
+      want.insert(want.begin() + std::min<long>(s.moveTo, static_cast<long>(want.size())), name);
+    }
+    ASSERT_EQ(names(), want) << s.what;
+    for (size_t k = 0; k < want.size(); k += 13)
+      EXPECT_EQ(pool->child(k)->siblingIndex(), static_cast<int>(k)) << s.what;
+  };
+  for (const Step& s : steps) run(s);
+  // Many from the front: the emptied room is given back on the way.
+  for (int k = 0; k < 120; ++k) run({"front again", 0, -1});
+  EXPECT_EQ(out->childCount(), 125u);
+  EXPECT_EQ(out->child(0)->name(), "n0");
+  for (const NodePtr& c : pool->children()) EXPECT_EQ(c->parent(), pool);
+  // A child that leaves for no parent from either end is freed with its last owner.
+  for (int end : {0, -1}) {
+    NodeRef gone = (end == 0 ? pool->children().front() : pool->children().back())->weak();
+    eng::lock(gone)->setParent(nullptr);
+    EXPECT_TRUE(gone.expired()) << (end == 0 ? "front" : "back");
+  }
+}
+
 TEST_F(NodeTest, ExceptionInAHookEndsOnlyThatCall) {
   Node* a = scene().createChild("a");
   auto* t = a->addComponent<Thrower>();

@@ -96,6 +96,57 @@ class Component {
   uint8_t idleHooks_ = 0;      // the per-frame hooks that turned out empty
 };
 
+/// A node's children in order, read as a vector. Taking out one near either end is cheap: the
+/// shorter side moves (a pool hands out the first of thousands of idle nodes, a launcher gives
+/// back its last balls first).
+class ChildList {
+ public:
+  using value_type = NodePtr;
+  using iterator = std::vector<NodePtr>::iterator;
+  using const_iterator = std::vector<NodePtr>::const_iterator;
+  using reverse_iterator = std::vector<NodePtr>::reverse_iterator;
+  using const_reverse_iterator = std::vector<NodePtr>::const_reverse_iterator;
+
+  iterator begin() { return v_.begin() + static_cast<std::ptrdiff_t>(head_); }
+  iterator end() { return v_.end(); }
+  const_iterator begin() const { return v_.begin() + static_cast<std::ptrdiff_t>(head_); }
+  const_iterator end() const { return v_.end(); }
+  reverse_iterator rbegin() { return v_.rbegin(); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return v_.rbegin(); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  size_t size() const { return v_.size() - head_; }
+  bool empty() const { return v_.size() == head_; }
+  NodePtr& operator[](size_t i) { return v_[head_ + i]; }
+  const NodePtr& operator[](size_t i) const { return v_[head_ + i]; }
+  const NodePtr& front() const { return v_[head_]; }
+  const NodePtr& back() const { return v_.back(); }
+
+  void push_back(NodePtr p) { v_.push_back(std::move(p)); }
+  void insert(size_t i, NodePtr p) { v_.insert(begin() + static_cast<std::ptrdiff_t>(i), std::move(p)); }
+  /// Removes the child at i (the others keep their order).
+  void erase(size_t i);
+  void clear() {
+    v_.clear();
+    head_ = 0;
+  }
+  /// The index of n, looked for from both ends at once; size() when it is not there.
+  size_t indexOf(const Node* n) const {
+    size_t lo = 0, hi = size();
+    while (lo < hi) {
+      if (v_[head_ + lo].get() == n) return lo;
+      --hi;
+      if (v_[head_ + hi].get() == n) return hi;
+      ++lo;
+    }
+    return size();
+  }
+
+ private:
+  std::vector<NodePtr> v_;
+  size_t head_ = 0;  // slots before it are empty
+};
+
 /// Rectangle data of a UI node. Size is the rectangle's own size when both anchors are equal;
 /// when an anchor spans a range of the parent's rectangle, `size` is added to that span
 /// (negative shrinks it), as a canvas layout does.
@@ -135,7 +186,7 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // ---- tree
   Node* parent() const { return parent_; }
-  const std::vector<NodePtr>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   size_t childCount() const { return children_.size(); }
   Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   /// Index among the parent's children (0 = drawn first, i.e. below its siblings).
@@ -303,7 +354,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool liveRoot_ = false;
   bool hasRect_ = false;
   Node* parent_ = nullptr;
-  std::vector<NodePtr> children_;
+  ChildList children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 pos_{};
   float rot_ = 0;
