@@ -22,28 +22,12 @@ struct gdk_source_location {
 };
 #endif
 
-class gdk_log {
+/// A subscriber that throws never disturbs the caller.
+class gdk_log : public LevelledLogFace<gdk_log> {
  public:
-  using LogType = LevelledLog::Level;
-  /// Subscribers receive (method name, message): "logDebug", "log", "logWarning", "logError".
-  using Subscriber = LevelledLog::Subscriber;
-
-  /// Each passes `msg` on when the current level is at least debug, info, warning or error.
-  /// A subscriber that throws never disturbs the caller (the call runs inside gdk_safeCall).
-  static void LogDebug(const std::string& msg);
-  static void Log(const std::string& msg);
-  static void LogWarning(const std::string& msg);
-  static void LogError(const std::string& msg);
-  /// The current level; info until set.
-  static void SetLogType(LogType level);
-  static LogType mLogType();
-  /// Subscribing to and leaving debugerEvent; safe from any thread. Returns an id.
-  static int subscribe(Subscriber fn);
-  static void unsubscribe(int id);
-  /// Whole milliseconds since the class was first used.
-  static int64_t Tick();
+  static LogType mLogType() { return hub().level(); }
   /// Tests only: level back to info, no subscribers.
-  static void resetForTests();
+  static void resetForTests() { hub().reset(); }
 };
 
 class gdk_safeCall {

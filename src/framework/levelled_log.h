@@ -3,7 +3,7 @@
 // the hub's level is at least its own and goes to every subscriber as (method name, message):
 // "logDebug", "log", "logWarning", "logError". Safe from any thread; a subscriber that throws
 // never disturbs the sender. The framework's gdk_log (debug/gdk_log.h) and the SDK side's
-// Debuger (platform/sdk_debuger.h) are one hub each.
+// Debuger (platform/sdk_debuger.h) are one hub each, through LevelledLogFace.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -43,4 +43,33 @@ class LevelledLog {
   int next_ = 1;
   std::atomic<int> level_{static_cast<int>(Level::info)};
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+/// The static face of a logger class `Owner` on a hub of its own: each LogDebug, Log,
+/// LogWarning and LogError passes `msg` on when the level is at least debug, info, warning or
+/// error; subscribe returns an id for unsubscribe; Tick counts whole milliseconds since the
+/// hub's first use.
+template <class Owner>
+class LevelledLogFace {
+ public:
+  using LogType = LevelledLog::Level;
+  /// Subscribers receive (method name, message): "logDebug", "log", "logWarning", "logError".
+  using Subscriber = LevelledLog::Subscriber;
+
+  static void LogDebug(const std::string& msg) { hub().logDebug(msg); }
+  static void Log(const std::string& msg) { hub().log(msg); }
+  static void LogWarning(const std::string& msg) { hub().logWarning(msg); }
+  static void LogError(const std::string& msg) { hub().logError(msg); }
+  /// The level; info until set.
+  static void SetLogType(LogType level) { hub().setLevel(level); }
+  static int subscribe(Subscriber fn) { return hub().subscribe(std::move(fn)); }
+  static void unsubscribe(int id) { hub().unsubscribe(id); }
+  static int64_t Tick() { return hub().tick(); }
+
+ protected:
+  // Never destroyed: a component leaving from its destruction hook at exit finds it intact.
+  static LevelledLog& hub() {
+    static LevelledLog* h = new LevelledLog;
+    return *h;
+  }
 };

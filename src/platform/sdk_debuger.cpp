@@ -3,12 +3,6 @@
 #include <chrono>
 
 namespace {
-// Never destroyed: components that unsubscribe may outlive static destruction order.
-LevelledLog& hub() {
-  static LevelledLog* h = new LevelledLog;
-  return *h;
-}
-
 struct CommonState {
   std::mutex threadLock;
   std::deque<std::function<void()>> qThreadFunc;
@@ -19,16 +13,6 @@ CommonState& common() {
   return *s;
 }
 }  // namespace
-
-void Debuger::LogDebug(const std::string& msg) { hub().logDebug(msg); }
-void Debuger::Log(const std::string& msg) { hub().log(msg); }
-void Debuger::LogWarning(const std::string& msg) { hub().logWarning(msg); }
-void Debuger::LogError(const std::string& msg) { hub().logError(msg); }
-void Debuger::SetLogType(LogType level) { hub().setLevel(level); }
-Debuger::LogType Debuger::logType() { return hub().level(); }
-int Debuger::subscribe(Subscriber fn) { return hub().subscribe(std::move(fn)); }
-void Debuger::unsubscribe(int id) { hub().unsubscribe(id); }
-int64_t Debuger::Tick() { return hub().tick(); }
 
 void Common::SafeCall(const std::function<void()>& f, const std::function<void()>& fError) { runSafely(f, fError); }
 

@@ -10,23 +10,9 @@
 
 #include "framework/levelled_log.h"
 
-class Debuger {
+class Debuger : public LevelledLogFace<Debuger> {
  public:
-  using LogType = LevelledLog::Level;
-  /// Subscribers receive (method name, message): "logDebug", "log", "logWarning", "logError".
-  using Subscriber = LevelledLog::Subscriber;
-
-  static void LogDebug(const std::string& msg);
-  static void Log(const std::string& msg);
-  static void LogWarning(const std::string& msg);
-  static void LogError(const std::string& msg);
-  static void SetLogType(LogType level);
-  static LogType logType();
-  /// Safe from any thread. Returns an id for unsubscribe().
-  static int subscribe(Subscriber fn);
-  static void unsubscribe(int id);
-  /// Whole milliseconds since the class was first used.
-  static int64_t Tick();
+  static LogType logType() { return hub().level(); }
 };
 
 class Common {

@@ -1,45 +1,24 @@
 // The board's templates as content/ builds them are the ones the gameplay loads: every cell kind
 // a level file may name, every effect a brick or a tool shows, the ball and the aiming dots, each
 // carrying the components the gameplay looks up on it.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "content_gameplay.h"
-#include "engine/physics.h"
-#include "framework/enemy_pool.h"
-#include "framework/gdk_coroutine.h"
 #include "gameplay/balls.h"
-#include "gameplay/bricks.h"
-#include "gameplay/gp_events.h"
-#include "gameplay/gp_modules.h"
 #include "gameplay/items.h"
 #include "gameplay/level_data.h"
 #include "gameplay/muzzle.h"
 #include "gameplay/tools.h"
-#include "support/engine_fixture.h"
+#include "gameplay_fixture.h"
 
 namespace {
 
-class BoardTemplatesTest : public EngineTest {
+class BoardTemplatesTest : public GameplayTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    gp::resetEventsForTests();
-    gdk_module_manger::resetForTests(gp::gameplayModules());
-    EnemyPool::GetInstance().clear();
-    gdk_coroutine::resetForTests();
-    eng::Physics::install();
-    content::registerBricks();
-    content::registerItems();
-    content::registerEffects();
+    GameplayTest::SetUp();  // the cells and effects as content/ builds them
     content::registerBalls();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    EnemyPool::GetInstance().clear();
   }
 
   /// Builds the template at `path` under the scene (so that it wakes) and names what it lacks:
