@@ -1,5 +1,6 @@
 #include "gameplay/enemy_box.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/error.h"
@@ -235,7 +236,9 @@ bool EnemyBox::checkOver() const {
 }
 
 bool EnemyBox::checkMore() const {
-  for (int r = endL; r <= 20; ++r)
+  // Everything from row 11 up still waits: after a sinking the cells that came down from row 12
+  // sit in row 11 hidden until the next reveal, and a brick there must keep the level going.
+  for (int r = std::min(endL, 11); r <= 20; ++r)
     for (int c = 0; c < level::kColumns; ++c)
       if (cell(r, c)) return true;
   return false;

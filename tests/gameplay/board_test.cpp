@@ -104,19 +104,40 @@ TEST_F(BoardTest, EmptyBoardIsWonHalfASecondAfterTheSecondTurnStart) {
 
 TEST_F(BoardTest, WaitingRowsBlockTheWinAndComeDownOnePerTurn) {
   // Only an item waits in row 14: no brick is ever shown, yet the level is not won while it
-  // waits in rows 12 to 20. Rows 21 to 23 do not count at all.
+  // waits in rows 11 to 20. Rows 21 to 23 do not count at all.
   writeCells(1, {{100, 2, 0, 0}, {5, 1, 0, 3}});
   start(1);
-  for (int turn = 2; turn <= 3; ++turn) {
+  for (int turn = 2; turn <= 4; ++turn) {
     nextTurn();
     frames(40);
     EXPECT_EQ(log.count(gp::ev::GAME_WIN), 0) << "turn " << turn;
   }
-  EXPECT_NE(board->cell(12, 0), nullptr) << "row 14 came down two rows";
+  EXPECT_NE(board->cell(11, 0), nullptr) << "row 14 came down three rows";
+  EXPECT_FALSE(board->cell(11, 0)->activeSelf()) << "hidden in row 11 until the next reveal";
   nextTurn();
   frames(40);
-  EXPECT_NE(board->cell(11, 0), nullptr);
-  EXPECT_EQ(log.count(gp::ev::GAME_WIN), 1) << "nothing waits above row 11 any more";
+  EXPECT_NE(board->cell(10, 0), nullptr);
+  EXPECT_EQ(log.count(gp::ev::GAME_WIN), 1) << "nothing waits above the board any more";
+}
+
+TEST_F(BoardTest, ABrickHiddenInRowElevenKeepsTheLevelGoing) {
+  // The only shown brick is cleared in the first turn; at the next turn start the brick of
+  // row 12 comes down into row 11, hidden until the reveal after, and the level is not won
+  // while it waits there.
+  writeCells(1, {{210, 1, 0, 1}, {122, 1, 0, 2}});
+  start(1);
+  board->cell(4, 0)->getComponent<ZhangAiWu>()->OnHitOnce();
+  frames(2);
+  nextTurn();
+  frames(40);
+  ASSERT_NE(board->cell(11, 0), nullptr);
+  EXPECT_FALSE(board->cell(11, 0)->activeSelf());
+  EXPECT_EQ(log.count(gp::ev::GAME_WIN), 0) << "a brick still waits in row 11";
+  nextTurn();
+  frames(40);
+  ASSERT_NE(board->cell(10, 0), nullptr);
+  EXPECT_TRUE(board->cell(10, 0)->activeSelf());
+  EXPECT_EQ(log.count(gp::ev::GAME_WIN), 0) << "and now it is on the board";
 }
 
 TEST_F(BoardTest, LevelStartsAgainFromThePool) {
