@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the generated level files (31 to 150) of assets/StreamingAssets/Level.
+"""Writes the level files (1 to 150) of assets/StreamingAssets/Level.
 
     tools/levels/make_levels.py [--seed N] [--from A] [--to B] [--out DIR] [--stars FILE]
 
+Levels 1 to 30 teach one cell kind or item each: their boards are drawn by hand
+(tools/levels/teaching/) and this script only puts rows that wait above the board on top, two
+on the first levels and three from level 15, made of the kind the level teaches, so that even
+the first levels take a few turns. Levels 31 to 150 are generated.
+
 Every level is drawn from its own random stream (the seed and the level number), so one level
-can be made again without touching the others. The curve:
+can be made again without touching the others. The curve of the generated levels:
 
   * rows waiting above the board: 2 at level 31, all ten from level 100 on; they come down one
     a turn, so a level lasts as many turns at least;
@@ -215,6 +220,41 @@ def place_items(lv, rng, n, rows, low, top):
                         lv.put(r, col, 1, 6, max(1, int(lerp(12, 70, t))))
 
 
+TEACHING = os.path.join(HERE, "teaching")
+
+
+def teaching(n, seed):
+    """A hand-drawn teaching level with its waiting rows on top."""
+    rng = random.Random(seed * 100003 + n + 77777)
+    with open(os.path.join(TEACHING, "Level_%d_cfg.json" % n)) as f:
+        drawn = json.load(f)
+    lv = Level(n)
+    for it in drawn["Stage"]:
+        r = 23 - (it["ID"] - 1) // COLS
+        c = (it["ID"] - 1) % COLS
+        lv.put(r, c, it["type"], it["typeID"], it.get("num", 0), it.get("bOpen", True))
+    # Bricks of the kinds the level teaches (no fixed bricks: a column would stop sinking).
+    bricks = [v for v in lv.cells.values() if v["type"] != 2 and not (v["type"] == 1 and v["typeID"] == 6)]
+    nums = sorted(v["num"] for v in bricks) or [3]
+    kinds = sorted({(v["type"], v["typeID"]) for v in bricks}) or [(1, 0)]
+    want = 2 if n < 15 else 3
+    top = max(r for (r, c) in lv.cells if r <= 20)
+    have = max(0, top - 10)
+    first = max(11, top + 1)
+    for r in range(first, min(21, first + max(0, want - have))):
+        # sparse rows on the first levels (three or four bricks), fuller ones later
+        shapes = ["100001", "001100", "010010", "000011"] if n <= 10 else ["101010", "010101", "110011", "011110",
+                                                                           "100001", "011011", "001100"]
+        half = rng.choice(shapes)
+        mask = [ch == "1" for ch in half] + [ch == "1" for ch in reversed(half[:5])]
+        t1, tid = rng.choice(kinds)
+        for c in range(COLS):
+            if mask[c]:
+                num = max(1, int(round(nums[len(nums) // 2] * rng.uniform(0.7, 1.1))))
+                lv.put(r, c, t1, tid, num, (c + r) % 2 == 0)
+    return lv
+
+
 def provisional_stars(lv):
     total = lv.total()
     s3 = max(30, total * 6)
@@ -224,7 +264,7 @@ def provisional_stars(lv):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--seed", type=int, default=19)
-    ap.add_argument("--from", dest="first", type=int, default=31)
+    ap.add_argument("--from", dest="first", type=int, default=1)
     ap.add_argument("--to", dest="last", type=int, default=150)
     ap.add_argument("--out", default=os.path.join(ROOT, "assets", "StreamingAssets", "Level"))
     ap.add_argument("--stars", help="JSON {level: [s1, s2, s3]} of measured star scores")
@@ -235,7 +275,7 @@ def main():
             stars = {int(k): v for k, v in json.load(f).items()}
     os.makedirs(a.out, exist_ok=True)
     for n in range(a.first, a.last + 1):
-        lv = make(n, a.seed)
+        lv = teaching(n, a.seed) if n <= 30 else make(n, a.seed)
         text = lv.to_json(stars.get(n) or provisional_stars(lv))
         path = os.path.join(a.out, "Level_%d_cfg.json" % n)
         tmp = path + ".tmp"

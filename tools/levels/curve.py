@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Prints the difficulty curve of the shipped levels per ten levels, from the solver's table and
+the random players' games, and flags every level that misses a target.
+
+    tools/levels/curve.py --solved SOLVE_TABLE --random GAMES_JSON [--levels DIR]
+
+SOLVE_TABLE is what tools/solve (or tools/levels/solve_all.sh) printed, GAMES_JSON what
+tools/levels/random_play.py --json wrote; the star scores are read from the level files in DIR
+(assets/StreamingAssets/Level by default). Per ten levels: the solver's average turns to win,
+the share of random games won, the share of random games that reached three stars, the levels
+whose three stars the solver's line misses, and the levels from 11 on where three stars are
+reached by more than a quarter of the random players or every measured win earns a star.
+"""
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--solved", required=True)
+    ap.add_argument("--random", required=True)
+    ap.add_argument("--levels", default=os.path.join(ROOT, "assets", "StreamingAssets", "Level"))
+    a = ap.parse_args()
+    solver = {}
+    with open(a.solved) as f:
+        for line in f:
+            p = line.split()
+            if len(p) >= 4 and p[0].isdigit():
+                solver[int(p[0])] = (int(p[2]), int(p[3])) if p[1] == "true" else None
+    with open(a.random) as f:
+        games = json.load(f)
+    by_level = {}
+    for g in games:
+        by_level.setdefault(g["level"], []).append(g)
+    levels = sorted(set(solver) | set(by_level))
+    stars = {}
+    for n in levels:
+        with open(os.path.join(a.levels, "Level_%d_cfg.json" % n)) as f:
+            stars[n] = json.load(f)["Star"]
+
+    print("%-9s %13s %11s %13s  %s" % ("levels", "solver turns", "random won", "random 3 stars", "misses"))
+    faults = 0
+    for d in sorted({(n - 1) // 10 for n in levels}):
+        ns = [n for n in levels if (n - 1) // 10 == d]
+        turns = [solver[n][0] for n in ns if solver.get(n)]
+        gs = [g for n in ns for g in by_level.get(n, [])]
+        won = [g for g in gs if g["won"]]
+        three = [g for g in won if g["score"] >= stars[g["level"]][2]]
+        misses = []
+        for n in ns:
+            s = solver.get(n)
+            if not s:
+                misses.append("%d unsolved" % n)
+                continue
+            if s[1] < stars[n][2]:
+                misses.append("%d solver below 3 stars" % n)
+            if n < 11:
+                continue
+            lg = by_level.get(n, [])
+            wins = [g["score"] for g in lg if g["won"]] + [s[1]]
+            if lg and 4 * sum(1 for g in lg if g["won"] and g["score"] >= stars[n][2]) > len(lg):
+                misses.append("%d 3 stars too easy" % n)
+            if min(wins) >= stars[n][0]:
+                misses.append("%d every win earns a star" % n)
+        faults += len(misses)
+        print("%3d-%-5d %13s %10s %13s  %s" % (
+            d * 10 + 1, d * 10 + 10, "%.1f" % (sum(turns) / len(turns)) if turns else "-",
+            "%.0f%%" % (100.0 * len(won) / len(gs)) if gs else "-",
+            "%.0f%%" % (100.0 * len(three) / len(gs)) if gs else "-", ", ".join(misses)))
+    late = [solver[n][0] for n in levels if 100 <= n <= 150 and solver.get(n)]
+    late_games = [g for n in levels if 101 <= n <= 150 for g in by_level.get(n, [])]
+    if late:
+        print("levels 100-150: solver turns %.1f on average" % (sum(late) / len(late)))
+    if late_games:
+        print("levels 101-150: random players won %.0f%%" %
+              (100.0 * sum(1 for g in late_games if g["won"]) / len(late_games)))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
