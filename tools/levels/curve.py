@@ -9,7 +9,10 @@ tools/levels/random_play.py --json wrote; the star scores are read from the leve
 (assets/StreamingAssets/Level by default). Per ten levels: the solver's average turns to win,
 the share of random games won, the share of random games that reached three stars, the levels
 whose three stars the solver's line misses, and the levels from 11 on where three stars are
-reached by more than a quarter of the random players or every measured win earns a star.
+reached by more than a quarter of the random players or every measured win earns a star. Where
+fewer than three random players won, the solver's line is the only win measured and it must
+reach three stars, so the first star rests on the estimated weakest win (set_stars.py): such
+levels are counted apart.
 """
 import argparse
 import json
@@ -43,7 +46,8 @@ def main():
         with open(os.path.join(a.levels, "Level_%d_cfg.json" % n)) as f:
             stars[n] = json.load(f)["Star"]
 
-    print("%-9s %13s %11s %13s  %s" % ("levels", "solver turns", "random won", "random 3 stars", "misses"))
+    print("%-9s %13s %11s %15s %10s  %s" % ("levels", "solver turns", "random won", "random 3 stars", "1st star",
+                                           "misses"))
     faults = 0
     for d in sorted({(n - 1) // 10 for n in levels}):
         ns = [n for n in levels if (n - 1) // 10 == d]
@@ -52,6 +56,7 @@ def main():
         won = [g for g in gs if g["won"]]
         three = [g for g in won if g["score"] >= stars[g["level"]][2]]
         misses = []
+        estimated = 0
         for n in ns:
             s = solver.get(n)
             if not s:
@@ -65,13 +70,16 @@ def main():
             wins = [g["score"] for g in lg if g["won"]] + [s[1]]
             if lg and 4 * sum(1 for g in lg if g["won"] and g["score"] >= stars[n][2]) > len(lg):
                 misses.append("%d 3 stars too easy" % n)
-            if min(wins) >= stars[n][0]:
+            if len(wins) < 4:
+                estimated += 1
+            elif min(wins) >= stars[n][0]:
                 misses.append("%d every win earns a star" % n)
         faults += len(misses)
-        print("%3d-%-5d %13s %10s %13s  %s" % (
+        print("%3d-%-5d %13s %11s %15s %10s  %s" % (
             d * 10 + 1, d * 10 + 10, "%.1f" % (sum(turns) / len(turns)) if turns else "-",
             "%.0f%%" % (100.0 * len(won) / len(gs)) if gs else "-",
-            "%.0f%%" % (100.0 * len(three) / len(gs)) if gs else "-", ", ".join(misses)))
+            "%.0f%%" % (100.0 * len(three) / len(gs)) if gs else "-",
+            "%d est." % estimated if estimated else "measured", ", ".join(misses)))
     late = [solver[n][0] for n in levels if 100 <= n <= 150 and solver.get(n)]
     late_games = [g for n in levels if 101 <= n <= 150 for g in by_level.get(n, [])]
     if late:
