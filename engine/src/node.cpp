@@ -312,6 +312,7 @@ void Node::runDestroyHooks() {
 void Node::transformChanged() {
   dirty_ = true;
   ++tver_;
+  ++changes_;
   for (auto& c : children_) c->transformChanged();
 }
 

@@ -85,6 +85,11 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
   int liveDynamic = 0;
   std::vector<RigidBody::WaitContact> scratchContacts;
   uint32_t movedLayers = 0;  // layers of bodies that game code moved since the last step
+  // Node::changeCount() when every body last matched its node (none then needs looking at
+  // until a node changes); kNever after a step moved a node that has children.
+  static constexpr uint64_t kNever = ~uint64_t{0};
+  uint64_t syncedAt = kNever;
+  bool movedParents = false;
   bool stepping = false;
   bool unloading = false;
   bool dispatchingNow = false;
@@ -522,6 +527,7 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
       if (rb->sweptRest_ > 0) continue;  // it did not move
       Node* n = rb->node();
       const b2Vec2 p = rb->body_->GetPosition();
+      movedParents |= !n->children().empty();
       n->setWorldPosition(Vec3{p.x * kToUnits, p.y * kToUnits, n->worldPosition().z});
       rb->syncedVersion_ = n->transformVersion();
     }
@@ -697,8 +703,10 @@ void Physics::step(float dt) {
     throw Error("Physics::step was called from a contact handler; change bodies there and let the next step run");
   im.unloading = false;
 
-  // Bodies follow nodes that game code moved; layers changed on nodes take effect.
-  for (RigidBody* rb : im.bodies) {
+  // Bodies follow nodes that game code moved; layers changed on nodes take effect. There is
+  // none when no node changed since every body last matched its node.
+  static const std::vector<RigidBody*> kNone;
+  for (RigidBody* rb : Node::changeCount() != im.syncedAt ? im.bodies : kNone) {
     b2Body* b = rb->body_;
     Node* n = rb->node();
     if (n->layer() != rb->syncedLayer_) {
@@ -780,6 +788,7 @@ void Physics::step(float dt) {
     }
     Node* n = rb->node();
     b2Vec2 p = b->GetPosition();
+    im.movedParents |= !n->children().empty();
     n->setWorldPosition(Vec3{p.x * kToUnits, p.y * kToUnits, n->worldPosition().z});
     float angle = b->GetAngle();
     if (angle != rb->writtenAngle_) {
@@ -789,6 +798,9 @@ void Physics::step(float dt) {
     }
     rb->syncedVersion_ = n->transformVersion();
   }
+  // A moved node that has children may have carried other bodies' nodes along.
+  im.syncedAt = im.movedParents ? Impl::kNever : Node::changeCount();
+  im.movedParents = false;
 
   ++steps_;
   im.dispatch();

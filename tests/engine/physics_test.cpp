@@ -379,6 +379,18 @@ TEST_F(PhysicsTest, BodiesFollowNodesMovedByCodeAndNodesFollowBodies) {
   body(b)->setPosition({10, 20});
   EXPECT_EQ(b->worldPosition().xy(), (Vec2{10, 20}));
   EXPECT_EQ(body(b)->position(), (Vec2{10, 20}));
+
+  // A node that a moving body carries along (a trigger on the ball's child) has its own body
+  // brought after it at the next step, also when nothing else in the world moved.
+  Node* ring = b->createChild("ring");
+  ring->addComponent<BoxCollider>(Vec2{8, 8})->setTrigger(true);
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 carried = ring->worldPosition().xy();
+    step(1);
+    const b2Vec2 rp = body(ring)->box2dBody()->GetPosition();
+    EXPECT_NEAR(rp.x * Physics::kUnitsPerMeter, carried.x, 1e-3f) << "step " << i;
+  }
+  EXPECT_GT(ring->worldPosition().x, 10 + kBallSpeed * kDt) << "the ball flew on";
 }
 
 TEST_F(PhysicsTest, InactiveNodesBodyIsDisabledAndComesBackWithTheNode) {

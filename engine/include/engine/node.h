@@ -171,7 +171,10 @@ class Node : public std::enable_shared_from_this<Node> {
   void setTag(std::string t) { tag_ = std::move(t); }
   /// Physics layer, 0..31.
   int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  void setLayer(int l) {
+    if (l != layer_) ++changes_;
+    layer_ = l;
+  }
 
   // ---- activity
   bool activeSelf() const { return activeSelf_; }
@@ -327,6 +330,9 @@ class Node : public std::enable_shared_from_this<Node> {
   bool live() const;
   /// Bumped on every transform change of this node or an ancestor.
   uint32_t transformVersion() const { return tver_; }
+  /// Grows with every transform or layer change of any node: while it stands still, no node
+  /// has moved.
+  static uint64_t changeCount() { return changes_; }
   /// The local-to-world transform (cached; recomputed after a change).
   const Affine& worldMatrix() const;
   Affine localMatrix() const;
@@ -361,6 +367,7 @@ class Node : public std::enable_shared_from_this<Node> {
   Vec3 scale_{1, 1, 1};
   RectData rect_{};
   uint32_t tver_ = 0;
+  static inline uint64_t changes_ = 0;
   uint32_t componentsVersion_ = 0;  // bumped when a component is added or removed
   mutable bool dirty_ = true;
   mutable Affine world_{};
