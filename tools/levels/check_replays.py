@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Replays the committed winning lines of the shipped levels and checks that each one wins with
-the score its header states, and that the score reaches three stars.
+the score its header states, and that the score reaches three stars. A line is the solver's, or
+on a level where one of the twenty random players (tools/levels/random_play.py) won with a
+higher score, that player's game cut after its winning shot.
 
     tools/levels/check_replays.py [--game BIN] [--replays DIR] [--jobs N] LEVELS...
 
@@ -20,7 +22,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-HEADER = re.compile(r"# Level (\d+) solved: won in (\d+) turns with score (\d+)\.")
+# The solver's header, or that of a random player's game kept because it scores higher.
+HEADER = re.compile(r"# Level (\d+) (?:solved: )?won in (\d+) turns with score (\d+)[. ]")
 
 
 def check(game, replays, n):
@@ -30,7 +33,7 @@ def check(game, replays, n):
     with open(path) as f:
         m = HEADER.match(f.readline())
     if not m or int(m.group(1)) != n:
-        return "level %d: %s does not start with its solver header" % (n, path)
+        return "level %d: %s does not start with its header ("# Level N solved: won in T turns with score S.")" % (n, path)
     want = int(m.group(3))
     with open(os.path.join(ROOT, "assets", "StreamingAssets", "Level", "Level_%d_cfg.json" % n)) as f:
         stars = json.load(f)["Star"]
