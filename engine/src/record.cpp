@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/app.h"
+
 namespace eng {
 namespace {
 
@@ -43,8 +45,9 @@ bool Recorder::start(const std::string& file, std::uint64_t seed) {
   if (!file.empty()) {
     s.out = std::fopen(file.c_str(), "w");
     if (!s.out) return false;
-    std::fprintf(s.out, "# Brick Volley recording: replay with brickvolley --headless --script %s\nseed %llu\n",
-                 file.c_str(), static_cast<unsigned long long>(seed));
+    const AppIdentity& id = appIdentity();
+    std::fprintf(s.out, "# %s recording: replay with %s --headless --script %s\nseed %llu\n", id.title.c_str(),
+                 id.name.c_str(), file.c_str(), static_cast<unsigned long long>(seed));
     std::fflush(s.out);
   }
   s.on = true;

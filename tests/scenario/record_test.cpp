@@ -92,7 +92,9 @@ TEST(Record, AHeadlessRecordingReplaysItsTrace) {
                         "level 1\nframes 30\naim 90\nfire\nuntil GAME_SHOOP_START 60\nframes 20\n");
   ASSERT_EQ(played.exitCode, 0) << played.output;
   const std::string recorded = readAll(file);
-  EXPECT_EQ(recorded.rfind("# ", 0), 0u) << "a heading says how to replay it";
+  EXPECT_EQ(recorded.substr(0, recorded.find('\n')),
+            "# Brick Volley recording: replay with brickvolley --headless --script " + file)
+      << "a heading in the game's own name says how to replay it";
   EXPECT_NE(recorded.find("\nseed 31\n"), std::string::npos) << recorded;
   auto replay = runGame(kLauncher, recorded);
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
