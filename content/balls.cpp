@@ -3,6 +3,7 @@
 
 #include "content_gameplay.h"
 #include "engine/physics.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/muzzle.h"
@@ -31,7 +32,7 @@ void registerBalls() {
   w.registerTemplate(LineManager::kDotPath, [](eng::Node& root) {
     root.setSize({10, 10});
     auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
-    img->setSprite(gp::optionalSprite("UI/Ball/dot"));
+    img->setSprite(eng::Resources::trySprite("UI/Ball/dot"));
     img->setColor({1, 1, 1, 0.85f});
     img->raycastTarget = false;
   });

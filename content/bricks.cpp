@@ -4,6 +4,7 @@
 
 #include "content_gameplay.h"
 #include "engine/physics.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/level_data.h"
@@ -67,7 +68,7 @@ void buildBrick(eng::Node& root, int code) {
   root.setTag("Enemy");
   root.setSize({64, 64});
   auto* img = root.addComponent<gp::ShapeImage>(shapeOf(code), 12);
-  img->setSprite(gp::optionalSprite("UI/Brick/tq_brick_" + std::to_string(code)));
+  img->setSprite(eng::Resources::trySprite("UI/Brick/tq_brick_" + std::to_string(code)));
   img->raycastTarget = false;
   if (!img->sprite()) root.setSize({60, 60});
   auto* im = root.addComponent<itemMake>();

@@ -1,6 +1,7 @@
 // Break effects (shards that fly out of a cleared brick, the bomb's blast) and the lock
 // effects of the open/close and door bricks.
 #include "content_gameplay.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "gameplay/bricks.h"
 #include "gameplay/gp_shape.h"
@@ -16,7 +17,7 @@ void shards(eng::Node& root, const std::string& sprite, gp::Shape fallback) {
     eng::Node* s = root.createChild("Shard");
     s->setSize({i % 2 ? 16.f : 22.f, i % 2 ? 16.f : 22.f});
     auto* img = s->addComponent<gp::ShapeImage>(fallback, 4);
-    img->setSprite(gp::optionalSprite(sprite));
+    img->setSprite(eng::Resources::trySprite(sprite));
     img->raycastTarget = false;
   }
   root.addComponent<BreakBurst>();
@@ -40,7 +41,7 @@ void registerEffects() {
     eng::Node* f = root.createChild("Flash");
     f->setSize({192, 192});
     auto* img = f->addComponent<gp::ShapeImage>(gp::Shape::Circle);
-    img->setSprite(gp::optionalSprite(effectSprite(brickfx::kBlast)));
+    img->setSprite(eng::Resources::trySprite(effectSprite(brickfx::kBlast)));
     if (!img->sprite()) img->setColor(eng::Color::rgb255(255, 170, 60, 200));
     img->raycastTarget = false;
     root.addComponent<BreakBurst>()->flash = true;
@@ -54,7 +55,7 @@ void registerEffects() {
       leaf->setSize({13, 61});
       leaf->setLocalPosition(i ? 30.5f : -30.5f, 0);
       auto* img = leaf->addComponent<gp::ShapeImage>(gp::Shape::RoundRect, 3);
-      img->setSprite(gp::optionalSprite(sides[i]));
+      img->setSprite(eng::Resources::trySprite(sides[i]));
       if (!img->sprite()) img->setColor(eng::Color::rgb255(230, 235, 245));
       img->raycastTarget = false;
       (i ? k->rightItem : k->leftItem) = leaf;
@@ -63,7 +64,7 @@ void registerEffects() {
   for (const char* name : {brickfx::kDoorOpen, brickfx::kDoorShut})
     w.registerTemplate(brickfx::path(name), [name](eng::Node& root) {
       root.setSize({64, 64});
-      auto* img = root.addComponent<eng::Image>(gp::optionalSprite(effectSprite(name)));
+      auto* img = root.addComponent<eng::Image>(eng::Resources::trySprite(effectSprite(name)));
       if (!img->sprite()) img->setColor({1, 1, 1, 0});
       img->raycastTarget = false;
     });

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "framework/template_kit.h"
 #include "game_hud.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
@@ -40,8 +41,7 @@ eng::Node* child(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 si
 }
 
 eng::Image* picture(eng::Node* n, const std::string& sprite, eng::Color fallback) {
-  auto* img = n->addComponent<eng::Image>(gp::optionalSprite(sprite));
-  if (!img->sprite()) img->setColor(fallback);
+  auto* img = kit::spriteImage(n, sprite, fallback);
   img->raycastTarget = false;
   return img;
 }

@@ -4,6 +4,7 @@
 #include "content_gameplay.h"
 #include "engine/image.h"
 #include "engine/physics.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/level_data.h"
@@ -13,7 +14,7 @@ namespace content {
 namespace {
 
 eng::Image* flat(eng::Node* n, const std::string& sprite, eng::Color fallback, eng::Color tint = {1, 1, 1, 1}) {
-  auto* img = n->addComponent<eng::Image>(gp::optionalSprite(sprite));
+  auto* img = n->addComponent<eng::Image>(eng::Resources::trySprite(sprite));
   img->setColor(img->sprite() ? tint : fallback);
   img->raycastTarget = false;
   return img;
@@ -29,7 +30,7 @@ eng::Node* child(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 si
 void buildItem(eng::Node& root, int code) {
   root.setSize({64, 64});
   auto* img = root.addComponent<gp::ShapeImage>(code == 4 ? gp::Shape::RoundRect : gp::Shape::Circle, 10);
-  img->setSprite(gp::optionalSprite("UI/Item/item_" + std::to_string(code)));
+  img->setSprite(eng::Resources::trySprite("UI/Item/item_" + std::to_string(code)));
   img->raycastTarget = false;
   if (!img->sprite()) {
     root.setSize(code == 4 ? eng::Vec2{60, 60} : eng::Vec2{40, 40});

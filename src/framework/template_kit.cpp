@@ -33,11 +33,14 @@ eng::Node* place(eng::Node* n, float x, float y) {
   return n;
 }
 
-eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fallback) {
-  auto s = eng::Resources::trySprite(sprite);
-  auto* img = n->addComponent<eng::Image>(s);
-  if (!s) img->setColor(fallback);
+eng::Image* showSprite(eng::Image* img, eng::SpritePtr sprite, eng::Color fallback) {
+  img->setColor(sprite ? eng::Color{1, 1, 1, 1} : fallback);
+  img->setSprite(std::move(sprite));
   return img;
+}
+
+eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fallback) {
+  return showSprite(n->addComponent<eng::Image>(), eng::Resources::trySprite(sprite), fallback);
 }
 
 eng::Image* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 at, eng::Vec2 size,

@@ -23,6 +23,10 @@ eng::Node* place(eng::Node* n, float x, float y);
 /// `outlineAlpha` its opacity.
 eng::Text* outlinedText(eng::Node* n, const std::string& text, int size, float outlineAlpha = 0.45f);
 
+/// Shows `sprite` on `img` in its own colours, or, when `sprite` is null, no picture and a flat
+/// `fallback` colour (the look of every picture whose file is missing). Returns `img`.
+eng::Image* showSprite(eng::Image* img, eng::SpritePtr sprite, eng::Color fallback);
+
 /// An image on `n` showing `sprite`; a flat `fallback` colour when no such sprite exists.
 eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fallback);
 

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "framework/enemy_pool.h"
@@ -43,7 +44,7 @@ BallMove::Skin BallMove::storedSkin() const {
     s.index = 0;
     gp::setBallSkinIndex(0);
   }
-  if (s.index < static_cast<int>(ballSp.size())) s.sprite = gp::optionalSprite(ballSp[s.index]);
+  if (s.index < static_cast<int>(ballSp.size())) s.sprite = eng::Resources::trySprite(ballSp[s.index]);
   return s;
 }
 

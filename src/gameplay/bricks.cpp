@@ -11,6 +11,7 @@
 #include "framework/enemy_pool.h"
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_load.h"
+#include "framework/template_kit.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_sound.h"
 #include "gameplay/level_data.h"
@@ -31,10 +32,6 @@ eng::Color colourFor(int n) {
   return {eng::lerp(a.r, b.r, f), eng::lerp(a.g, b.g, f), eng::lerp(a.b, b.b, f), 1};
 }
 }  // namespace bricks
-
-namespace {
-eng::SpritePtr spriteOrNull(const std::string& path) { return eng::Resources::trySprite(path); }
-}  // namespace
 
 // ---- itemMake
 
@@ -65,7 +62,7 @@ void itemMake::initData(int t, int tid) {
 
 void itemMake::ResetImage() {
   if (!image) return;
-  if (auto sp = spriteOrNull(level::colouredSprite(typeID))) {
+  if (auto sp = eng::Resources::trySprite(level::colouredSprite(typeID))) {
     image->setSprite(sp);
     image->setColor({1, 1, 1, 1});
   } else {
@@ -79,16 +76,12 @@ void itemMake::ResetImage() {
 
 void itemMake::OpenState() {
   if (!image) return;
-  auto sp = spriteOrNull("UI/Brick/tq_brick_7");
-  image->setSprite(sp);
-  image->setColor(sp ? eng::Color{1, 1, 1, 1} : eng::Color::rgb255(82, 183, 136));
+  kit::showSprite(image, eng::Resources::trySprite("UI/Brick/tq_brick_7"), eng::Color::rgb255(82, 183, 136));
 }
 
 void itemMake::CloseState() {
   if (!image) return;
-  auto sp = spriteOrNull("UI/Brick/tq_brick_7B");
-  image->setSprite(sp);
-  image->setColor(sp ? eng::Color{1, 1, 1, 1} : eng::Color::rgb255(230, 57, 70));
+  kit::showSprite(image, eng::Resources::trySprite("UI/Brick/tq_brick_7B"), eng::Color::rgb255(230, 57, 70));
 }
 
 void itemMake::setID(int id) {

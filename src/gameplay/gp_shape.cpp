@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/render.h"
-#include "engine/resources.h"
 
 namespace gp {
 namespace {
@@ -74,7 +73,5 @@ void ShapeImage::render(eng::RenderContext& rc) {
   if (rim.size() == 3) centre = {(rim[0].x + rim[1].x + rim[2].x) / 3, (rim[0].y + rim[1].y + rim[2].y) / 3};
   fan(rc, centre, rim, c);
 }
-
-eng::SpritePtr optionalSprite(const std::string& path) { return eng::Resources::trySprite(path); }
 
 }  // namespace gp

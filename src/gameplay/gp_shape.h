@@ -25,7 +25,4 @@ class ShapeImage : public eng::Image {
   void render(eng::RenderContext& rc) override;
 };
 
-/// A sprite by resource path, or nullptr when no such file exists (never raises).
-eng::SpritePtr optionalSprite(const std::string& path);
-
 }  // namespace gp

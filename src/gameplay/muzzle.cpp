@@ -5,6 +5,7 @@
 #include "engine/image.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/gp_modules.h"
@@ -54,7 +55,7 @@ void LineManager::changeBigBallBg() {
   if (!bigBallImg || ballsSp.empty()) return;
   int i = gp::ballSkinIndex();
   if (i < 0 || i >= static_cast<int>(ballsSp.size())) i = 0;
-  bigBallImg->setSprite(gp::optionalSprite(ballsSp[i]));
+  bigBallImg->setSprite(eng::Resources::trySprite(ballsSp[i]));
 }
 
 void LineManager::OnCreateBalls(eng::Vec2 fromPos) {

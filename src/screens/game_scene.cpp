@@ -2,6 +2,7 @@
 
 #include "data/game_data.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/ui/selectable.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
@@ -101,7 +102,7 @@ int GameBgBox::getIntImgBg() { return gp::lightIndex(); }
 
 void GameBgBox::setBg(int index) {
   if (!bg) return;
-  bg->setSprite(gp::optionalSprite(bgs[index == 1 ? 1 : 0]));
+  bg->setSprite(eng::Resources::trySprite(bgs[index == 1 ? 1 : 0]));
   // Without the picture the two looks are a deep navy and a dusk violet.
   bg->setColor(bg->sprite() ? eng::Color{1, 1, 1, 1}
                             : (index == 1 ? eng::Color::rgb255(58, 36, 94) : eng::Color::rgb255(18, 24, 48)));

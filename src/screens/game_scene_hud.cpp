@@ -6,6 +6,7 @@
 #include "data/game_data.h"
 #include "data/game_manager.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_game_manager.h"
@@ -292,7 +293,7 @@ void PropItem::fill(const std::string& sprite, const PropModel& m) {
   if (textName) textName->setText(m.propName);
   if (textDes) textDes->setText(m.des);
   if (image) {
-    image->setSprite(gp::optionalSprite(sprite));
+    image->setSprite(eng::Resources::trySprite(sprite));
     if (image->sprite()) image->setNativeSize();
   }
 }

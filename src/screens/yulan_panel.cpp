@@ -1,6 +1,7 @@
 #include "screens/yulan_panel.h"
 
 #include "data/game_manager.h"
+#include "engine/resources.h"
 #include "framework/enemy_pool.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
@@ -58,7 +59,7 @@ void YuLanPanel::layOut() {
       if (item.type == 1 && item.typeID >= 0 && item.typeID < static_cast<int>(type1.size())) path = type1[item.typeID];
       if (item.type == 2 && item.typeID >= 0 && item.typeID < static_cast<int>(type2.size())) path = type2[item.typeID];
       if (item.type == 3) path = level::colouredSprite(item.typeID);
-      yi->img->setSprite(path.empty() ? nullptr : gp::optionalSprite(path));
+      yi->img->setSprite(path.empty() ? nullptr : eng::Resources::trySprite(path));
     }
     enemyitems.push_back(raw->weak());
   }

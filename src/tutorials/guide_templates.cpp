@@ -8,14 +8,13 @@
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
+#include "framework/template_kit.h"
 #include "tutorials/guides.h"
 
 namespace {
 
 eng::Image* image(eng::Node* n, const std::string& sprite, eng::Color fallback, bool raycast = false) {
-  auto s = eng::Resources::trySprite(sprite);
-  auto* img = n->addComponent<eng::Image>(s);
-  if (!s) img->setColor(fallback);
+  auto* img = kit::spriteImage(n, sprite, fallback);
   img->raycastTarget = raycast;
   return img;
 }
