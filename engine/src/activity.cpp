@@ -6,6 +6,7 @@
 
 #include "app_internal.h"
 #include "engine/error.h"
+#include "engine/process_state.h"
 
 namespace eng {
 namespace {
@@ -73,5 +74,13 @@ void notifyPause(bool paused) {
     guardCall("pause listener", [&] { fn(paused); });
   }
 }
+
+namespace {
+// The host's activity and the pause listeners left by components that are gone.
+const bool kProcessState = ProcessState::add({"activity", ResetStage::Engine, Lifetime::Process, [] {
+                                                st().current.reset();
+                                                st().pauseListeners.clear();
+                                              }});
+}  // namespace
 
 }  // namespace eng

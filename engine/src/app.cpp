@@ -18,6 +18,7 @@
 #include "engine/messages.h"
 #include "engine/number.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/random.h"
 #include "engine/record.h"
 #include "engine/resources.h"
@@ -663,5 +664,10 @@ std::vector<std::function<void()>>& presentHooks() {
 }
 
 SDL_Renderer* appRenderer() { return g_app && g_app->impl_ ? g_app->impl_->renderer : nullptr; }
+
+namespace {
+const bool kProcessState =
+    ProcessState::add({"frame clock", ResetStage::Engine, Lifetime::Process, [] { resetFrameClock(); }});
+}  // namespace
 
 }  // namespace eng

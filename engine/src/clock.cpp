@@ -6,6 +6,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/number.h"
+#include "engine/process_state.h"
 
 namespace eng {
 namespace {
@@ -84,5 +85,9 @@ void Clock::useSystemClock() {
 bool Clock::pinned() { return g_pinned.has_value(); }
 
 void Clock::reset() { g_pinned.reset(); }
+
+namespace {
+const bool kProcessState = ProcessState::add({"clock", ResetStage::Engine, Lifetime::Process, [] { Clock::reset(); }});
+}  // namespace
 
 }  // namespace eng

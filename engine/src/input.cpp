@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/process_state.h"
 #include "engine/record.h"
 #include "engine/time.h"
 #include "overlay_internal.h"
@@ -54,5 +55,9 @@ void Input::beginFrame() {
 }
 
 void Input::reset() { g = InputState{}; }
+
+namespace {
+const bool kProcessState = ProcessState::add({"input", ResetStage::Engine, Lifetime::Process, [] { Input::reset(); }});
+}  // namespace
 
 }  // namespace eng

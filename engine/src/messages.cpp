@@ -7,6 +7,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/process_state.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -96,5 +97,10 @@ MessageSlot& MessageSlot::operator=(MessageSlot&& o) noexcept {
   }
   return *this;
 }
+
+namespace {
+const bool kProcessState =
+    ProcessState::add({"messages", ResetStage::Engine, Lifetime::Process, [] { clearMessages(); }});
+}  // namespace
 
 }  // namespace eng

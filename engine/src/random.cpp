@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/process_state.h"
+
 namespace eng {
 namespace {
 
@@ -87,5 +89,10 @@ void Rng::restore(const State& st) {
   for (int i = 0; i < 4; ++i) gen().s[i] = st.s[i];
   gen().seed = st.seed;
 }
+
+namespace {
+const bool kProcessState =
+    ProcessState::add({"random", ResetStage::Engine, Lifetime::Process, [] { Rng::seed(Rng::kHeadlessSeed); }});
+}  // namespace
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/number.h"
+#include "engine/process_state.h"
 #include "engine/record.h"
 #include "engine/resources.h"
 #include "engine/time.h"
@@ -346,5 +347,10 @@ void Script::reset() {
   s.waiting = false;
   s.seed.reset();
 }
+
+namespace {
+const bool kProcessState =
+    ProcessState::add({"script", ResetStage::Engine, Lifetime::Process, [] { Script::reset(); }});
+}  // namespace
 
 }  // namespace eng

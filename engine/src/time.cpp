@@ -1,5 +1,7 @@
 #include "engine/time.h"
 
+#include "engine/process_state.h"
+
 namespace eng {
 namespace {
 struct TimeState {
@@ -32,5 +34,9 @@ void Time::advance(float realDt) {
 }
 
 void Time::reset() { g = TimeState{}; }
+
+namespace {
+const bool kProcessState = ProcessState::add({"time", ResetStage::Engine, Lifetime::Process, [] { Time::reset(); }});
+}  // namespace
 
 }  // namespace eng

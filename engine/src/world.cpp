@@ -4,6 +4,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "node_internal.h"
 
 namespace eng {
@@ -301,5 +302,10 @@ void World::endFrame() {
   if (loading) startLoadedScene();
   for (auto& s : systems_) guardCall("System.endFrame", [&] { s->endFrame(); });
 }
+
+namespace {
+const bool kProcessState =
+    ProcessState::add({"world", ResetStage::Nodes, Lifetime::Process, [] { World::get().reset(); }});
+}  // namespace
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "automation/automation.h"
 #include "engine/error.h"
 #include "engine/input.h"
+#include "engine/process_state.h"
 #include "engine/script.h"
 #include "engine/trace.h"
 #include "engine/world.h"
@@ -208,5 +209,10 @@ void registerGameplayCommands() {
        },
        "state: trace the board, the balls and their pictures, score, endL and shooting allowed", false, false});
 }
+
+namespace {
+const bool kProcessState =
+    eng::ProcessState::add({"until", eng::ResetStage::Game, eng::Lifetime::Process, [] { waiting().reset(); }});
+}  // namespace
 
 }  // namespace automation

@@ -28,6 +28,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/random.h"
 #include "engine/record.h"
 #include "engine/script.h"
@@ -513,5 +514,10 @@ void registerSolver() {
   };
   eng::Script::addCommand("solve", std::move(cmd));
 }
+
+namespace {
+const bool kProcessState =
+    eng::ProcessState::add({"solver", eng::ResetStage::Game, eng::Lifetime::Process, [] { st() = State{}; }});
+}  // namespace
 
 }  // namespace automation

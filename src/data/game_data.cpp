@@ -6,6 +6,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/number.h"
+#include "engine/process_state.h"
 #include "framework/gdk_json_plus.h"
 #include "framework/gdk_local_storage.h"
 
@@ -270,3 +271,8 @@ void GameGuideData::setGuideEndList(const std::vector<int>& ids) {
   for (int id : ids) text += std::to_string(id) + ",";
   gdk_localStorage::setString("guideEndList", text);
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"game data", eng::ResetStage::Data, eng::Lifetime::Process, [] { GameData::resetForTests(); }});
+}  // namespace

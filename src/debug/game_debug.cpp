@@ -13,6 +13,7 @@
 #include "engine/error.h"
 #include "engine/imgui_layer.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/tween.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
@@ -321,3 +322,8 @@ eng::Node* GameDebugTools::place() {
   n->addComponent<gdk_debugConsole>();
   return n;
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"debug tools", eng::ResetStage::Game, eng::Lifetime::Process, [] { GameDebugTools::forced = false; }});
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/imgui_layer.h"
 #include "engine/input.h"
+#include "engine/process_state.h"
 
 gdk_debugConsole* gdk_debugConsole::Instance = nullptr;
 
@@ -83,3 +84,8 @@ void gdk_debugConsole::onGui() {
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("隐藏重复信息");
   ImGui::End();
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"debug console", eng::ResetStage::Game, eng::Lifetime::Process, [] { gdk_debugConsole::Instance = nullptr; }});
+}  // namespace

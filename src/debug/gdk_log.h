@@ -25,6 +25,7 @@ struct gdk_source_location {
 /// A subscriber that throws never disturbs the caller.
 class gdk_log : public LevelledLogFace<gdk_log> {
  public:
+  static constexpr const char* kHubName = "debug log";
   static LogType mLogType() { return hub().level(); }
   /// Tests only: level back to info, no subscribers.
   static void resetForTests() { hub().reset(); }

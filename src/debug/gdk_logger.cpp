@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/number.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/render.h"
 #include "engine/world.h"
 
@@ -140,3 +141,8 @@ void gdk_logger::resetForTests() {
   state().mLines.clear();
   state().mWriteTxt.clear();
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"log file", eng::ResetStage::Game, eng::Lifetime::Process, [] { gdk_logger::resetForTests(); }});
+}  // namespace

@@ -1,6 +1,7 @@
 #include "framework/enemy_pool.h"
 
 #include "engine/error.h"
+#include "engine/process_state.h"
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
 
@@ -97,3 +98,8 @@ void EnemyPool::clear() {
   idleSet_.clear();
   templates_.clear();
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"pool", eng::ResetStage::Framework, eng::Lifetime::Process, [] { EnemyPool::GetInstance().clear(); }});
+}  // namespace

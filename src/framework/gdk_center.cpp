@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/number.h"
+#include "engine/process_state.h"
 #include "engine/trace.h"
 
 // ---- argument types
@@ -149,3 +150,12 @@ gdk_EventManager& gdk_EventManager::Instance() {
   static gdk_EventManager* instance = new gdk_EventManager();
   return *instance;
 }
+
+namespace {
+// Views remove their handlers in UnLoad; whatever is left (a module's, a tool's) goes here.
+const bool kProcessState =
+    eng::ProcessState::add({"event centers", eng::ResetStage::Framework, eng::Lifetime::Process, [] {
+                              gdk_center::Instance().clearForTests();
+                              gdk_EventManager::Instance().clearForTests();
+                            }});
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/world.h"
 
 bool gdk_routine::MoveNext() {
@@ -154,3 +155,8 @@ void gdk_coroutineAnimators::playAnimators(std::vector<std::shared_ptr<gdk_corou
 void gdk_coroutineAnimators::playAnimators(std::vector<std::shared_ptr<gdk_coroutineAnimatorStruct>>& steps) {
   playAnimators(steps, [] {});
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"scheduler", eng::ResetStage::Framework, eng::Lifetime::Process, [] { gdk_coroutine::resetForTests(); }});
+}  // namespace

@@ -1,6 +1,7 @@
 #include "framework/gdk_game_manager.h"
 
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "framework/gdk_game_data.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_view_managers.h"
@@ -20,3 +21,11 @@ void gdk_game_manager::log(const std::string& msg, float time) {
   if (!isDebug) return;
   gdk_log_manager::log(msg, time);
 }
+
+namespace {
+const bool kProcessState =
+    eng::ProcessState::add({"game manager", eng::ResetStage::Framework, eng::Lifetime::Process, [] {
+                              gdk_game_manager::lastTime = {};
+                              gdk_game_manager::isDebug = false;
+                            }});
+}  // namespace

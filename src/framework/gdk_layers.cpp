@@ -4,6 +4,7 @@
 
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/render.h"
 #include "engine/trace.h"
 #include "engine/tween.h"
@@ -208,3 +209,14 @@ void gdk_logLayer::log(const std::string& str, float time) {
         time, raw);
   }
 }
+
+namespace {
+// The layer singletons outlive scenes; a fresh start leaves them without a node, as before the
+// first scene.
+const bool kProcessState = eng::ProcessState::add({"layers", eng::ResetStage::Framework, eng::Lifetime::Process, [] {
+                                                     for (auto* l : gdk_allLayers()) {
+                                                       l->setNode(nullptr);
+                                                       l->items.clear();
+                                                     }
+                                                   }});
+}  // namespace

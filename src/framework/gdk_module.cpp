@@ -1,6 +1,7 @@
 #include "framework/gdk_module.h"
 
 #include "engine/error.h"
+#include "engine/process_state.h"
 
 gdk_module_manger GDK::ModuleManger;
 
@@ -29,3 +30,9 @@ void gdk_module_manger::resetForTests(std::vector<Factory> t) {
   GDK::ModuleManger.built_ = false;
   table() = std::move(t);
 }
+
+namespace {
+// The modules are the game's long-lived state: they go before the framework they use.
+const bool kProcessState = eng::ProcessState::add(
+    {"modules", eng::ResetStage::Game, eng::Lifetime::Process, [] { gdk_module_manger::resetForTests(); }});
+}  // namespace

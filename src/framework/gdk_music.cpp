@@ -3,6 +3,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/world.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_local_storage.h"
@@ -33,8 +34,13 @@ void startSource(eng::AudioSource& s) {
 
 }  // namespace
 
+namespace {
+gdk_music* g_made = nullptr;  // the instance, once made
+}  // namespace
+
 gdk_music& gdk_music::Instance() {
   static gdk_music instance;
+  g_made = &instance;
   instance.ensureHolder();
   return instance;
 }
@@ -47,7 +53,10 @@ gdk_music::gdk_music() {
 
 void gdk_music::ensureHolder() {
   if (eng::lock(holder_)) return;
-  // First use, or the old node went away with a world reset: its sources went with it.
+  // First use, or the old node went away with a world reset: its sources went with it, and
+  // the volumes are read again from the store.
+  musicVolume = storedVolume(musicVolumePrefs);
+  soundVolume = storedVolume(soundVolumePrefs);
   musicAudioSource = hitAudioSource = shexianAudioSource = nullptr;
   unusedSoundAudioSourceList.clear();
   usedSoundAudioSourceList.clear();
@@ -155,11 +164,19 @@ void gdk_music::ChangeSoundVolume(float v) {
   gdk_localStorage::setFloat(soundVolumePrefs, v);
 }
 
-void gdk_music::resetForTests() {
+void gdk_music::forget() {
   audioClipDict.clear();
-  musicVolume = storedVolume(musicVolumePrefs);
-  soundVolume = storedVolume(soundVolumePrefs);
   if (eng::Node* old = eng::lock(holder_)) old->destroy();
   holder_.reset();
+}
+
+void gdk_music::resetForTests() {
+  forget();
   ensureHolder();
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add({"music", eng::ResetStage::Framework, eng::Lifetime::Process, [] {
+                                                     if (g_made) g_made->forget();
+                                                   }});
+}  // namespace

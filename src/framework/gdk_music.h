@@ -66,6 +66,9 @@ class gdk_music {
 
   /// Tests only: forgets the clip cache and rereads the volumes from the preference store.
   void resetForTests();
+  /// As resetForTests, without making a new holder node: the next use makes it and reads the
+  /// volumes (the process reset, which leaves no node behind).
+  void forget();
 
  private:
   gdk_music();

@@ -4,6 +4,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/script.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -32,15 +33,19 @@ Node* fullStretch(Node* parent, const std::string& name) {
 // The depth of each layer of gdk_allLayers(), in steps of 20 units towards the viewer.
 const int depthIndex[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-}  // namespace
+// `Scene` belongs to the scene: it is cleared when a scene change starts. The canvas and the
+// layer holder die with their scene and are taken again at the next scene start; the visited
+// scenes last the whole run.
+const bool kSceneState = eng::ProcessState::add(
+    {"current scene", eng::ResetStage::Framework, eng::Lifetime::Scene, [] { gdk_scene_manager::Scene.reset(); }});
+const bool kProcessState =
+    eng::ProcessState::add({"scene manager", eng::ResetStage::Framework, eng::Lifetime::Process, [] {
+                              gdk_scene_manager::canvas.reset();
+                              gdk_scene_manager::GUILayer.reset();
+                              gdk_scene_manager::sceneList.clear();
+                            }});
 
-void gdk_scene_manager::resetForTests() {
-  Scene.reset();
-  canvas.reset();
-  GUILayer.reset();
-  sceneList.clear();
-  for (auto* l : gdk_allLayers()) l->setNode(nullptr);
-}
+}  // namespace
 
 void gdk_scene_manager::loadEndScene(Node* root) {
   Scene = root ? root->weak() : eng::NodeRef{};
@@ -77,7 +82,7 @@ Node* gdk_scene_manager::getScene() {
 }
 
 void gdk_scene_manager::loadScene(const std::string& sceneName) {
-  Scene.reset();
+  eng::ProcessState::sceneChange();
   eng::Log::info(">>>Canvas loadScene scene " + sceneName);
   auto it = std::find(sceneList.begin(), sceneList.end(), sceneName);
   if (it != sceneList.end()) sceneList.erase(it);
@@ -86,13 +91,13 @@ void gdk_scene_manager::loadScene(const std::string& sceneName) {
 }
 
 void gdk_scene_manager::loadScene(int sceneIndex) {
-  Scene.reset();
+  eng::ProcessState::sceneChange();
   eng::Log::info(">>>Canvas loadScene sceneIndex " + std::to_string(sceneIndex));
   eng::World::get().loadScene(sceneIndex);
 }
 
 void gdk_scene_manager::blackScene() {
-  Scene.reset();
+  eng::ProcessState::sceneChange();
   if (!sceneList.empty()) sceneList.pop_back();
   if (sceneList.empty()) {
     loadScene(0);

@@ -14,6 +14,8 @@ class gdk_scene_manager {
   static void loadEndScene(eng::Node* root);
   /// The current scene root, or nullptr (logged) while a scene change is in progress.
   static eng::Node* getScene();
+  /// Scene changes start with eng::ProcessState::sceneChange(), which clears `Scene` (and
+  /// whatever else lives for one scene).
   static void loadScene(const std::string& sceneName);
   static void loadScene(int sceneIndex);
   /// "Back": drops the last visited scene and loads the one before it (the first scene of
@@ -45,8 +47,6 @@ class gdk_scene_manager {
   static eng::NodeRef GUILayer;
   static std::vector<std::string> sceneList;
 
-  /// Tests only.
-  static void resetForTests();
   /// Adds the automation commands `panel PATH` (show a template on the panel layer) and
   /// `close PATH` (hide the first view made from PATH, on whichever layer holds it).
   static void registerScriptCommands();

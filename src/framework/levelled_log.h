@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/process_state.h"
+
 /// Runs `f`; if it throws, runs `fError` when given. No exception leaves the call.
 void runSafely(const std::function<void()>& f, const std::function<void()>& fError = nullptr);
 
@@ -68,8 +70,15 @@ class LevelledLogFace {
 
  protected:
   // Never destroyed: a component leaving from its destruction hook at exit finds it intact.
+  // The hub lives in this header, so it registers its reset when it is made (Owner::kHubName
+  // names it).
   static LevelledLog& hub() {
-    static LevelledLog* h = new LevelledLog;
+    static LevelledLog* h = [] {
+      auto* made = new LevelledLog;
+      eng::ProcessState::add(
+          {Owner::kHubName, eng::ResetStage::Framework, eng::Lifetime::Process, [made] { made->reset(); }});
+      return made;
+    }();
     return *h;
   }
 };

@@ -1,5 +1,6 @@
 #include "framework/music_box.h"
 
+#include "engine/process_state.h"
 #include "engine/world.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_music.h"
@@ -39,3 +40,8 @@ void MusicPlayer::onDestroy() {
   // Only a world reset destroys the kept node; a later scene may then keep its own again.
   if (instance == this) instance = nullptr;
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"music player", eng::ResetStage::Framework, eng::Lifetime::Process, [] { MusicPlayer::instance = nullptr; }});
+}  // namespace

@@ -28,6 +28,4 @@ void Listeners::clear() {
   }
 }
 
-void resetEventsForTests() { gdk_center::Instance().clearForTests(); }
-
 }  // namespace gp

@@ -60,7 +60,4 @@ class Listeners {
   int next_ = 0;
 };
 
-/// Drops every handler of the event center (tests).
-void resetEventsForTests();
-
 }  // namespace gp

@@ -6,6 +6,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/resources.h"
 #include "framework/gdk_load.h"
 #include "framework/gdk_www.h"
@@ -125,5 +126,12 @@ int lastPlayableUpTo(int level) {
   while (level > 1 && !exists(level)) --level;
   return level < 1 ? 1 : level;
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add({"level files", eng::ResetStage::Game, eng::Lifetime::Process, [] {
+                                                     editedDir().clear();
+                                                     testLevel().reset();
+                                                   }});
+}  // namespace
 
 }  // namespace level

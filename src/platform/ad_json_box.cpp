@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/node.h"
+#include "engine/process_state.h"
 #include "framework/gdk_coroutine.h"
 
 AdJsonBox::Downloader AdJsonBox::download;
@@ -31,3 +32,8 @@ void AdJsonBox::OnShowInfo(const std::string& ti, const std::string& de, const s
   for (auto [image, url] : {std::pair{img, imgpath}, std::pair{icon, iconpath}})
     if (image) gdk_coroutine::Instance().StartCoroutine(fetch(image->node()->weak(), url));
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"advert pictures", eng::ResetStage::Platform, eng::Lifetime::Process, [] { AdJsonBox::download = nullptr; }});
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/game_sdk.h"
 
+#include "engine/process_state.h"
 #include "engine/world.h"
 #include "platform/sdk_debuger.h"
 #include "platform/sdk_internal.h"
@@ -46,3 +47,8 @@ void GameSDK::resetForTests() {
   Prefs::unsubscribe();
   Debuger::SetLogType(Debuger::LogType::info);
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"store sdk", eng::ResetStage::Platform, eng::Lifetime::Process, [] { GameSDK::resetForTests(); }});
+}  // namespace

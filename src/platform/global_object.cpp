@@ -1,5 +1,6 @@
 #include "platform/global_object.h"
 
+#include "engine/process_state.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 
@@ -36,3 +37,8 @@ void GlobalObjectManager::Release() {
 }
 
 void GlobalObjectManager::ResourcesCleanUp() { eng::Resources::clearCache(); }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"global objects", eng::ResetStage::Platform, eng::Lifetime::Process, [] { GlobalObjectManager::Release(); }});
+}  // namespace

@@ -1,6 +1,7 @@
 #include "platform/platform_hooks.h"
 
 #include "data/game_data.h"
+#include "engine/process_state.h"
 #include "engine/trace.h"
 #include "framework/gdk_game_manager.h"
 
@@ -31,3 +32,8 @@ void PlatformHooks::reset() {
   currentStars = defaultStars;
   now = defaultNow;
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"platform hooks", eng::ResetStage::Platform, eng::Lifetime::Process, [] { PlatformHooks::reset(); }});
+}  // namespace

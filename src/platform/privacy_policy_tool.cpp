@@ -1,7 +1,14 @@
 #include "platform/privacy_policy_tool.h"
 
+#include "engine/process_state.h"
 #include "engine/resources.h"
 #include "platform/sdk_manager.h"
+
+// Defined here, beside their reset, so the reset is linked wherever the texts are.
+std::string PrivacyPolicyTool::UserAgreementContent;
+std::string PrivacyPolicyTool::PrivacyPolicyContent;
+int PrivacyPolicyTool::UserAgreementHeight = 0;
+int PrivacyPolicyTool::PrivacyPolicyHeight = 0;
 
 void PrivacyPolicyTool::LoadUserAgreement() {
   LoadUserAgreement(Version::IsLarch(), Version::IsFenn(), Version::IsBrisk());
@@ -30,3 +37,8 @@ void PrivacyPolicyTool::reset() {
   UserAgreementHeight = 0;
   PrivacyPolicyHeight = 0;
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"legal texts", eng::ResetStage::Platform, eng::Lifetime::Process, [] { PrivacyPolicyTool::reset(); }});
+}  // namespace

@@ -5,10 +5,10 @@
 #include <string>
 
 struct PrivacyPolicyTool {
-  static inline std::string UserAgreementContent;
-  static inline std::string PrivacyPolicyContent;
-  static inline int UserAgreementHeight = 0;
-  static inline int PrivacyPolicyHeight = 0;
+  static std::string UserAgreementContent;
+  static std::string PrivacyPolicyContent;
+  static int UserAgreementHeight;
+  static int PrivacyPolicyHeight;
 
   /// Picks the publisher by build flavour: Larch reads the Solvane texts, Fenn and Brisk (the
   /// shipped flavour) the Tarnwick texts; any other flavour leaves both texts empty.

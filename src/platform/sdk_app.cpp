@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/world.h"
 #include "platform/game_sdk.h"
 #include "platform/sdk_debuger.h"
@@ -75,3 +76,8 @@ void App::OnCallBack(const std::string& msg) {
   Debuger::Log("回调成功 " + redacted(msg));
   GameSDK::GamePlat().OnCallBack(msg);
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"sdk app", eng::ResetStage::Platform, eng::Lifetime::Process, [] { App::instance = nullptr; }});
+}  // namespace

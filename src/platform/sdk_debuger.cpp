@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/process_state.h"
+
 namespace {
 struct CommonState {
   std::mutex threadLock;
@@ -40,3 +42,8 @@ void Common::clearQueue() {
   std::lock_guard<std::mutex> lk(common().threadLock);
   common().qThreadFunc.clear();
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add(
+    {"sdk call queue", eng::ResetStage::Platform, eng::Lifetime::Process, [] { Common::clearQueue(); }});
+}  // namespace

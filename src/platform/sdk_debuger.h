@@ -12,6 +12,7 @@
 
 class Debuger : public LevelledLogFace<Debuger> {
  public:
+  static constexpr const char* kHubName = "sdk debug log";
   static LogType logType() { return hub().level(); }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/activity.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "platform/platform_hooks.h"
@@ -161,3 +162,16 @@ void SDKManager::OnClientEventHandler(ClientEventType type, const std::vector<st
   if (Version::IsLarch()) TimerTool::IsFirstShowInters = false;
   if (Version::IsFenn()) TimerTool::IsFirstShowSplash = false;
 }
+
+namespace {
+const bool kProcessState =
+    eng::ProcessState::add({"sdk manager", eng::ResetStage::Platform, eng::Lifetime::Process, [] {
+                              SDKManager::_instance = nullptr;
+#ifdef __ANDROID__
+                              SDKManager::backKeyExits = true;
+#else
+  SDKManager::backKeyExits = false;
+#endif
+                              TimerTool::reset();
+                            }});
+}  // namespace

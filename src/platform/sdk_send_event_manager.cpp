@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/trace.h"
 
 namespace {
@@ -59,3 +60,10 @@ void SDKSendEventManager::sendCustomEvent(const std::string& module, const std::
   std::fwrite(line.data(), 1, line.size(), f);
   std::fclose(f);
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add({"analytics", eng::ResetStage::Platform, eng::Lifetime::Process, [] {
+                                                     last().clear();
+                                                     SDKSendEventManager::startTime() = Stopwatch{};
+                                                   }});
+}  // namespace

@@ -2,7 +2,9 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/trace.h"
+#include "platform/velsk_callback.h"
 
 namespace {
 std::unique_ptr<VelskInterface>& instancePtr() {
@@ -92,3 +94,11 @@ void SDKInterfaceDefault::showBigNative() { eng::Log::info("showBigNative"); }
 void SDKInterfaceDefault::hideBigNative() { eng::Log::info("hideBigNative"); }
 void SDKInterfaceDefault::checkBigNative() { eng::Log::info("checkBigNative"); }
 void SDKInterfaceDefault::OpenMoreGame() { eng::Log::info("打开更多游戏"); }
+
+namespace {
+const bool kProcessState =
+    eng::ProcessState::add({"host bridge", eng::ResetStage::Platform, eng::Lifetime::Process, [] {
+                              VelskInterface::resetForTests();
+                              VelskCallback::_instance = nullptr;
+                            }});
+}  // namespace

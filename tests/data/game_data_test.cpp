@@ -27,7 +27,6 @@ class GameDataTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     eng::Prefs::get().deleteAll();
-    GameData::resetForTests();
   }
 };
 }  // namespace

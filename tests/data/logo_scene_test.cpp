@@ -29,11 +29,7 @@ class LogoSceneTest : public EngineTest {
     shipped = eng::Resources::streamingDirs();
     useTables({"good"});
     eng::Prefs::get().deleteAll();
-    GameData::resetForTests();
-    gdk_scene_manager::resetForTests();
-    gdk_coroutine::resetForTests();
-    EnemyPool::GetInstance().clear();
-    gdk_module_manger::resetForTests({gdk_module_manger::factory<LogoSceneModule>()});
+    gdk_module_manger::setModuleTable({gdk_module_manger::factory<LogoSceneModule>()});
     eng::Tween::install();
     auto& w = eng::World::get();
     w.registerScene("LogoScene", [this](Node& root) {

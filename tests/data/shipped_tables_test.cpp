@@ -12,8 +12,7 @@
 using ShippedTables = EngineTest;
 
 TEST_F(ShippedTables, LoadAndHoldWhatTheScreensNeed) {
-  GameData::resetForTests();
-  gdk_module_manger::resetForTests({gdk_module_manger::factory<LogoSceneModule>()});
+  gdk_module_manger::setModuleTable({gdk_module_manger::factory<LogoSceneModule>()});
   auto* m = GDK::ModuleManger.Module<LogoSceneModule>();
 
   auto config = m->loadGameConfigJson();

@@ -55,9 +55,8 @@ class GameDebugTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<BallBoxModule>(),
-                      M::factory<GameDebugModule>()});
-    gdk_scene_manager::resetForTests();
+    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<BallBoxModule>(),
+                       M::factory<GameDebugModule>()});
     eng::Tween::install();
     gdk_game_manager::isDebug = true;  // the debug text shows
     auto& w = eng::World::get();
@@ -77,7 +76,6 @@ class GameDebugTest : public PlatformTest {
   void TearDown() override {
     gdk_game_manager::isDebug = false;
     PlatformTest::TearDown();
-    GameData::resetForTests();
   }
   void lobby() {
     gdk_scene_manager::loadScene(SceneID::START);

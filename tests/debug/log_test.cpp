@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "debug/gdk_log.h"
+#include "engine/process_state.h"
 #include "platform/sdk_debuger.h"
 
 namespace {
 class GdkLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gdk_log::resetForTests();
+    eng::ProcessState::reset();
     gdk_log::subscribe(
         [this](const std::string& method, const std::string& msg) { got.push_back(method + ":" + msg); });
   }
-  void TearDown() override { gdk_log::resetForTests(); }
+  void TearDown() override { eng::ProcessState::reset(); }
   void sendAll() {
     gdk_log::LogDebug("d");
     gdk_log::Log("i");

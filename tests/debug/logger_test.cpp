@@ -25,13 +25,8 @@ class LoggerTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    gdk_logger::resetForTests();
     std::error_code ec;
     fs::remove_all(gdk_logger::logFolder(), ec);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    gdk_logger::resetForTests();
   }
 };
 }  // namespace

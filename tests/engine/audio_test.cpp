@@ -11,6 +11,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -54,6 +55,7 @@ std::string ogg(int rate, uint64_t frames) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ProcessState::reset();
     dir_ = fs::temp_directory_path() / ("bv-audio-" + std::to_string(::getpid()));
     fs::create_directories(dir_ / "Audios");
     oldDirs_ = Resources::resourceDirs();
@@ -62,13 +64,11 @@ class AudioTest : public ::testing::Test {
     write("Audios/music.ogg", ogg(44100, 44100 * 3));    // 3 s
     Audio::clearCache();
     Audio::install(true);
-    Time::reset();
   }
   void TearDown() override {
-    World::get().reset();
+    ProcessState::reset();
     Audio::clearCache();
     Resources::setResourceDirs(oldDirs_);
-    Time::reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

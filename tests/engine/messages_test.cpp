@@ -18,13 +18,7 @@ class Receiver : public eng::Component {
                         }};
 };
 
-class MessagesTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    eng::clearMessages();
-  }
-};
+using MessagesTest = EngineTest;
 }  // namespace
 
 TEST_F(MessagesTest, DeliveredInOrderAtTheStartOfTheNextFrame) {

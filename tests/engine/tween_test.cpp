@@ -13,6 +13,7 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/process_state.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
@@ -81,14 +82,10 @@ TEST(Ease, InAndOutMirrorEachOtherAndInOutPassesTheMiddle) {
 class TweenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    World::get().reset();
-    Time::reset();
+    ProcessState::reset();
     Tween::install();
   }
-  void TearDown() override {
-    World::get().reset();
-    Time::reset();
-  }
+  void TearDown() override { ProcessState::reset(); }
   /// One frame of the engine's loop as far as tweens see it.
   void frame(float dt = 1.f / 60) {
     Time::advance(dt);

@@ -11,6 +11,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/enemy_pool.h"
@@ -76,17 +77,14 @@ void expectError(F&& fn, std::vector<std::string> pieces) {
 class DataIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::World::get().reset();
-    EnemyPool::GetInstance().clear();
+    eng::ProcessState::reset();
     saved_ = eng::Resources::streamingDirs();
     eng::Resources::setStreamingDirs({kShipped});
     gdk_localStorage::deleteAll();
   }
   void TearDown() override {
     eng::Resources::setStreamingDirs(saved_);
-    eng::World::get().reset();
-    EnemyPool::GetInstance().clear();
-    eng::Clock::reset();  // a pinned calendar must not reach the next test
+    eng::ProcessState::reset();  // a pinned calendar must not reach the next test
   }
   std::vector<std::string> saved_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/process_state.h"
 #include "engine/script.h"
 #include "engine/trace.h"
 #include "framework/event_id.h"
@@ -41,11 +42,8 @@ struct DerivedBox : Box {};
 
 class EventCenterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gdk_center::Instance().clearForTests();
-    gdk_EventManager::Instance().clearForTests();
-  }
-  void TearDown() override { SetUp(); }
+  void SetUp() override { eng::ProcessState::reset(); }
+  void TearDown() override { eng::ProcessState::reset(); }
   gdk_center& center = gdk_center::Instance();
   std::vector<std::string> heard;
   Box a{&heard, "a"}, b{&heard, "b"};
@@ -359,13 +357,8 @@ class EmitTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    gdk_center::Instance().clearForTests();
     gdk_center::registerScriptCommands();
     gdk_center::addScriptArgType<Area>();
-  }
-  void TearDown() override {
-    gdk_center::Instance().clearForTests();
-    EngineTest::TearDown();
   }
 
  public:

@@ -26,8 +26,6 @@ using LayerScriptTest = EngineTest;
 TEST_F(LayerScriptTest, ShowAndCloseAPoppingPanelFromAScript) {
   auto dir = fs::temp_directory_path() / ("bv-layer-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  gdk_scene_manager::resetForTests();
-  gdk_coroutine::resetForTests();
   auto& w = eng::World::get();
   eng::Tween::install();
   gdk_scene_manager::registerScriptCommands();

@@ -28,8 +28,6 @@ class SceneManagerTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    gdk_scene_manager::resetForTests();
-    gdk_coroutine::resetForTests();
     eng::Tween::install();
     auto& w = eng::World::get();
     for (const char* name : {"LogoScene", "StartScene", "GameScene", "LevelScene"}) {

@@ -9,10 +9,6 @@
 namespace {
 class SchedulerTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    gdk_coroutine::resetForTests();
-  }
   // One scheduler pass is one frame of the persistent coroutine node.
   int passesUntil(const bool& flag, int limit = 400) {
     for (int i = 1; i <= limit; ++i) {

@@ -47,10 +47,7 @@ class GameplayTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    gp::resetEventsForTests();
-    gdk_module_manger::resetForTests(gp::gameplayModules());
-    EnemyPool::GetInstance().clear();
-    gdk_coroutine::resetForTests();
+    gdk_module_manger::setModuleTable(gp::gameplayModules());
     eng::Tween::install();
     eng::Physics::install();
     streaming_ =
@@ -66,8 +63,6 @@ class GameplayTest : public EngineTest {
     std::error_code ec;
     std::filesystem::remove_all(streaming_, ec);
     EngineTest::TearDown();
-    EnemyPool::GetInstance().clear();
-    gp::resetEventsForTests();
   }
 
   /// Writes Level_<n>_cfg.json.

@@ -31,7 +31,8 @@ struct Probe : IClientEventListener {
 
 class ClientEventsTest : public EngineTest {
  protected:
-  EventManager& events = EventManager::Instance();
+  // Looked up after the fixture's reset, which lets go of the old dispatcher.
+  static EventManager& events() { return EventManager::Instance(); }
   Probe a{"a", &journal}, b{"b", &journal}, c{"c", &journal};
   static constexpr ClientEventType kSetting = ClientEventType::OpenSettingPanel;
 };
@@ -58,73 +59,73 @@ TEST_F(ClientEventsTest, TypesKeepTheirNumbersAndNames) {
 }
 
 TEST_F(ClientEventsTest, ASecondRegistrationIsLoggedAndKeepsOneEntry) {
-  events.RegisterClientEventListener(kSetting, &a);
+  events().RegisterClientEventListener(kSetting, &a);
   EXPECT_TRUE(lines.empty());
-  events.RegisterClientEventListener(kSetting, &a);
+  events().RegisterClientEventListener(kSetting, &a);
   EXPECT_EQ(lines, std::vector<std::string>{"The listener(a) has been registered for Client Event(OpenSettingPanel)."});
-  EXPECT_EQ(events.listenerCount(kSetting), 1u);
-  events.DispatchClientEvent(kSetting);
+  EXPECT_EQ(events().listenerCount(kSetting), 1u);
+  events().DispatchClientEvent(kSetting);
   EXPECT_EQ(journal, std::vector<std::string>{"a:OpenSettingPanel"});
   // The same listener on another event is a separate registration.
-  events.RegisterClientEventListener(ClientEventType::HidenSetingBtn, &a);
+  events().RegisterClientEventListener(ClientEventType::HidenSetingBtn, &a);
   EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(ClientEventsTest, ListenersHearTheLastRegisteredFirstAndOnlyTheirType) {
-  events.RegisterClientEventListener(kSetting, &a);
-  events.RegisterClientEventListener(kSetting, &b);
-  events.RegisterClientEventListener(ClientEventType::OpenEmailPanel, &c);
-  events.RegisterClientEventListener(kSetting, &c);
-  events.DispatchClientEvent(kSetting, {std::any(1), std::any(std::string("x"))});
+  events().RegisterClientEventListener(kSetting, &a);
+  events().RegisterClientEventListener(kSetting, &b);
+  events().RegisterClientEventListener(ClientEventType::OpenEmailPanel, &c);
+  events().RegisterClientEventListener(kSetting, &c);
+  events().DispatchClientEvent(kSetting, {std::any(1), std::any(std::string("x"))});
   EXPECT_EQ(journal,
             (std::vector<std::string>{"c:OpenSettingPanel +2", "b:OpenSettingPanel +2", "a:OpenSettingPanel +2"}));
   // Nobody listens to these: nothing happens.
   journal.clear();
-  events.DispatchClientEvent(ClientEventType::ShowSettingBtn);
-  events.UnRegisterClientEventListener(ClientEventType::ShowSettingBtn, &a);
-  events.UnRegisterClientEventListener(ClientEventType::OpenEmailPanel, &a);
+  events().DispatchClientEvent(ClientEventType::ShowSettingBtn);
+  events().UnRegisterClientEventListener(ClientEventType::ShowSettingBtn, &a);
+  events().UnRegisterClientEventListener(ClientEventType::OpenEmailPanel, &a);
   EXPECT_TRUE(journal.empty());
-  EXPECT_EQ(events.listenerCount(ClientEventType::OpenEmailPanel), 1u);
+  EXPECT_EQ(events().listenerCount(ClientEventType::OpenEmailPanel), 1u);
 }
 
 TEST_F(ClientEventsTest, UnregisteringDuringADispatchSkipsNobodyStillRegistered) {
-  events.RegisterClientEventListener(kSetting, &a);
-  events.RegisterClientEventListener(kSetting, &b);
-  events.RegisterClientEventListener(kSetting, &c);
+  events().RegisterClientEventListener(kSetting, &a);
+  events().RegisterClientEventListener(kSetting, &b);
+  events().RegisterClientEventListener(kSetting, &c);
   // c goes first and leaves; b then takes a out and brings in a newcomer.
   Probe late{"late", &journal};
-  c.onEvent = [&] { events.UnRegisterClientEventListener(kSetting, &c); };
+  c.onEvent = [&] { events().UnRegisterClientEventListener(kSetting, &c); };
   b.onEvent = [&] {
-    events.UnRegisterClientEventListener(kSetting, &a);
-    events.RegisterClientEventListener(kSetting, &late);
+    events().UnRegisterClientEventListener(kSetting, &a);
+    events().RegisterClientEventListener(kSetting, &late);
   };
-  events.DispatchClientEvent(kSetting);
+  events().DispatchClientEvent(kSetting);
   EXPECT_EQ(journal, (std::vector<std::string>{"c:OpenSettingPanel", "b:OpenSettingPanel"}));
   journal.clear();
   b.onEvent = nullptr;
-  events.DispatchClientEvent(kSetting);
+  events().DispatchClientEvent(kSetting);
   EXPECT_EQ(journal, (std::vector<std::string>{"late:OpenSettingPanel", "b:OpenSettingPanel"}));
 }
 
 TEST_F(ClientEventsTest, ADestroyedListenerIsForgotten) {
   auto gone = std::make_unique<Probe>("gone", &journal);
-  events.RegisterClientEventListener(kSetting, gone.get());
-  events.RegisterClientEventListener(ClientEventType::ReturnGame, gone.get());
-  events.RegisterClientEventListener(kSetting, &a);
+  events().RegisterClientEventListener(kSetting, gone.get());
+  events().RegisterClientEventListener(ClientEventType::ReturnGame, gone.get());
+  events().RegisterClientEventListener(kSetting, &a);
   gone.reset();
-  events.DispatchClientEvent(kSetting);
-  events.DispatchClientEvent(ClientEventType::ReturnGame);
+  events().DispatchClientEvent(kSetting);
+  events().DispatchClientEvent(ClientEventType::ReturnGame);
   EXPECT_EQ(journal, std::vector<std::string>{"a:OpenSettingPanel"});
-  EXPECT_EQ(events.listenerCount(ClientEventType::ReturnGame), 0u);
+  EXPECT_EQ(events().listenerCount(ClientEventType::ReturnGame), 0u);
 }
 
 TEST_F(ClientEventsTest, DispatchesAreTraced) {
   auto file =
       (std::filesystem::temp_directory_path() / ("bv-client-" + std::to_string(::getpid()) + ".jsonl")).string();
   eng::Trace::open(file);
-  events.DispatchClientEvent(ClientEventType::ReturnGame);
-  events.DispatchClientEvent(kSetting, {std::any(2), std::any(true), std::any(0.25f), std::any(std::string("s")),
-                                        std::any(eng::Vec2(1, 2)), std::any(std::vector<int>{})});
+  events().DispatchClientEvent(ClientEventType::ReturnGame);
+  events().DispatchClientEvent(kSetting, {std::any(2), std::any(true), std::any(0.25f), std::any(std::string("s")),
+                                          std::any(eng::Vec2(1, 2)), std::any(std::vector<int>{})});
   eng::Trace::close();
   std::vector<nlohmann::json> got;
   std::ifstream in(file);
@@ -190,7 +191,7 @@ TEST_F(ClientEventsTest, GlobalObjectsAreMadeOnceUntilReleased) {
 TEST_F(ClientEventsTest, TheManagerReleasesEveryObjectAndKeptNode) {
   Counter::made = Counter::inits = Counter::releases = 0;
   Counter::Instance();
-  events.RegisterClientEventListener(kSetting, &a);
+  events().RegisterClientEventListener(kSetting, &a);
   auto& w = eng::World::get();
   w.registerScene("One", [](eng::Node&) {});
   w.registerScene("Two", [](eng::Node&) {});

@@ -22,7 +22,6 @@ class FirstInTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    PrivacyPolicyTool::reset();
     res_ = fs::temp_directory_path() / ("bv-firstin-" + std::to_string(::getpid()));
     fs::create_directories(res_);
     for (const char* pub : {"Solvane", "Tarnwick"}) {
@@ -36,7 +35,6 @@ class FirstInTest : public PlatformTest {
     PlatformTest::TearDown();
     eng::Resources::setResourceDirs(oldRes_);
     fs::remove_all(res_);
-    PrivacyPolicyTool::reset();
   }
   void write(const std::string& name, const std::string& text) { std::ofstream(res_ / (name + ".txt")) << text; }
   eng::Node* createFirstIn() {

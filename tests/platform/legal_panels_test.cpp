@@ -35,15 +35,6 @@ const PanelCase kPanels[] = {
 
 class LegalPanelsTest : public PlatformTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    PrivacyPolicyTool::reset();
-  }
-  void TearDown() override {
-    PlatformTest::TearDown();
-    PrivacyPolicyTool::reset();
-  }
-
   /// The panel's node as a template lays it out: canvas group, the close button somewhere
   /// below, and for a legal panel the label inside a content node.
   Node* build(const PanelCase& c, bool withClose = true) {

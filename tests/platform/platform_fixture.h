@@ -1,5 +1,5 @@
 #pragma once
-// A fresh world with a recording host activity and a fresh bridge for each test.
+// A fresh process with an empty save, a recording host activity and a clock the test moves.
 #include <memory>
 
 #include "data/game_data.h"
@@ -22,29 +22,19 @@ class PlatformTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::clearMessages();
+    eng::Prefs::get().deleteAll();
     host = std::make_shared<FakeActivity>();
     eng::setCurrentActivity(host);
-    VelskInterface::resetForTests();
-    VelskCallback::_instance = nullptr;
-    GameSDK::resetForTests();
-    PlatformHooks::reset();
-    PlatformHooks::debugText = [this](const std::string& t, float s) {
-      debugTexts.push_back(t);
-      (void)s;
-    };
-    eng::Prefs::get().deleteAll();
-    gdk_coroutine::resetForTests();
-    GameData::resetForTests();
-    gdk_module_manger::resetForTests(
+    gdk_module_manger::setModuleTable(
         {gdk_module_manger::factory<AdvansBoxMoudle>(), gdk_module_manger::factory<LevelInfoBoxModule>()});
-    SDKManager::_instance = nullptr;
-    SDKManager::backKeyExits = false;
-    TimerTool::reset();
     clock = std::chrono::system_clock::now();
     PlatformHooks::now = [this] { return clock; };
     PlatformHooks::selectIndex = [this] { return level; };
     PlatformHooks::currentStars = [this] { return stars; };
+    PlatformHooks::debugText = [this](const std::string& t, float s) {
+      debugTexts.push_back(t);
+      (void)s;
+    };
   }
   /// Moves the wall clock (the game's frames do not).
   void advanceClock(double seconds) {
@@ -52,16 +42,6 @@ class PlatformTest : public EngineTest {
   }
   AdvansBoxMoudle& gate() { return *GDK::ModuleManger.Module<AdvansBoxMoudle>(); }
   LevelInfoBoxModule& levelInfo() { return *GDK::ModuleManger.Module<LevelInfoBoxModule>(); }
-  void TearDown() override {
-    GameSDK::resetForTests();
-    EngineTest::TearDown();
-    VelskCallback::_instance = nullptr;
-    SDKManager::_instance = nullptr;
-    VelskInterface::resetForTests();
-    eng::setCurrentActivity(nullptr);
-    gdk_module_manger::resetForTests();
-    PlatformHooks::reset();
-  }
   VelskInterface& bridge() { return VelskInterface::Instance(); }
 
   std::shared_ptr<FakeActivity> host;

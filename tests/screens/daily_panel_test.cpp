@@ -39,9 +39,8 @@ class DailyPanelTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
-                      M::factory<DailyPanelModule>()});
-    gdk_scene_manager::resetForTests();
+    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
+                       M::factory<DailyPanelModule>()});
     eng::Tween::install();
     std::filesystem::remove(SDKSendEventManager::file());
     GameData::DaysArray = kDays;
@@ -56,10 +55,6 @@ class DailyPanelTest : public PlatformTest {
     w.startUp();
     gdk_scene_manager::loadScene(SceneID::START);
     frames(1);
-  }
-  void TearDown() override {
-    PlatformTest::TearDown();
-    GameData::resetForTests();
   }
 
   void today(int y, int m, int d) { eng::Clock::setToday({y, m, d}); }

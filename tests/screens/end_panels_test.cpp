@@ -83,10 +83,8 @@ class EndPanelsTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<ScoreBoxModule>(),
-                      M::factory<LevelSceneModule>()});
-    gp::resetEventsForTests();
-    gdk_scene_manager::resetForTests();
+    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<ScoreBoxModule>(),
+                       M::factory<LevelSceneModule>()});
     eng::Tween::install();
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
     endpanels::installStarSource();
@@ -99,7 +97,6 @@ class EndPanelsTest : public PlatformTest {
     oldRes_ = eng::Resources::resourceDirs();
     eng::Resources::setResourceDirs({res_.string()});
     eng::Audio::clearCache();
-    gdk_music::Instance().resetForTests();
 
     auto& w = eng::World::get();
     for (const std::string* name : {&SceneID::START, &SceneID::PLAY}) {
@@ -141,7 +138,6 @@ class EndPanelsTest : public PlatformTest {
     eng::Resources::setResourceDirs(oldRes_);
     eng::Audio::clearCache();
     fs::remove_all(res_);
-    GameData::resetForTests();
   }
 
   /// The desktop host, answering from its settings as it does headless.

@@ -24,18 +24,10 @@ class EventIdTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    gp::resetEventsForTests();
-    gdk_scene_manager::resetForTests();
-    EnemyPool::GetInstance().clear();
     auto& physics = eng::Physics::install();
     physics.setLayerCollision(BallBox::kBallLayer, BallBox::kBallLayer, false);
     eng::Tween::install();
     content::registerAll();
-  }
-  void TearDown() override {
-    PlatformTest::TearDown();
-    EnemyPool::GetInstance().clear();
-    gp::resetEventsForTests();
   }
 
   /// What the views listen to now: name -> handler type.

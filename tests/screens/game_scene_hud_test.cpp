@@ -33,10 +33,9 @@ class HudTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
-                      M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(), M::factory<SliderBoxModule>(),
-                      M::factory<TopButtonModule>()});
-    gp::resetEventsForTests();
+    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
+                       M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(), M::factory<SliderBoxModule>(),
+                       M::factory<TopButtonModule>()});
     eng::Tween::install();
     std::filesystem::remove(SDKSendEventManager::file());
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
@@ -52,7 +51,6 @@ class HudTest : public PlatformTest {
   void TearDown() override {
     subs.clear();
     PlatformTest::TearDown();
-    GameData::resetForTests();
   }
 
   /// A menu with the five tool buttons and the video offer beside it, as the HUD has them.

@@ -26,12 +26,9 @@ class PlaySceneTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    gp::resetEventsForTests();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<EnemyBoxModule>(), M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(),
-                      M::factory<YuLanPanelModule>()});
-    EnemyPool::GetInstance().clear();
-    gdk_coroutine::resetForTests();
+    M::setModuleTable({M::factory<EnemyBoxModule>(), M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(),
+                       M::factory<YuLanPanelModule>()});
     eng::Tween::install();
     dir_ = std::filesystem::temp_directory_path() / ("bv-play-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_ / "Level");
@@ -54,8 +51,6 @@ class PlaySceneTest : public EngineTest {
     std::filesystem::remove_all(dir_);
     subs.clear();
     EngineTest::TearDown();
-    EnemyPool::GetInstance().clear();
-    GameData::resetForTests();
   }
   YuLanPanel* openPanel(int level) {
     GameData::setSelectIndex(level);

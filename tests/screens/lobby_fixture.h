@@ -28,9 +28,8 @@ class LobbyTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<LevelSceneModule>(),
-                      M::factory<LevelPanelModule>(), M::factory<StartSceneModule>()});
-    gdk_scene_manager::resetForTests();
+    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<LevelSceneModule>(),
+                       M::factory<LevelPanelModule>(), M::factory<StartSceneModule>()});
     eng::Tween::install();
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
     std::filesystem::remove(SDKSendEventManager::file());
@@ -59,7 +58,6 @@ class LobbyTest : public PlatformTest {
     PlatformTest::TearDown();
     eng::Resources::setStreamingDirs(oldStreaming_);
     std::filesystem::remove_all(streaming_);
-    GameData::resetForTests();
   }
 
   /// Level files 1..n (and any others asked for) in the private folder.

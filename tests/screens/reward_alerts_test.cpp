@@ -37,9 +37,8 @@ class RewardAlertsTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
-                      M::factory<AchievePanelModule>()});
-    gdk_scene_manager::resetForTests();
+    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
+                       M::factory<AchievePanelModule>()});
     eng::Tween::install();
     auto& w = eng::World::get();
     w.registerScene(SceneID::START, [](eng::Node& root) {

@@ -30,9 +30,6 @@ class SettingPanelTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    gdk_scene_manager::resetForTests();
-    gdk_music::Instance().resetForTests();
-    PrivacyPolicyTool::reset();
     auto& w = eng::World::get();
     w.registerScene(SceneID::START, [](Node& root) {
       root.createChild(SceneID::START)->addComponent<SceneRoot>();
@@ -42,11 +39,6 @@ class SettingPanelTest : public PlatformTest {
     w.startUp();
     gdk_scene_manager::loadScene(SceneID::START);
     frames(1);
-  }
-  void TearDown() override {
-    PlatformTest::TearDown();
-    PrivacyPolicyTool::reset();
-    gdk_music::Instance().resetForTests();
   }
 
   /// Opens the lobby's settings panel (or the shop's settings layer) and lets it start.

@@ -42,8 +42,7 @@ class ShopPanelTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<ShopPanelModule>()});
-    gdk_scene_manager::resetForTests();
+    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<ShopPanelModule>()});
     auto& w = eng::World::get();
     w.registerScene(SceneID::START, [](Node& root) {
       root.createChild(SceneID::START)->addComponent<SceneRoot>();
@@ -76,11 +75,6 @@ class ShopPanelTest : public PlatformTest {
     };
     GameData::gameShopArray = {rec(900, 3, 50, "0", 1, "shop_coin_2"), rec(900, 1, 60),
                                rec(900, 1, 200, "0.2", 1, "shop_coin_3"), rec(101, 1, 300), rec(102, 2, 800)};
-  }
-  void TearDown() override {
-    eng::Clock::reset();
-    GameData::gameShopArray.clear();
-    PlatformTest::TearDown();
   }
 
   ShopPanelModule& module() { return *GDK::ModuleManger.Module<ShopPanelModule>(); }

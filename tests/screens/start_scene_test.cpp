@@ -54,7 +54,7 @@ TEST_F(StartSceneTest, BackFromALevelStartedInTheLobbyLandsOnTheLobbyNotOnTheSta
     root.createChild("Canvas")->setSize({720, 1280});
   });
   // The start-up opens the lobby directly, leaving the scene history empty.
-  gdk_scene_manager::resetForTests();
+  gdk_scene_manager::sceneList.clear();
   eng::World::get().loadScene(SceneID::START);
   frames(2);
   for (int round = 0; round < 2; ++round) {

@@ -27,9 +27,8 @@ class StorePanelTest : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<StorePanelModule>()});
-    gp::resetEventsForTests();
-    gdk_scene_manager::resetForTests();
+    M::setModuleTable(
+        {M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<StorePanelModule>()});
     eng::Tween::install();
     GameData::piFuArray = kSkins;
     auto& w = eng::World::get();
@@ -46,7 +45,6 @@ class StorePanelTest : public PlatformTest {
   void TearDown() override {
     subs.clear();
     PlatformTest::TearDown();
-    GameData::resetForTests();
   }
   StorePanel* open() {
     Node* n = gdk_game_manager::showPanel(PanelID::SHOP);

@@ -16,14 +16,11 @@ class ToolStockTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     eng::Prefs::get().deleteAll();
-    GameData::resetForTests();
-    gp::resetEventsForTests();
     subs.on<int>(EventID::UPDATA_COIN, [this](int v) { seen.push_back("coin:" + std::to_string(v)); });
     subs.on<int>(EventID::UPDATA_STAR, [this](int v) { seen.push_back("star:" + std::to_string(v)); });
   }
   void TearDown() override {
     subs.clear();
-    GameData::resetForTests();
     EngineTest::TearDown();
   }
   GameSceneModule stock;

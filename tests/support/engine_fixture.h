@@ -1,5 +1,7 @@
 #pragma once
-// A fresh engine world for each test, driven frame by frame without a backend.
+// A fresh process for each test (eng::ProcessState::reset(): the world, every singleton, hook
+// and cache the linked code registers), driven frame by frame without a backend. Saved data is
+// not process state: a fixture that wants an empty save deletes it itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/script.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -16,12 +19,7 @@
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::World::get().reset();
-    eng::Time::reset();
-    eng::Clock::reset();
-    eng::Input::reset();
-    eng::Script::reset();
-    eng::resetFrameClock();
+    eng::ProcessState::reset();
     logSub_ = eng::Log::subscribe([this](eng::LogLevel lv, const std::string& t) {
       if (lv == eng::LogLevel::Error) errors.push_back(t);
       lines.push_back(t);
@@ -29,7 +27,7 @@ class EngineTest : public ::testing::Test {
   }
   void TearDown() override {
     eng::Log::unsubscribe(logSub_);
-    eng::World::get().reset();
+    eng::ProcessState::reset();
   }
   /// Runs n headless frames of 1/60 s.
   void frames(int n = 1) {

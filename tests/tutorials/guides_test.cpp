@@ -32,11 +32,9 @@ class GuidesTest : public EngineTest {
     EngineTest::SetUp();
     eng::Ui::install();
     eng::Tween::install();
-    gdk_coroutine::resetForTests();
-    gdk_scene_manager::resetForTests();
     eng::Prefs::get().deleteAll();
     using M = gdk_module_manger;
-    M::resetForTests({M::factory<GameGuideModule>(), M::factory<SelectGuideModule>()});
+    M::setModuleTable({M::factory<GameGuideModule>(), M::factory<SelectGuideModule>()});
     auto& w = eng::World::get();
     w.registerScene(SceneID::START, [](Node& root) {
       root.createChild("Root")->addComponent<PlainScene>();
@@ -50,7 +48,6 @@ class GuidesTest : public EngineTest {
   void TearDown() override {
     subs.clear();
     EngineTest::TearDown();
-    GameData::resetForTests();
   }
   template <class G>
   G* open(const std::string& path) {

@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/number.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/gdk_center.h"
@@ -539,3 +540,10 @@ void LevelMake::UnLoad() {
   if (!verify_->done && verify_->pid > 0) kill(-verify_->pid, SIGTERM);
   verify_.reset();
 }
+
+namespace {
+const bool kProcessState = eng::ProcessState::add({"level editor", eng::ResetStage::Game, eng::Lifetime::Process, [] {
+                                                     LevelMake::keptGrid().reset();
+                                                     g_playTest = false;
+                                                   }});
+}  // namespace

@@ -12,6 +12,7 @@
 #include "engine/number.h"
 #include "engine/overlay.h"
 #include "engine/prefs.h"
+#include "engine/process_state.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/script.h"
@@ -494,3 +495,14 @@ void installDesktopHost() {
     attachDesktopHost(host);
   });
 }
+
+namespace {
+// The host's system went with the world; its overlay and pointer filter go here.
+const bool kProcessState =
+    eng::ProcessState::add({"desktop host", eng::ResetStage::Platform, eng::Lifetime::Process, [] {
+                              auto& in = installed();
+                              if (in.overlay) eng::removeOverlay(in.overlay);
+                              if (in.filter) eng::removePointerFilter(in.filter);
+                              in = Installed{};
+                            }});
+}  // namespace
