@@ -79,7 +79,7 @@ struct Op {
   std::string key;
   long long i = 0;
   double f = 0;
-  std::string s;
+  std::string s{};
 };
 
 bool sqlOk(int rc) { return rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW; }

@@ -259,7 +259,9 @@ TEST_F(HudTest, LevelLabelShowsTheHighestUnlockedLevel) {
     EXPECT_EQ(lb->text->text(), c.text) << c.type;
     GameData::setIndex(13);
     gp::send<int>(gp::ev::GAME_PLAY_START, 3);
-    if (c.type == 0) EXPECT_EQ(lb->text->text(), "LEVEL:13") << "refreshed by every level start";
+    if (c.type == 0) {
+      EXPECT_EQ(lb->text->text(), "LEVEL:13") << "refreshed by every level start";
+    }
     GameData::setIndex(12);
     n->destroy();
     frames(1);
