@@ -22,14 +22,20 @@ const std::string kItemPath = "Prefabs/Items/Daily/DailyItem";
 const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
 const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 
+/// The card of a day entry or of the seventh-day box, `size` big: a day still to come shows
+/// first, then the day on offer and a signed day.
+void dayCard(DayCardLayer* day, eng::Node* parent, eng::Vec2 size, eng::Color fallback) {
+  day->card = picture(parent, "Card", "UI/Sign/day_future", {0, 0}, size, fallback);
+  day->cardFuture = "UI/Sign/day_future";
+  day->cardToday = "UI/Sign/day_today";
+  day->cardSigned = "UI/Sign/day_claimed";
+}
+
 /// A day entry, 170 x 200: "第N天" on top, the reward's icon, "x count", the check badge.
 void buildDayItem(eng::Node& root) {
   root.setSize({170, 200});
   auto* item = root.addComponent<DailyItem>();
-  item->card = picture(&root, "Card", "UI/Sign/day_future", {0, 0}, {170, 200}, eng::Color::rgb255(60, 64, 120));
-  item->cardFuture = "UI/Sign/day_future";
-  item->cardToday = "UI/Sign/day_today";
-  item->cardSigned = "UI/Sign/day_claimed";
+  dayCard(item, &root, {170, 200}, eng::Color::rgb255(60, 64, 120));
   item->dayText = label(&root, "DayText", "第1天", 28, {0, 74}, {160, 40});
   item->image = picture(&root, "Icon", "UI/Common/common_zs", {0, 4}, {96, 96}, kGold);
   item->textIndex = label(&root, "Count", "x0", 30, {0, -68}, {160, 40}, kGold);
@@ -48,10 +54,7 @@ DailySevenItem* buildSevenBox(eng::Node* parent) {
   spriteImage(glow, "UI/Common/glow", eng::Color(1, 0.85f, 0.3f, 0.55f))->raycastTarget = false;
   seven->glow = glow;
   glow->setActive(false);
-  seven->card = picture(box, "Card", "UI/Sign/day_future", {0, 0}, {570, 190}, eng::Color::rgb255(120, 70, 160));
-  seven->cardFuture = "UI/Sign/day_future";
-  seven->cardToday = "UI/Sign/day_today";
-  seven->cardSigned = "UI/Sign/day_claimed";
+  dayCard(seven, box, {570, 190}, eng::Color::rgb255(120, 70, 160));
   label(box, "DayText", "第7天 大礼", 32, {0, 68}, {400, 44});
   for (int i = 0; i < 3; ++i) {
     const float x = -170.0f + 170.0f * static_cast<float>(i);

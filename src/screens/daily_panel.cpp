@@ -88,6 +88,25 @@ SignRecord DailyPanelModule::readRecord() {
 
 int DailyPanelModule::todayOfYear() { return eng::Clock::localNow().tm_yday + 1; }
 
+// ---- DayCardLayer
+
+void DayCardLayer::setSigned(bool on) {
+  signed_ = on;
+  show(qdImage, on);
+  refreshCard();
+}
+
+void DayCardLayer::setOffered(bool on) {
+  offered_ = on;
+  refreshCard();
+}
+
+void DayCardLayer::refreshCard() {
+  if (!card) return;
+  const std::string& path = signed_ ? cardSigned : offered_ ? cardToday : cardFuture;
+  if (!path.empty()) card->setSprite(gdk_game_manager::loadSprite(path));
+}
+
 // ---- DailyItem
 
 void DailyItem::OnData(const DayModel& info, bool isSign) {
@@ -96,23 +115,6 @@ void DailyItem::OnData(const DayModel& info, bool isSign) {
   if (dayText) dayText->setText("第" + std::to_string(info.Day) + "天");
   showIcon(image, info.rewardType);
   setSigned(isSign);
-}
-
-void DailyItem::setSigned(bool on) {
-  signed_ = on;
-  show(qdImage, on);
-  refreshCard();
-}
-
-void DailyItem::setOffered(bool on) {
-  offered_ = on;
-  refreshCard();
-}
-
-void DailyItem::refreshCard() {
-  if (!card) return;
-  const std::string& path = signed_ ? cardSigned : offered_ ? cardToday : cardFuture;
-  if (!path.empty()) card->setSprite(gdk_game_manager::loadSprite(path));
 }
 
 // ---- DailySevenItem
@@ -133,22 +135,9 @@ void DailySevenItem::OnData(const std::vector<DayModel>& list, bool isSign) {
   }
 }
 
-void DailySevenItem::setSigned(bool on) {
-  signed_ = on;
-  show(qdImage, on);
-  refreshCard();
-}
-
 void DailySevenItem::setOffered(bool on) {
-  offered_ = on;
+  DayCardLayer::setOffered(on);
   if (glow) glow->setActive(on);
-  refreshCard();
-}
-
-void DailySevenItem::refreshCard() {
-  if (!card) return;
-  const std::string& path = signed_ ? cardSigned : offered_ ? cardToday : cardFuture;
-  if (!path.empty()) card->setSprite(gdk_game_manager::loadSprite(path));
 }
 
 // ---- DailyPanel

@@ -57,29 +57,20 @@ class DailyPanelModule : public gdk_base_Imodule {
   static int todayOfYear();
 };
 
-/// One of the first six day entries.
-class DailyItem : public gdk_base_layer {
+/// What a day entry and the seventh-day box have alike: the signed mark, and a card whose
+/// picture follows the day (still to come, on offer, signed).
+class DayCardLayer : public gdk_base_layer {
  public:
-  /// "x" and the count; optional.
-  eng::Text* textIndex = nullptr;
-  /// The reward's icon.
-  eng::Image* image = nullptr;
   /// The signed mark.
   eng::Image* qdImage = nullptr;
-  /// Optional: the entry's card, and the pictures of a day still to come, of the day on offer
-  /// and of a signed day.
+  /// Optional: the card, and the pictures of a day still to come, of the day on offer and of a
+  /// signed day.
   eng::Image* card = nullptr;
   std::string cardFuture, cardToday, cardSigned;
-  /// Optional: "第N天".
-  eng::Text* dayText = nullptr;
 
-  DayModel dayInfo;
-
-  /// Fills the entry: the count, the icon at its native size, the mark exactly when signed.
-  void OnData(const DayModel& info, bool isSign);
   /// Shows or hides the signed mark (and the signed card).
   void setSigned(bool on);
-  /// Marks the entry as the day on offer.
+  /// Marks the day as the one on offer.
   void setOffered(bool on);
 
  private:
@@ -87,28 +78,35 @@ class DailyItem : public gdk_base_layer {
   void refreshCard();
 };
 
-/// The seventh-day box: every reward of the seventh day in its own slot.
-class DailySevenItem : public gdk_base_layer {
+/// One of the first six day entries.
+class DailyItem : public DayCardLayer {
  public:
-  eng::Image* qdImage = nullptr;
+  /// "x" and the count; optional.
+  eng::Text* textIndex = nullptr;
+  /// The reward's icon.
+  eng::Image* image = nullptr;
+  /// Optional: "第N天".
+  eng::Text* dayText = nullptr;
+
+  DayModel dayInfo;
+
+  /// Fills the entry: the count, the icon at its native size, the mark exactly when signed.
+  void OnData(const DayModel& info, bool isSign);
+};
+
+/// The seventh-day box: every reward of the seventh day in its own slot.
+class DailySevenItem : public DayCardLayer {
+ public:
   /// Parallel slots, one icon and one "x count" label per reward; slots beyond the rewards
   /// are hidden.
   std::vector<eng::Image*> imageIcons;
   std::vector<eng::Text*> iconText;
   /// Optional glow shown while the seventh day is on offer.
   eng::Node* glow = nullptr;
-  /// Optional: the box's card, and its pictures while the day is still to come, on offer and
-  /// signed (as a day entry's).
-  eng::Image* card = nullptr;
-  std::string cardFuture, cardToday, cardSigned;
 
   void OnData(const std::vector<DayModel>& rewards, bool isSign);
-  void setSigned(bool on);
+  /// As a day entry's, and the glow shows while the day is on offer.
   void setOffered(bool on);
-
- private:
-  bool signed_ = false, offered_ = false;
-  void refreshCard();
 };
 
 /// The sign-in panel.
