@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/error.h"
@@ -206,40 +207,21 @@ class gdk_EventManager : public gdk_event_table {
   gdk_EventManager();
 };
 
-/// The facade's event operations; each forwards unchanged to gdk_center::Instance().
+/// The facade's event operations; each forwards its arguments unchanged to the same
+/// operation of gdk_center::Instance() (every overload of it: a handler, a member operation,
+/// no, one or two event arguments).
 struct gdk_center_facade {
-  template <class... A>
-  static void AddEventListener(const std::string& eventType, const Callback<A...>& handler) {
-    gdk_center::Instance().AddEventListener(eventType, handler);
+  template <class... X>
+  static void AddEventListener(const std::string& eventType, X&&... handler) {
+    gdk_center::Instance().AddEventListener(eventType, std::forward<X>(handler)...);
   }
-  template <class O, class T, class... P>
-  static void AddEventListener(const std::string& eventType, O* target, void (T::*op)(P...)) {
-    gdk_center::Instance().AddEventListener(eventType, target, op);
+  template <class... X>
+  static void RemoveEventListener(const std::string& eventType, X&&... handler) {
+    gdk_center::Instance().RemoveEventListener(eventType, std::forward<X>(handler)...);
   }
-  template <class... A>
-  static void RemoveEventListener(const std::string& eventType, const Callback<A...>& handler) {
-    gdk_center::Instance().RemoveEventListener(eventType, handler);
-  }
-  template <class O, class T, class... P>
-  static void RemoveEventListener(const std::string& eventType, O* target, void (T::*op)(P...)) {
-    gdk_center::Instance().RemoveEventListener(eventType, target, op);
-  }
-  template <class O, class T, class... P>
-  static void AddEventListener(const std::string& eventType, O* target, void (T::*op)(P...) const) {
-    gdk_center::Instance().AddEventListener(eventType, target, op);
-  }
-  template <class O, class T, class... P>
-  static void RemoveEventListener(const std::string& eventType, O* target, void (T::*op)(P...) const) {
-    gdk_center::Instance().RemoveEventListener(eventType, target, op);
-  }
-  static void DispachEvent(const std::string& eventType) { gdk_center::Instance().DispachEvent(eventType); }
-  template <class T>
-  static void DispachEvent(const std::string& eventType, const T& arg) {
-    gdk_center::Instance().DispachEvent(eventType, arg);
-  }
-  template <class T, class T2>
-  static void DispachEvent(const std::string& eventType, const T& arg, const T2& arg2) {
-    gdk_center::Instance().DispachEvent(eventType, arg, arg2);
+  template <class... X>
+  static void DispachEvent(const std::string& eventType, const X&... args) {
+    gdk_center::Instance().DispachEvent(eventType, args...);
   }
   /// Turns every framework button on or off: broadcasts "GDK_BUTTON_ENABLED" with `enabled`.
   static void setButtonEnabled(bool enabled) { DispachEvent(GDK_BUTTON_ENABLED, enabled); }
