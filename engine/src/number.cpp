@@ -62,6 +62,12 @@ std::optional<T> parseNumberTrimmed(std::string_view text) {
   return parseNumber<T>(trimBlanks(text));
 }
 
+double shortestDouble(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return parseNumber<double>(std::string_view(buf, static_cast<size_t>(r.ptr - buf))).value_or(static_cast<double>(v));
+}
+
 #define ENG_NUMBER_TYPE(T)                                         \
   template std::optional<T> parseNumber<T>(std::string_view text); \
   template std::optional<T> parseNumberTrimmed<T>(std::string_view text);

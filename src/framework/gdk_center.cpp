@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -23,9 +22,7 @@ std::string gdk_demangle(const char* mangled) {
 
 nlohmann::json gdk_float_json(float v) {
   if (!std::isfinite(v)) return nullptr;
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return eng::parseNumber<double>(std::string_view(buf, r.ptr - buf)).value_or(static_cast<double>(v));
+  return eng::shortestDouble(v);
 }
 
 gdk_event_signature gdk_event_signature::of(std::vector<const gdk_event_type*> args) {

@@ -18,7 +18,6 @@
 // ones keep their default), std::map<std::string, T>, and other records. A record lists at most
 // 63 members.
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -220,9 +219,7 @@ J write(const T& v) {
     return J(v);
   } else if constexpr (std::is_same_v<T, float>) {
     // Written with the fewest digits that read back as the same float: 0.1f stays "0.1".
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return J(eng::parseNumber<double>(std::string_view(buf, r.ptr - buf)).value_or(static_cast<double>(v)));
+    return J(eng::shortestDouble(v));
   } else if constexpr (std::is_floating_point_v<T>) {
     return J(static_cast<double>(v));
   } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -98,6 +101,15 @@ TEST(NumberTest, TrimmedFormDropsBlanksAtBothEndsOnly) {
   EXPECT_EQ(eng::parseNumberTrimmed<double>(" 0.5 "), 0.5);
   EXPECT_EQ(eng::trimBlanks("  a b  "), "a b");
   EXPECT_EQ(eng::trimBlanks(" \t "), "");
+}
+
+TEST(NumberTest, AFloatWidensToTheDoubleOfItsShortestText) {
+  // The digits a float was written with survive as a double; a plain cast would give 0.1f as
+  // 0.10000000149011612.
+  for (auto [f, want] : {std::pair{0.1f, 0.1}, {0.33f, 0.33}, {-2.5f, -2.5}, {1e-45f, 1e-45}, {3e38f, 3e38}})
+    EXPECT_EQ(eng::shortestDouble(f), want) << f;
+  EXPECT_EQ(eng::shortestDouble(std::numeric_limits<float>::infinity()), std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(eng::shortestDouble(std::numeric_limits<float>::quiet_NaN())));
 }
 
 }  // namespace

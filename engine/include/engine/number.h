@@ -21,4 +21,8 @@ std::optional<T> parseNumberTrimmed(std::string_view text);
 /// `text` without blanks at both ends.
 std::string_view trimBlanks(std::string_view text);
 
+/// `v` as the double its shortest text reads as: 0.1f gives 0.1, not 0.10000000149011612, so a
+/// float written out as a double keeps the digits it was given. inf and nan stay as they are.
+double shortestDouble(float v);
+
 }  // namespace eng
