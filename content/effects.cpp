@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "gameplay/bricks.h"
 #include "gameplay/gp_shape.h"
+#include "widgets.h"
 
 namespace content {
 namespace {
@@ -40,9 +41,9 @@ void registerEffects() {
   w.registerTemplate(brickfx::path(brickfx::kBlast), [](eng::Node& root) {
     eng::Node* f = root.createChild("Flash");
     f->setSize({192, 192});
-    auto* img = f->addComponent<gp::ShapeImage>(gp::Shape::Circle);
-    img->setSprite(eng::Resources::trySprite(effectSprite(brickfx::kBlast)));
-    if (!img->sprite()) img->setColor(eng::Color::rgb255(255, 170, 60, 200));
+    auto* img =
+        showSprite(f->addComponent<gp::ShapeImage>(gp::Shape::Circle),
+                   eng::Resources::trySprite(effectSprite(brickfx::kBlast)), eng::Color::rgb255(255, 170, 60, 200));
     img->raycastTarget = false;
     root.addComponent<BreakBurst>()->flash = true;
   });
@@ -54,9 +55,8 @@ void registerEffects() {
       leaf->rect().pivot = {i ? 1.f : 0.f, 0.5f};
       leaf->setSize({13, 61});
       leaf->setLocalPosition(i ? 30.5f : -30.5f, 0);
-      auto* img = leaf->addComponent<gp::ShapeImage>(gp::Shape::RoundRect, 3);
-      img->setSprite(eng::Resources::trySprite(sides[i]));
-      if (!img->sprite()) img->setColor(eng::Color::rgb255(230, 235, 245));
+      auto* img = showSprite(leaf->addComponent<gp::ShapeImage>(gp::Shape::RoundRect, 3),
+                             eng::Resources::trySprite(sides[i]), eng::Color::rgb255(230, 235, 245));
       img->raycastTarget = false;
       (i ? k->rightItem : k->leftItem) = leaf;
     }
@@ -64,8 +64,7 @@ void registerEffects() {
   for (const char* name : {brickfx::kDoorOpen, brickfx::kDoorShut})
     w.registerTemplate(brickfx::path(name), [name](eng::Node& root) {
       root.setSize({64, 64});
-      auto* img = root.addComponent<eng::Image>(eng::Resources::trySprite(effectSprite(name)));
-      if (!img->sprite()) img->setColor({1, 1, 1, 0});
+      auto* img = spriteImage(&root, effectSprite(name), {1, 1, 1, 0});
       img->raycastTarget = false;
     });
 }

@@ -12,6 +12,7 @@ using kit::outlinedText;
 using kit::panelCard;
 using kit::picture;
 using kit::place;
+using kit::showSprite;
 using kit::spriteImage;
 using kit::textLabel;
 

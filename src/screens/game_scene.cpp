@@ -6,6 +6,7 @@
 #include "engine/ui/selectable.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "framework/template_kit.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_progress.h"
@@ -102,8 +103,7 @@ int GameBgBox::getIntImgBg() { return gp::lightIndex(); }
 
 void GameBgBox::setBg(int index) {
   if (!bg) return;
-  bg->setSprite(eng::Resources::trySprite(bgs[index == 1 ? 1 : 0]));
   // Without the picture the two looks are a deep navy and a dusk violet.
-  bg->setColor(bg->sprite() ? eng::Color{1, 1, 1, 1}
-                            : (index == 1 ? eng::Color::rgb255(58, 36, 94) : eng::Color::rgb255(18, 24, 48)));
+  kit::showSprite(bg, eng::Resources::trySprite(bgs[index == 1 ? 1 : 0]),
+                  index == 1 ? eng::Color::rgb255(58, 36, 94) : eng::Color::rgb255(18, 24, 48));
 }
