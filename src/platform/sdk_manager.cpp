@@ -34,11 +34,16 @@ void TimerTool::reset() {
 
 // ---- SDKManager
 
+namespace {
+// On Android the back key leaves the game; elsewhere only a host that stands in for it says so.
 #ifdef __ANDROID__
-bool SDKManager::backKeyExits = true;
+constexpr bool kBackKeyExits = true;
 #else
-bool SDKManager::backKeyExits = false;
+constexpr bool kBackKeyExits = false;
 #endif
+}  // namespace
+
+bool SDKManager::backKeyExits = kBackKeyExits;
 SDKManager* SDKManager::_instance = nullptr;
 
 SDKManager& SDKManager::Instance() {
@@ -167,11 +172,7 @@ namespace {
 const bool kProcessState =
     eng::ProcessState::add({"sdk manager", eng::ResetStage::Platform, eng::Lifetime::Process, [] {
                               SDKManager::_instance = nullptr;
-#ifdef __ANDROID__
-                              SDKManager::backKeyExits = true;
-#else
-  SDKManager::backKeyExits = false;
-#endif
+                              SDKManager::backKeyExits = kBackKeyExits;
                               TimerTool::reset();
                             }});
 }  // namespace
