@@ -40,15 +40,14 @@ gdk_music* g_made = nullptr;  // the instance, once made
 
 gdk_music& gdk_music::Instance() {
   static gdk_music instance;
-  g_made = &instance;
   instance.ensureHolder();
   return instance;
 }
 
+// The volumes are read by the first ensureHolder().
 gdk_music::gdk_music() {
+  g_made = this;
   eng::Audio::install();
-  musicVolume = storedVolume(musicVolumePrefs);
-  soundVolume = storedVolume(soundVolumePrefs);
 }
 
 void gdk_music::ensureHolder() {
