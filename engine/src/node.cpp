@@ -60,15 +60,6 @@ void NodeInternal::runHooks(Component* c) {
 
 // ---------------------------------------------------------------- Node
 
-namespace {
-// A node is once among its parent's children: stop at it (a pool hands out its oldest idle
-// node, the first of thousands) instead of comparing every sibling.
-void eraseChild(ChildList& v, const Node* n) {
-  const size_t i = v.indexOf(n);
-  if (i < v.size()) v.erase(i);
-}
-}  // namespace
-
 void ChildList::erase(size_t i) {
   const size_t n = size();
   if (i >= n) return;
@@ -204,7 +195,7 @@ Node* Node::addChild(NodePtr child, bool keepWorld) {
     wscale = child->worldScale();
   }
   bool wasLiveActive = child->live() && child->activeInHierarchy();
-  if (child->parent_) eraseChild(child->parent_->children_, child.get());
+  if (child->parent_) child->parent_->children_.remove(child.get());
   child->liveRoot_ = false;
   children_.push_back(child);
   NodeInternal::setParent(child.get(), this);
@@ -239,7 +230,7 @@ NodePtr Node::setParent(Node* parent, bool keepWorld) {
   } else if (parent_) {
     bool wasLive = live();
     Vec3 wpos = worldPosition();
-    eraseChild(parent_->children_, this);
+    parent_->children_.remove(this);
     NodeInternal::setParent(this, nullptr);
     liveRoot_ = wasLive;
     if (keepWorld) pos_ = wpos;

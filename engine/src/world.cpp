@@ -11,8 +11,7 @@ namespace eng {
 
 void NodeInternal::detach(Node* n) {
   if (!n->parent_) return;
-  auto& v = n->parent_->children_;
-  v.erase(v.indexOf(n));
+  n->parent_->children_.remove(n);
   setParent(n, nullptr);
 }
 

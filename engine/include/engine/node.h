@@ -124,8 +124,10 @@ class ChildList {
 
   void push_back(NodePtr p) { v_.push_back(std::move(p)); }
   void insert(size_t i, NodePtr p) { v_.insert(begin() + static_cast<std::ptrdiff_t>(i), std::move(p)); }
-  /// Removes the child at i (the others keep their order).
+  /// Removes the child at i (the others keep their order); nothing when i is past the end.
   void erase(size_t i);
+  /// Removes n when it is among the children.
+  void remove(const Node* n) { erase(indexOf(n)); }
   void clear() {
     v_.clear();
     head_ = 0;
