@@ -97,11 +97,11 @@ void gdk_scene_manager::loadScene(int sceneIndex) {
 }
 
 void gdk_scene_manager::blackScene() {
-  eng::ProcessState::sceneChange();
   if (!sceneList.empty()) sceneList.pop_back();
   if (sceneList.empty()) {
     loadScene(0);
   } else {
+    eng::ProcessState::sceneChange();
     eng::World::get().loadScene(sceneList.back());
   }
 }
