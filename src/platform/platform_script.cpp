@@ -65,7 +65,7 @@ void run(const std::vector<std::string>& a) {
             });
   } else if (v == "reward") {
     VelskInterface::Instance().OnRewardVideo = [](const std::string& code) {
-      eng::Log::info(code == "1" ? "VideoCallBack:视频播放成功" : "VideoCallBack:视频播放失败");
+      rewardVideoWatched(code);
       eng::Trace::write("sdk", {{"reward", code}});
     };
     sdk.ShowReward();

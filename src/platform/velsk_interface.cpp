@@ -13,6 +13,12 @@ std::unique_ptr<VelskInterface>& instancePtr() {
 }
 }  // namespace
 
+bool rewardVideoWatched(const std::string& code) {
+  const bool watched = code == "1";
+  eng::Log::info(watched ? "VideoCallBack:视频播放成功" : "VideoCallBack:视频播放失败");
+  return watched;
+}
+
 VelskInterface& VelskInterface::Instance() {
   auto& p = instancePtr();
   if (!p) p = std::make_unique<SDKInterfaceAndroid>();

@@ -56,6 +56,11 @@ struct FromAndroid {
   static constexpr int onSwitchAccount = 10;
 };
 
+/// Reads a rewarded video's result code: true when the video was watched to the end ("1").
+/// Writes the result's log line either way: "VideoCallBack:视频播放成功" or
+/// "VideoCallBack:视频播放失败".
+bool rewardVideoWatched(const std::string& code);
+
 class VelskInterface {
  public:
   virtual ~VelskInterface() = default;

@@ -206,11 +206,7 @@ void DailyPanel::OnSignClick() {
     return;
   }
   VelskInterface::Instance().OnRewardVideo = [ref = node()->weak()](const std::string& code) {
-    if (code != "1") {
-      eng::Log::info("VideoCallBack:视频播放失败");
-      return;
-    }
-    eng::Log::info("VideoCallBack:视频播放成功");
+    if (!rewardVideoWatched(code)) return;
     eng::Node* n = eng::lock(ref);
     auto* p = n ? n->getComponent<DailyPanel>() : nullptr;
     if (p) p->signIn();

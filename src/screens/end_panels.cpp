@@ -108,11 +108,7 @@ void UseDaoju::onAdClick() {
   eng::Log::info("OnAdClick:播放视频广告--复活");
   click();
   VelskInterface::Instance().OnRewardVideo = [ref = node()->weak()](const std::string& code) {
-    if (code != "1") {
-      eng::Log::info("VideoCallBack:视频播放失败");
-      return;
-    }
-    eng::Log::info("VideoCallBack:视频播放成功");
+    if (!rewardVideoWatched(code)) return;
     eng::Node* n = eng::lock(ref);
     auto* p = n ? n->getComponent<UseDaoju>() : nullptr;
     if (!p) return;  // the panel is gone: the level was left meanwhile

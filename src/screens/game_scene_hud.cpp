@@ -58,11 +58,7 @@ void VideoConfirmPanel::OnYesClick() {
 }
 
 void VideoConfirmPanel::onVideoResult(const std::string& code) {
-  if (code != "1") {
-    eng::Log::info("VideoCallBack:视频播放失败");
-    return;
-  }
-  eng::Log::info("VideoCallBack:视频播放成功");
+  if (!rewardVideoWatched(code)) return;
   node()->setActive(false);
   // A watched video pays for one use: no stock and no coins change, and the once-per-turn
   // buttons stay as they are.

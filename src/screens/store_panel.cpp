@@ -136,11 +136,7 @@ void StoreItem::OnBuyClick() {
   }
   eng::Log::info("OnBuyClick：购买事件 -- 改为看视频广告事件");
   VelskInterface::Instance().OnRewardVideo = [ref = node()->weak(), skin = ballIndex](const std::string& code) {
-    if (code != "1") {
-      eng::Log::info("VideoCallBack:视频播放失败");
-      return;
-    }
-    eng::Log::info("VideoCallBack:视频播放成功");
+    if (!rewardVideoWatched(code)) return;
     if (store().haveBall(skin)) return;  // a second result of the same video
     eng::Node* n = eng::lock(ref);
     if (auto* item = n ? n->getComponent<StoreItem>() : nullptr) {
