@@ -135,9 +135,13 @@ void Audio::install(bool headless) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  // Music that started before the device was open (the first scene's, which wakes before the
+  // first frame) is heard from now on; sounds asked for before are over already.
+  AudioSource* music = g.musicOwner && g.musicOwner->isPlaying() ? g.musicOwner : nullptr;
   g.device = true;
   Mix_AllocateChannels(kFirstChannels);
   g.owners.assign(kFirstChannels, nullptr);
+  if (music) guardCall("music start", [music] { music->play(); });
 }
 
 void Audio::install() {

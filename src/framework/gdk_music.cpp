@@ -47,7 +47,8 @@ gdk_music& gdk_music::Instance() {
 // The volumes are read by the first ensureHolder().
 gdk_music::gdk_music() {
   g_made = this;
-  eng::Audio::install();
+  // The sound device opens after the first frame is on screen (see the game's set-up); music
+  // asked for before then starts when it opens.
 }
 
 void gdk_music::ensureHolder() {

@@ -41,6 +41,12 @@ std::string oggPage(uint64_t granule, const std::string& packet, uint8_t flags) 
   return s;
 }
 
+void put32Into(std::string& s, size_t at, uint32_t v) {
+  std::string le;
+  put32(le, v);
+  s.replace(at, 4, le);
+}
+
 /// The pages of an Ogg Vorbis file that carry its length: the identification header and a
 /// last audio page.
 std::string ogg(int rate, uint64_t frames) {
@@ -214,6 +220,33 @@ TEST_F(AudioTest, SourceComponentPlaysOnWakeAndStopsWithItsNode) {
   s->play();
   n->setActive(false);
   EXPECT_FALSE(s->isPlaying());
+}
+
+// The device opens after the first frame, while the first scene's music is already on:
+// that music is heard once the device is open; a sound asked for before stays unheard.
+TEST_F(AudioTest, MusicStartedBeforeTheDeviceOpensIsHeardOnceItOpens) {
+  Audio::shutdown();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The mixer's music reader wants the data chunk right after the format.
+  std::string plain = wav(22050, 1, 16, 11025);
+  plain.erase(plain.find("LIST"), 12);
+  put32Into(plain, 4, uint32_t(plain.size() - 8));
+  write("Audios/plain.wav", plain);
+  AudioSource music(Audio::clip("Audios/plain")), effect(Audio::clip("Audios/half"));
+  music.setStreamed(true);
+  music.setLoop(true);
+  music.play();
+  effect.play();
+  Audio::install(false);
+  if (Audio::silent()) {
+    unsetenv("SDL_AUDIODRIVER");
+    GTEST_SKIP() << "SDL's dummy audio driver cannot be opened here";
+  }
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_FALSE(effect.isPlaying());
+  Audio::shutdown();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(Audio::silent());
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ class Audio {
  public:
   /// Starts sound, once, before the first clip plays: headless keeps only the clock;
   /// otherwise the audio device is opened (when it cannot be, a warning is logged and the run
-  /// goes on silent with the same timing). Later calls do nothing.
+  /// goes on silent with the same timing). Music that started before is heard from then on.
+  /// Later calls do nothing.
   static void install(bool headless);
   /// Same, headless when the running App is (or when there is no App, as in tests).
   static void install();
