@@ -64,18 +64,7 @@ void buildLevelItem(eng::Node& root) {
 
 /// A chip with an icon and a number.
 eng::Text* totalChip(eng::Node* parent, const char* name, const char* icon, float x, float y) {
-  eng::Node* chip = parent->createChild(name);
-  chip->setSize({200, 56});
-  chip->setLocalPosition(x, y);
-  spriteImage(chip, "UI/Common/pill", eng::Color(0, 0, 0, 0.35f))->raycastTarget = false;
-  eng::Node* ic = chip->createChild("Icon");
-  ic->setSize({44, 44});
-  ic->setLocalPosition(-70, 0);
-  spriteImage(ic, icon, eng::Color(1, 0.85f, 0.3f, 1))->raycastTarget = false;
-  eng::Node* text = chip->createChild("Text");
-  text->setSize({130, 56});
-  text->setLocalPosition(25, 0);
-  return outlinedText(text, "0", 30);
+  return outlinedText(iconChip(parent, name, icon, {x, y}), "0", 30);
 }
 
 void buildLevelScene(eng::Node& root) {

@@ -46,18 +46,7 @@ void buildLobby(eng::Node& root) {
 
   // The player's totals at the top: coins and stars, each with its icon.
   auto total = [&](const char* name, const char* icon, int value, float x) -> eng::Text* {
-    eng::Node* chip = canvas->createChild(name);
-    chip->setSize({200, 56});
-    chip->setLocalPosition(x, 570);
-    spriteImage(chip, "UI/Common/pill", eng::Color(0, 0, 0, 0.35f))->raycastTarget = false;
-    eng::Node* ic = chip->createChild("Icon");
-    ic->setSize({44, 44});
-    ic->setLocalPosition(-70, 0);
-    spriteImage(ic, icon, eng::Color(1, 0.85f, 0.3f, 1))->raycastTarget = false;
-    eng::Node* text = chip->createChild("Text");
-    text->setSize({130, 56});
-    text->setLocalPosition(25, 0);
-    auto* t = text->addComponent<eng::Text>(std::to_string(value), 30);
+    auto* t = iconChip(canvas, name, icon, {x, 570})->addComponent<eng::Text>(std::to_string(value), 30);
     t->style().bold = true;
     t->style().wrap = false;
     return t;

@@ -16,6 +16,10 @@ using kit::showSprite;
 using kit::spriteImage;
 using kit::textLabel;
 
+/// A chip of the player's totals `name`, 200 x 56 at `at` under `parent`: a dark pill, `icon`
+/// at its left and the node "Text" (130 x 56) for the figure, which it returns.
+eng::Node* iconChip(eng::Node* parent, const char* name, const char* icon, eng::Vec2 at);
+
 /// The node "MusicPlayer" under a scene's `root`, carrying the background music: the first
 /// scene's copy plays on across scene changes and every later copy removes itself.
 void placeMusicPlayer(eng::Node& root);
