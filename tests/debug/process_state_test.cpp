@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,23 +34,18 @@
 #include "platform/sdk_manager.h"
 #include "platform/sdk_send_event_manager.h"
 #include "support/engine_fixture.h"
+#include "support/reset_check.h"
 
 namespace {
 
 void heard() {}
-
-struct Piece {
-  const char* what;
-  std::function<void()> dirty;
-  std::function<bool()> clean;
-};
 
 class ProcessStateGame : public EngineTest {
  protected:
   eng::World& w = eng::World::get();
   bool logHeard = false;
 
-  std::vector<Piece> pieces() {
+  std::vector<ResetPiece> pieces() {
     using std::chrono::system_clock;
     return {
         {"event centers",
@@ -143,15 +137,7 @@ class ProcessStateGame : public EngineTest {
   }
 };
 
-TEST_F(ProcessStateGame, AResetLeavesNoSingletonHookOrCacheBehind) {
-  const auto all = pieces();
-  for (const auto& p : all) {
-    p.dirty();
-    EXPECT_FALSE(p.clean()) << p.what << ": the fixture did not dirty it";
-  }
-  eng::ProcessState::reset();
-  for (const auto& p : all) EXPECT_TRUE(p.clean()) << p.what << " was left behind";
-}
+TEST_F(ProcessStateGame, AResetLeavesNoSingletonHookOrCacheBehind) { expectAResetCleans(pieces()); }
 
 TEST_F(ProcessStateGame, ASceneChangeClearsTheCurrentSceneAndKeepsWhatLivesForTheRun) {
   eng::Node* canvas = scene().createChild("Canvas");

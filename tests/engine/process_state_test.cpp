@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "support/engine_fixture.h"
+#include "support/reset_check.h"
 
 using namespace eng;
 
@@ -115,17 +115,12 @@ struct Probe : Component {};
 class ProcessStateEngine : public EngineTest {};
 
 TEST_F(ProcessStateEngine, AResetLeavesNothingOfTheEngineBehind) {
-  struct Piece {
-    const char* what;
-    std::function<void()> dirty;
-    std::function<bool()> clean;
-  };
   const std::uint64_t firstDraw = [] {
     Rng::seed(Rng::kHeadlessSeed);
     return Rng::next();
   }();
   World& w = World::get();
-  const std::vector<Piece> pieces = {
+  expectAResetCleans({
       {"scene nodes", [&] { w.sceneRoot().createChild("Left")->addComponent<Probe>(); },
        [&] { return w.sceneRoot().children().empty(); }},
       {"persistent nodes", [&] { w.persistentRoot().createChild("[kept]"); },
@@ -163,13 +158,7 @@ TEST_F(ProcessStateEngine, AResetLeavesNothingOfTheEngineBehind) {
        },
        [&] { return Rng::currentSeed() == Rng::kHeadlessSeed && Rng::next() == firstDraw; }},
       {"activity", [] { setCurrentActivity(std::make_shared<Quiet>()); }, [] { return !currentActivity(); }},
-  };
-  for (const auto& p : pieces) {
-    p.dirty();
-    EXPECT_FALSE(p.clean()) << p.what << ": the fixture did not dirty it";
-  }
-  ProcessState::reset();
-  for (const auto& p : pieces) EXPECT_TRUE(p.clean()) << p.what << " was left behind";
+  });
 }
 
 }  // namespace
