@@ -170,7 +170,7 @@ bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
 
 struct App::Impl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  ///< made after the first frame is on screen
   std::unique_ptr<SdlRenderContext> ctx;
   // Offscreen software target: the headless frame and every screenshot.
   SDL_Surface* offSurface = nullptr;
@@ -184,6 +184,9 @@ struct App::Impl {
   // and full-screen state, as long as the remembered place is still on a display.
   bool openWindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The window's own surface goes to the screen as it is (the first frame is drawn there),
+    // not through a texture of a hidden renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Prefs& pr = Prefs::get();
     SDL_Rect usable{0, 0, 720, 1280};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -207,7 +210,10 @@ struct App::Impl {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (pr.getInt(kWinFull, 0) != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(identity().title.c_str(), x, y, w, h, flags);
+    // Made for OpenGL from the start, so that the accelerated renderer does not make the
+    // window again; without OpenGL the window still opens, for the software renderer.
+    window = SDL_CreateWindow(identity().title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!window) window = SDL_CreateWindow(identity().title.c_str(), x, y, w, h, flags);
     if (!window) {
       std::fprintf(stderr, "window cannot be created: %s\n", SDL_GetError());
       return false;
@@ -218,6 +224,31 @@ struct App::Impl {
       SDL_SetWindowIcon(window, s);
       SDL_FreeSurface(s);
     }
+    return true;
+  }
+
+  // The first frame, drawn by the software renderer straight into the window's surface:
+  // on screen long before an accelerated renderer is ready. The pictures are uploaded for
+  // this renderer alone and let go with it. False when the window has no surface to draw in.
+  bool presentEarly(const std::function<void(RenderContext&)>& draw) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) return false;
+    SDL_RenderSetLogicalSize(r, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    {
+      SdlRenderContext early(r);
+      draw(early);
+      SDL_RenderFlush(r);
+    }
+    SDL_DestroyRenderer(r);
+    return SDL_UpdateWindowSurface(window) == 0;
+  }
+
+  bool makeRenderer() {
+#if SDL_VERSION_ATLEAST(2, 28, 0)
+    SDL_DestroyWindowSurface(window);  // a renderer cannot start on a window that has one
+#endif
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -369,9 +400,12 @@ class RunLoop {
   // One frame of the loop; false when the run ends after it.
   bool frame() {
     float dt = frameDelta();
-    if (!o_.headless) pollEvents();
+    if (im().window) pollEvents();
     runFrame(dt);
-    present();
+    if (!o_.headless && !im().window) {
+      if (int code = openWindow()) return endRun(code);
+    }
+    if (int code = present()) return endRun(code);
     if (!firstFrameShown_) {
       firstFrameShown_ = true;
       for (auto& fn : firstFrameHooks()) guardCall("first frame hook", fn);
@@ -381,6 +415,11 @@ class RunLoop {
     if (runIsOver(frame)) return false;
     pace();
     return true;
+  }
+
+  bool endRun(int code) {
+    g_exitCode = code;
+    return false;
   }
 
   void shutDown() {
@@ -438,15 +477,24 @@ class RunLoop {
         std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
         return 1;
       }
-    } else {
-      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
-        return 1;
-      }
-      if (!im().openWindow()) return 1;
-      SDL_StartTextInput();
+    } else if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
+      return 1;
     }
     TTF_Init();
+    return 0;
+  }
+
+  // The window opens once the first frame has run: the first scene is built and started (its
+  // clocks and tweens running) while the display and the window come up.
+  int openWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
+      return 1;
+    }
+    if (!im().openWindow()) return 1;
+    SDL_StartTextInput();
+    windowJustOpened_ = true;
     return 0;
   }
 
@@ -513,7 +561,10 @@ class RunLoop {
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last_).count();
     last_ = now;
-    if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, debugger) must not explode physics
+    // A stall (window drag, debugger) must not explode physics; the window's opening is no
+    // stall but start-up time that the first scene's clocks count.
+    if (dt > 0.1f) dt = windowJustOpened_ ? std::min(dt, 0.5f) : 0.1f;
+    windowJustOpened_ = false;
     // A recorded game and a replay (a script with a seed) step 1/60 s a frame, as headless.
     if (!o_.record.empty() || Script::seed()) dt = 1.0f / 60.0f;
     return dt;
@@ -563,13 +614,26 @@ class RunLoop {
     }
   }
 
-  // Window only: the frame on screen.
-  void present() {
-    if (!im().ctx) return;
+  // Window only: the frame on screen. The first one goes straight into the window's surface;
+  // the renderer is made for the second.
+  int present() {
+    if (!im().window) return 0;
+    if (!im().renderer) {
+      if (!earlyShown_) {
+        earlyShown_ = true;
+        if (im().presentEarly([](RenderContext& rc) {
+              static_cast<SdlRenderContext&>(rc).beginFrame(kClear);
+              drawWorld(rc);
+            }))
+          return 0;
+      }
+      if (!im().makeRenderer()) return 1;
+    }
     im().ctx->beginFrame(kClear);
     drawWorld(*im().ctx);
     for (auto& fn : presentHooks()) guardCall("present hook", [&] { fn(); });
     SDL_RenderPresent(im().renderer);
+    return 0;
   }
 
   // The window's place now and then, the --screenshot frame and requested pictures.
@@ -607,6 +671,8 @@ class RunLoop {
   const AppOptions& o_;
   std::chrono::steady_clock::time_point last_;
   bool firstFrameShown_ = false;
+  bool earlyShown_ = false;        // the first frame went to the window's surface
+  bool windowJustOpened_ = false;  // the window opened since the last frame began
   bool shotDone_ = false;
   long shotFrame_ = -1;
 };

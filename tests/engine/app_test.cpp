@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -271,6 +273,60 @@ TEST_F(AppTest, WindowRemembersItsSizePlaceAndFullScreen) {
   EXPECT_TRUE(seen.full);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// In a window the first frame goes straight into the window's own surface, before any
+// renderer exists; the renderer is made for the second frame. Both show the same scene.
+TEST_F(AppTest, WindowShowsItsFirstFrameBeforeTheRendererIsMade) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Look {
+    long frame = 0;
+    bool renderer = false;
+    bool red = false, clear = false;
+  };
+  static std::vector<Look> looks;
+  looks.clear();
+  Script::addCommand("lookwindow", {0, 0, nullptr,
+                                    [](auto&) {
+                                      Look l;
+                                      l.frame = Time::frameCount();
+                                      SDL_Window* w = theWindow();
+                                      SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+                                      if (s) {
+                                        l.renderer = SDL_GetRenderer(w) != nullptr;
+                                        // Where design pixels (160, 340) (the red box) and
+                                        // (560, 340) (nothing) land in the window.
+                                        float k = std::min(s->w / 720.f, s->h / 1280.f);
+                                        float ox = (s->w - 720 * k) / 2, oy = (s->h - 1280 * k) / 2;
+                                        auto rgb = [&](float x, float y) {
+                                          Uint8 r, g, b;
+                                          SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                                          SDL_GetRGB(pixel(c, int(ox + x * k), int(oy + y * k)), c->format, &r, &g, &b);
+                                          SDL_FreeSurface(c);
+                                          return std::array<Uint8, 3>{r, g, b};
+                                        };
+                                        l.red = rgb(160, 340) == std::array<Uint8, 3>{255, 0, 0};
+                                        l.clear = rgb(560, 340) == std::array<Uint8, 3>{18, 20, 32};
+                                      }
+                                      looks.push_back(l);
+                                      return ScriptStep{};
+                                    },
+                                    "lookwindow"});
+  AppOptions o;
+  o.dataDir = (tmp / "data").string();
+  o.script = write("w.txt", "frames 1\nlookwindow\nframes 1\nlookwindow\nquit 0\n");
+  {
+    App app(o);
+    EXPECT_EQ(app.run(), 0);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_FALSE(looks[0].renderer) << "frame " << looks[0].frame << ": the first frame needs no renderer";
+  EXPECT_TRUE(looks[0].red && looks[0].clear) << "the first frame is the scene, in its place";
+  EXPECT_TRUE(looks[1].renderer) << "frame " << looks[1].frame;
+  EXPECT_TRUE(looks[1].red && looks[1].clear);
 }
 
 // The engine knows no game: the usage line, the data folder's name and the game's own options

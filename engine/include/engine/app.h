@@ -72,7 +72,8 @@ class App {
   /// next run. Headless runs only remember the choice.
   static void setFullscreen(bool on);
   static bool fullscreen();
-  /// Hooks called once after the backends are up and before the first scene loads.
+  /// Hooks called once after the backends are up (SDL, the store, fonts; the window opens
+  /// only after the first frame has run) and before the first scene loads.
   static void onInit(std::function<void()> fn);
   /// Hooks called once right after the first frame is on screen (headless: after the first
   /// frame): start-up work that the first picture need not wait for.
