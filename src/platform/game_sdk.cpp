@@ -44,8 +44,7 @@ void GameSDK::resetForTests() {
   if (auto* n = eng::lock(s.node)) n->destroy();
   s.node.reset();
   s.ran = false;
-  Prefs::unsubscribe();
-  Debuger::SetLogType(Debuger::LogType::info);
+  Prefs::unsubscribe();  // the SDK log's level goes back with the log's own reset
 }
 
 namespace {
