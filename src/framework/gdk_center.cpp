@@ -128,20 +128,14 @@ void gdk_event_table::dispatch(const std::string& eventType, const gdk_event_sig
 
 // ---- the two centers
 
-gdk_center::gdk_center()
-    : gdk_event_table({[](const std::string& t) { throw BroadcastException(t); },
-                       [](const std::string& t) { throw ListenerException(t); }},
-                      "") {}
+gdk_center::gdk_center() : gdk_event_center("") {}
 
 gdk_center& gdk_center::Instance() {
   static gdk_center* instance = new gdk_center();  // lives until the process ends
   return *instance;
 }
 
-gdk_EventManager::gdk_EventManager()
-    : gdk_event_table({[](const std::string& t) { throw BroadcastException(t); },
-                       [](const std::string& t) { throw ListenerException(t); }},
-                      "gdk_EventManager") {}
+gdk_EventManager::gdk_EventManager() : gdk_event_center("gdk_EventManager") {}
 
 gdk_EventManager& gdk_EventManager::Instance() {
   static gdk_EventManager* instance = new gdk_EventManager();

@@ -153,8 +153,10 @@ class gdk_event_table {
   std::string traceCenter_;
 };
 
-/// The game's event center.
-class gdk_center : public gdk_event_table {
+/// A center with error classes of its own, which its table raises (gdk_center's
+/// ListenerException is not gdk_EventManager's).
+template <class Center>
+class gdk_event_center : public gdk_event_table {
  public:
   class BroadcastException : public eng::Error {
    public:
@@ -164,6 +166,17 @@ class gdk_center : public gdk_event_table {
    public:
     using eng::Error::Error;
   };
+
+ protected:
+  explicit gdk_event_center(std::string traceCenter)
+      : gdk_event_table({[](const std::string& t) { throw BroadcastException(t); },
+                         [](const std::string& t) { throw ListenerException(t); }},
+                        std::move(traceCenter)) {}
+};
+
+/// The game's event center.
+class gdk_center : public gdk_event_center<gdk_center> {
+ public:
   /// Created on first use, never replaced.
   static gdk_center& Instance();
 
@@ -191,16 +204,8 @@ class gdk_center : public gdk_event_table {
 
 /// The level editor's own event center, kept apart from gdk_center ("CHOOSE", "CHOOSETYPE",
 /// "CHOOSECOLOR"). Its trace lines carry "center": "gdk_EventManager".
-class gdk_EventManager : public gdk_event_table {
+class gdk_EventManager : public gdk_event_center<gdk_EventManager> {
  public:
-  class BroadcastException : public eng::Error {
-   public:
-    using eng::Error::Error;
-  };
-  class ListenerException : public eng::Error {
-   public:
-    using eng::Error::Error;
-  };
   static gdk_EventManager& Instance();
 
  private:
