@@ -71,7 +71,7 @@ class DayCardLayer : public gdk_base_layer {
   /// Shows or hides the signed mark (and the signed card).
   void setSigned(bool on);
   /// Marks the day as the one on offer.
-  void setOffered(bool on);
+  virtual void setOffered(bool on);
 
  private:
   bool signed_ = false, offered_ = false;
@@ -106,7 +106,7 @@ class DailySevenItem : public DayCardLayer {
 
   void OnData(const std::vector<DayModel>& rewards, bool isSign);
   /// As a day entry's, and the glow shows while the day is on offer.
-  void setOffered(bool on);
+  void setOffered(bool on) override;
 };
 
 /// The sign-in panel.
