@@ -26,14 +26,25 @@ Uint8 to8(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.f));
 
 Sprite::Data::~Data() {
   for (auto& [r, t] : textures) SDL_DestroyTexture(t);
-  if (surface) SDL_FreeSurface(surface);
+  if (surface && !decoded) SDL_FreeSurface(surface);
   liveSprites().erase(this);
+}
+
+SDL_Surface* Sprite::Data::pixels() {
+  if (decoding.valid()) {
+    decoded = decoding.get();
+    decoding = {};
+    surface = decoded.get();
+    if (!surface) Log::error("sprite \"" + path + "\" cannot be read: its pixels cannot be decoded");
+  }
+  return surface;
 }
 
 SDL_Texture* Sprite::Data::texture(SDL_Renderer* r) {
   auto it = textures.find(r);
   if (it != textures.end()) return it->second;
-  SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(r, surface) : nullptr;
+  SDL_Surface* px = pixels();
+  SDL_Texture* t = px ? SDL_CreateTextureFromSurface(r, px) : nullptr;
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   textures[r] = t;
   liveSprites().insert(this);

@@ -2,9 +2,15 @@
 
 #include <SDL_image.h>
 
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/error.h"
@@ -42,14 +48,93 @@ std::vector<std::string>& streamDirs() {
                                     "/StreamingAssets"};
   return d;
 }
+// The width and height in a PNG file's header; false when the file does not start as one.
+bool pngSize(const std::string& file, int& w, int& h) {
+  unsigned char b[24];
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [&](int at) {
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+  };
+  uint32_t pw = be32(16), ph = be32(20);
+  if (pw == 0 || ph == 0 || pw > 1u << 15 || ph > 1u << 15) return false;
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  return true;
+}
+
+// A few threads that decode picture files, first asked first done; they end with the process.
+class Decoders {
+ public:
+  static Decoders& get() {
+    static Decoders d;
+    return d;
+  }
+  Decoders() { IMG_Init(IMG_INIT_PNG); }  // once, before any worker reads pictures
+  std::shared_future<std::shared_ptr<SDL_Surface>> decode(const std::string& file) {
+    std::packaged_task<std::shared_ptr<SDL_Surface>()> task([file] {
+      std::shared_ptr<SDL_Surface> out;
+      if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+        out.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+        SDL_FreeSurface(raw);
+      }
+      return out;
+    });
+    auto result = task.get_future().share();
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (threads_.empty())
+        for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { work(); });
+      queue_.push_back(std::move(task));
+    }
+    cv_.notify_one();
+    return result;
+  }
+  ~Decoders() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  static constexpr int kThreads = 3;
+  void work() {
+    for (;;) {
+      std::packaged_task<std::shared_ptr<SDL_Surface>()> task;
+      {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        task = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      task();
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::packaged_task<std::shared_ptr<SDL_Surface>()>> queue_;
+  std::vector<std::thread> threads_;
+  bool stop_ = false;
+};
+
+std::shared_future<std::shared_ptr<SDL_Surface>> decodeBeside(const std::string& file) {
+  return Decoders::get().decode(file);
+}
+
 std::unordered_map<std::string, SpritePtr>& spriteCache() {
   static std::unordered_map<std::string, SpritePtr> c;
   return c;
 }
 }  // namespace
 
-int Sprite::width() const { return d_->surface ? d_->surface->w : 0; }
-int Sprite::height() const { return d_->surface ? d_->surface->h : 0; }
+int Sprite::width() const { return d_->w ? d_->w : d_->surface ? d_->surface->w : 0; }
+int Sprite::height() const { return d_->h ? d_->h : d_->surface ? d_->surface->h : 0; }
 const std::string& Sprite::path() const { return d_->path; }
 int Sprite::border(int i) const { return (i >= 0 && i < 4) ? d_->border[i] : 0; }
 void Sprite::setBorder(int l, int b, int r, int t) {
@@ -83,13 +168,13 @@ SpritePtr Resources::trySprite(const std::string& path) {
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::string file = findResourceFile(path, {".png"});
   if (file.empty()) return nullptr;
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  if (!raw) throw Error("sprite \"" + path + "\" cannot be read: " + IMG_GetError());
-  SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
   auto d = std::make_shared<Sprite::Data>();
   d->path = path;
-  d->surface = conv;
+  // The size comes from the header now; the pixels are decoded on a worker thread and waited
+  // for by the first draw, so a scene that loads many pictures is built at once and its
+  // pictures decode side by side.
+  if (!pngSize(file, d->w, d->h)) throw Error("sprite \"" + path + "\" cannot be read: it is not a PNG file");
+  d->decoding = decodeBeside(file);
   // A sibling "<name>.9" file holds nine-slice borders: "left bottom right top".
   std::string nine = findResourceFile(path, {".9"});
   if (!nine.empty()) {

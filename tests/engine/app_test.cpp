@@ -9,11 +9,16 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <tuple>
 
+#include "engine/error.h"
 #include "engine/image.h"
+#include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
+#include "engine/resources.h"
 #include "engine/script.h"
 #include "engine/trace.h"
 #include "support/engine_fixture.h"
@@ -273,6 +278,73 @@ TEST_F(AppTest, WindowRemembersItsSizePlaceAndFullScreen) {
   EXPECT_TRUE(seen.full);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// Pictures are decoded beside the game: the size is there at once, the pixels by the first
+// draw. A file that is no PNG is refused at once; one whose pixels cannot be decoded is left
+// out of the picture with one error.
+TEST_F(AppTest, PicturesKnowTheirSizeAtOnceAndDrawTheirPixels) {
+  fs::create_directories(tmp / "res/Pics");
+  SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(green, nullptr, SDL_MapRGB(green->format, 0, 255, 0));
+  ASSERT_EQ(IMG_SavePNG(green, (tmp / "res/Pics/good.png").string().c_str()), 0);
+  SDL_FreeSurface(green);
+  std::string png;
+  {
+    std::ifstream in(tmp / "res/Pics/good.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(tmp / "res/Pics/cut.png", std::ios::binary) << png.substr(0, 40);  // the header, no pixels
+  std::ofstream(tmp / "res/Pics/text.png", std::ios::binary) << "hello, not a picture";
+  const std::vector<std::string> dirs = Resources::resourceDirs();
+  Resources::setResourceDirs({(tmp / "res").string()});
+
+  for (const char* name : {"Pics/good", "Pics/cut"}) {
+    SpritePtr s = Resources::sprite(name);
+    EXPECT_EQ(s->width(), 4) << name;
+    EXPECT_EQ(s->height(), 2) << name;
+  }
+  try {
+    Resources::sprite("Pics/text");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("sprite \"Pics/text\" cannot be read"), std::string::npos) << e.what();
+  }
+
+  World::get().registerScene("Pics", [](Node& root) {
+    for (auto [name, x] : {std::pair{"Pics/good", -180.f}, std::pair{"Pics/cut", 180.f}}) {
+      Node* n = root.createChild(name);
+      n->setSize({360, 1280});
+      n->setLocalPosition(x, 0);
+      n->addComponent<Image>(Resources::sprite(name));
+    }
+  });
+  std::vector<std::string> errors;
+  int sub = Log::subscribe([&](LogLevel lv, const std::string& t) {
+    if (lv == LogLevel::Error) errors.push_back(t);
+  });
+  AppOptions o;
+  o.scene = "Pics";
+  o.script = write("pics.txt", "screenshot " + (tmp / "one.png").string() + "\nframes 1\nscreenshot " +
+                                   (tmp / "two.png").string() + "\nquit 0\n");
+  EXPECT_EQ(run(o), 0);
+  Log::unsubscribe(sub);
+  Resources::setResourceDirs(dirs);
+  ASSERT_EQ(errors.size(), 1u) << "the broken picture is named once";
+  EXPECT_NE(errors[0].find("sprite \"Pics/cut\" cannot be read"), std::string::npos) << errors[0];
+  for (const char* shot : {"one.png", "two.png"}) {
+    SCOPED_TRACE(shot);
+    SDL_Surface* raw = IMG_Load((tmp / shot).string().c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel(s, 180, 640), s->format, &r, &g, &b);
+    EXPECT_EQ(std::tuple(r, g, b), std::tuple(0, 255, 0)) << "the good picture";
+    SDL_GetRGB(pixel(s, 540, 640), s->format, &r, &g, &b);
+    EXPECT_EQ(std::tuple(r, g, b), std::tuple(18, 20, 32)) << "nothing where the broken one stands";
+    SDL_FreeSurface(s);
+  }
 }
 
 // In a window the first frame goes straight into the window's own surface, before any
