@@ -71,7 +71,7 @@ void buildLevelScene(eng::Node& root) {
   eng::Node* canvas = sceneSkeleton<LevelScene>(root, "LevelScene");
   eng::Node* bgNode = canvas->createChild("Background");
   bgNode->stretchToParent();
-  spriteImage(bgNode, "UI/d_lobby", eng::Color::rgb255(24, 28, 52))->raycastTarget = false;
+  spriteImage(bgNode, kLobbyBackground, eng::Color::rgb255(24, 28, 52))->raycastTarget = false;
 
   eng::Node* panelNode = canvas->createChild("LevelPanel");
   panelNode->stretchToParent();

@@ -20,6 +20,9 @@ void registerLogoScene() {
     eng::Node* bg = canvas->createChild("Background");
     bg->stretchToParent();
     spriteImage(bg, "UI/d1", eng::Color::rgb255(24, 28, 52));
+    // The lobby's background is the one large picture the lobby waits for: it decodes while
+    // the bar fills.
+    eng::Resources::trySprite(kLobbyBackground);
 
     eng::Node* title = canvas->createChild("Title");
     title->setSize({640, 140});

@@ -42,7 +42,7 @@ void buildLobby(eng::Node& root) {
   root.createChild("FirstIn")->addComponent<FirstIn>();  // the store login, once a run
   eng::Node* bg = canvas->createChild("Background");
   bg->stretchToParent();
-  spriteImage(bg, "UI/d_lobby", eng::Color::rgb255(24, 28, 52))->raycastTarget = false;
+  spriteImage(bg, kLobbyBackground, eng::Color::rgb255(24, 28, 52))->raycastTarget = false;
 
   // The player's totals at the top: coins and stars, each with its icon.
   auto total = [&](const char* name, const char* icon, int value, float x) -> eng::Text* {

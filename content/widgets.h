@@ -16,6 +16,9 @@ using kit::showSprite;
 using kit::spriteImage;
 using kit::textLabel;
 
+/// The background of the lobby and the level map.
+inline constexpr const char* kLobbyBackground = "UI/d_lobby";
+
 /// A chip of the player's totals `name`, 200 x 56 at `at` under `parent`: a dark pill, `icon`
 /// at its left and the node "Text" (130 x 56) for the figure, which it returns.
 eng::Node* iconChip(eng::Node* parent, const char* name, const char* icon, eng::Vec2 at);

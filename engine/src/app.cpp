@@ -482,6 +482,7 @@ class RunLoop {
       return 1;
     }
     TTF_Init();
+    Fonts::get().findBeside();  // ready by the first text drawn
     return 0;
   }
 

@@ -68,14 +68,12 @@ Fonts& Fonts::get() {
   return f;
 }
 
-const std::string& Fonts::path() {
-  if (searched_) return path_;
-  searched_ = true;
-  if (const char* env = std::getenv("BV_FONT"); env && *env) {
-    path_ = env;
-    return path_;
-  }
-  // A face that covers simplified Chinese; the game's texts are Chinese and English.
+namespace {
+// A face that covers simplified Chinese (the game's texts are Chinese and English), or the
+// one BV_FONT names; "" when there is none.
+std::string findFace() {
+  if (const char* env = std::getenv("BV_FONT"); env && *env) return env;
+  std::string found;
   if (FcInit()) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -84,11 +82,23 @@ const std::string& Fonts::path() {
     FcPattern* match = FcFontMatch(nullptr, pat, &res);
     if (match) {
       FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path_ = reinterpret_cast<char*>(file);
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) found = reinterpret_cast<char*>(file);
       FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
   }
+  return found;
+}
+}  // namespace
+
+void Fonts::findBeside() {
+  if (!searched_ && !finding_.valid()) finding_ = std::async(std::launch::async, findFace);
+}
+
+const std::string& Fonts::path() {
+  if (searched_) return path_;
+  searched_ = true;
+  path_ = finding_.valid() ? finding_.get() : findFace();
   if (path_.empty()) Log::error("no font found through fontconfig (install fonts-wqy-microhei); text is not drawn");
   return path_;
 }

@@ -38,6 +38,9 @@ class Fonts {
   /// The TTF font for a pixel size; bold is synthesised. Returns null when no font exists.
   TTF_Font* font(int size, bool bold, int outline);
   const std::string& path();
+  /// Starts looking for the face on a worker thread (fontconfig reads its whole configuration
+  /// first, which takes a while); path() waits for the answer.
+  void findBeside();
   /// Closes every open font; the next font() opens it again. Called before SDL_ttf shuts down,
   /// so no font outlives the library that made it.
   void closeAll();
@@ -45,6 +48,7 @@ class Fonts {
  private:
   std::string path_;
   bool searched_ = false;
+  std::future<std::string> finding_;
   std::unordered_map<long, TTF_Font*> fonts_;
 };
 
