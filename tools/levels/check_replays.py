@@ -22,19 +22,18 @@ from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-# The solver's header, or that of a random player's game kept because it scores higher.
-HEADER = re.compile(r"# Level (\d+) (?:solved: )?won in (\d+) turns with score (\d+)[. ]")
+sys.path.insert(0, HERE)
+from lines import line_header  # noqa: E402
 
 
 def check(game, replays, n):
     path = os.path.join(replays, "Level_%d_replay.txt" % n)
     if not os.path.isfile(path):
         return "level %d: no winning line at %s" % (n, path)
-    with open(path) as f:
-        m = HEADER.match(f.readline())
-    if not m or int(m.group(1)) != n:
+    h = line_header(path)
+    if not h or h[0] != n:
         return "level %d: %s does not start with its header ("# Level N solved: won in T turns with score S.")" % (n, path)
-    want = int(m.group(3))
+    want = h[2]
     with open(os.path.join(ROOT, "assets", "StreamingAssets", "Level", "Level_%d_cfg.json" % n)) as f:
         stars = json.load(f)["Star"]
     work = tempfile.mkdtemp(prefix="bv-replay-")

@@ -2,17 +2,19 @@
 """Prints the difficulty curve of the shipped levels per ten levels, from the solver's table and
 the random players' games, and flags every level that misses a target.
 
-    tools/levels/curve.py --solved SOLVE_TABLE --random GAMES_JSON [--levels DIR]
+    tools/levels/curve.py --solved SOLVE_TABLE --random GAMES_JSON [--extra GAMES_JSON ...]
+                          [--levels DIR] [--lines DIR]
 
 SOLVE_TABLE is what tools/solve (or tools/levels/solve_all.sh) printed, GAMES_JSON what
-tools/levels/random_play.py --json wrote; the star scores are read from the level files in DIR
-(assets/StreamingAssets/Level by default). Per ten levels: the solver's average turns to win,
-the share of random games won, the share of random games that reached three stars, the levels
-whose three stars the solver's line misses, and the levels from 11 on where three stars are
-reached by more than a quarter of the random players or every measured win earns a star. Where
-fewer than three random players won, the solver's line is the only win measured and it must
-reach three stars, so the first star rests on the estimated weakest win (set_stars.py): such
-levels are counted apart.
+tools/levels/random_play.py --json wrote, --extra more random games; the star scores
+are read from the level files in DIR (assets/StreamingAssets/Level by default), the scores of
+the committed winning lines from their headers (tests/levels/replays). Per ten levels: the
+solver's average turns to win, the share of random games won, the share of random games that
+reached three stars, the levels whose three stars the committed line misses, and the levels
+from 11 on where three stars are reached by more than a quarter of the random players or every
+measured win earns a star. Where no random game won, the line is the
+only win measured and it must reach three stars, so the first star rests on the estimated
+weakest win (set_stars.py): such levels are counted apart.
 """
 import argparse
 import json
@@ -20,6 +22,8 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from lines import REPLAYS, line_scores, solve_table  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 
@@ -27,14 +31,19 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--solved", required=True)
     ap.add_argument("--random", required=True)
+    ap.add_argument("--extra", action="append", default=[],
+                    help="more random games (random_play.py --json, another seed): their wins count as measured wins")
     ap.add_argument("--levels", default=os.path.join(ROOT, "assets", "StreamingAssets", "Level"))
+    ap.add_argument("--lines", default=REPLAYS)
     a = ap.parse_args()
-    solver = {}
-    with open(a.solved) as f:
-        for line in f:
-            p = line.split()
-            if len(p) >= 4 and p[0].isdigit():
-                solver[int(p[0])] = (int(p[2]), int(p[3])) if p[1] == "true" else None
+    solver = solve_table(a.solved)
+    line = line_scores(a.lines)
+    extra = {}
+    for path in a.extra:
+        with open(path) as f:
+            for g in json.load(f):
+                if g["won"]:
+                    extra.setdefault(g["level"], []).append(g["score"])
     with open(a.random) as f:
         games = json.load(f)
     by_level = {}
@@ -58,19 +67,22 @@ def main():
         misses = []
         estimated = 0
         for n in ns:
-            s = solver.get(n)
-            if not s:
+            if not solver.get(n):
                 misses.append("%d unsolved" % n)
+            if n not in line:
+                misses.append("%d has no winning line" % n)
                 continue
-            if s[1] < stars[n][2]:
-                misses.append("%d solver below 3 stars" % n)
+            if line[n] < stars[n][2]:
+                misses.append("%d line below 3 stars" % n)
             if n < 11:
                 continue
             lg = by_level.get(n, [])
-            wins = [g["score"] for g in lg if g["won"]] + [s[1]]
+            wins = [g["score"] for g in lg if g["won"]] + extra.get(n, []) + [line[n]]
+            if solver.get(n) and solver[n][1] != line[n]:  # the solver's win, unless it is the line
+                wins.append(solver[n][1])
             if lg and 4 * sum(1 for g in lg if g["won"] and g["score"] >= stars[n][2]) > len(lg):
                 misses.append("%d 3 stars too easy" % n)
-            if len(wins) < 4:
+            if len(wins) < 2:
                 estimated += 1
             elif min(wins) >= stars[n][0]:
                 misses.append("%d every win earns a star" % n)

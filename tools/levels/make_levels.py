@@ -13,11 +13,15 @@ can be made again without touching the others. The curve of the generated levels
 
   * rows waiting above the board: 2 at level 31, all ten from level 100 on; they come down one
     a turn, so a level lasts as many turns at least;
-  * counts rise with the level number (about 12 a brick at level 31, 70 at level 150), and the
-    waiting rows carry more than the rows shown at the start;
+  * counts rise with the row: the waiting rows carry more than the rows shown at the start
+    (the level's total is set by tuning, below);
   * cell kinds are mixed: triangles, lock bricks that open every other turn, fixed bricks,
     bombs, coloured bricks, lasers, launchers, extra balls and iron blocks;
   * every tenth level is a milestone: a denser board and higher counts than its neighbours.
+
+Levels 21 to 150 are then tuned (tools/levels/tune.py, kept in tuning.json): a generated level
+is made from the draw of its stream that tune.py chose, its counts scaled to the total its
+number gives; a teaching level's waiting rows have their counts scaled.
 
 Star scores come from measured play (tools/levels/set_stars.py writes them into the files);
 --stars FILE keeps them when the layouts are made again. Without it a level gets provisional
@@ -100,8 +104,9 @@ class Level:
 REDRAWN = {131: 1}
 
 
-def make(n, seed):
-    rng = random.Random(seed * 100003 + n + 1000 * REDRAWN.get(n, 0))
+def make(n, seed, scale=1.0, draw=None):
+    draw = REDRAWN.get(n, 0) if draw is None else draw
+    rng = random.Random(seed * 100003 + n + 1000 * draw)
     t = progress(n)
     milestone = n % 10 == 0
     lv = Level(n)
@@ -134,7 +139,7 @@ def make(n, seed):
         for c in range(COLS):
             if not mask[c]:
                 continue
-            num = max(1, int(round(k * rng.uniform(0.75, 1.25))))
+            num = max(1, int(round(k * scale * rng.uniform(0.75, 1.25))))
             t1, tid, b_open = kind(rng, r, c)
             lv.put(r, c, t1, tid, num, b_open)
 
@@ -223,8 +228,8 @@ def place_items(lv, rng, n, rows, low, top):
 TEACHING = os.path.join(HERE, "teaching")
 
 
-def teaching(n, seed):
-    """A hand-drawn teaching level with its waiting rows on top."""
+def teaching(n, seed, scale=1.0):
+    """A hand-drawn teaching level with its waiting rows on top (their counts times `scale`)."""
     rng = random.Random(seed * 100003 + n + 77777)
     with open(os.path.join(TEACHING, "Level_%d_cfg.json" % n)) as f:
         drawn = json.load(f)
@@ -250,7 +255,7 @@ def teaching(n, seed):
         t1, tid = rng.choice(kinds)
         for c in range(COLS):
             if mask[c]:
-                num = max(1, int(round(nums[len(nums) // 2] * rng.uniform(0.7, 1.1))))
+                num = max(1, int(round(nums[len(nums) // 2] * scale * rng.uniform(0.7, 1.1))))
                 lv.put(r, c, t1, tid, num, (c + r) % 2 == 0)
     return lv
 
@@ -261,6 +266,26 @@ def provisional_stars(lv):
     return [s3 // 4, s3 // 2, s3]
 
 
+def build(n, seed, scale=1.0, draw=None):
+    """Level n made from draw number `draw` of its stream, its counts times `scale` (the layout
+    does not depend on the scale)."""
+    return teaching(n, seed, scale) if n <= 30 else make(n, seed, scale, draw)
+
+
+def draw_of(n, tuned):
+    """The draw a level is made from: the tuning's, else the one set aside above, else the first."""
+    return tuned.get("draw", REDRAWN.get(n, 0))
+
+
+def load_tuning(path):
+    """{level: {"scale": count scale, "draw": draw number}} from the tuning file that
+    tools/levels/tune.py writes; levels it does not name keep scale 1 and their first draw."""
+    if not path or not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return {int(k): v for k, v in json.load(f).items()}
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--seed", type=int, default=19)
@@ -268,14 +293,18 @@ def main():
     ap.add_argument("--to", dest="last", type=int, default=150)
     ap.add_argument("--out", default=os.path.join(ROOT, "assets", "StreamingAssets", "Level"))
     ap.add_argument("--stars", help="JSON {level: [s1, s2, s3]} of measured star scores")
+    ap.add_argument("--tuning", default=os.path.join(HERE, "tuning.json"),
+                    help="JSON {level: {scale, draw}} written by tools/levels/tune.py")
     a = ap.parse_args()
     stars = {}
     if a.stars:
         with open(a.stars) as f:
             stars = {int(k): v for k, v in json.load(f).items()}
+    tuning = load_tuning(a.tuning)
     os.makedirs(a.out, exist_ok=True)
     for n in range(a.first, a.last + 1):
-        lv = teaching(n, a.seed) if n <= 30 else make(n, a.seed)
+        t = tuning.get(n, {})
+        lv = build(n, a.seed, t.get("scale", 1.0), draw_of(n, t))
         text = lv.to_json(stars.get(n) or provisional_stars(lv))
         path = os.path.join(a.out, "Level_%d_cfg.json" % n)
         tmp = path + ".tmp"

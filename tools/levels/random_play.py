@@ -10,6 +10,9 @@ A level file .../Level/Level_<n>_cfg.json is played as level n of the streaming-
 above it. Player p of level n aims every turn at an angle drawn uniformly from 10 to 170 degrees
 by its own random stream (the seed, n and p), and the game runs with that stream's seed too, so
 a run gives the same figures again. --json writes every game (level, player, won, turns, score).
+--lines DIR: where the winning line in DIR/Level_<n>_replay.txt (the solver's) cannot carry
+three stars (the sixth best random game scores about as much, or every random win more), the
+best random game, cut after its winning shot, becomes the line.
 """
 import argparse
 import json
@@ -23,15 +26,56 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from lines import line_header  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 MAX_TURNS = 60
 
 
-def play(game, assets, level, player, seed):
+def game_lines(level, player, seed, turns=MAX_TURNS):
+    """Player `player`'s game of `level` as script lines, its first `turns` shots."""
     rng = random.Random(seed * 1000003 + level * 101 + player)
     lines = ["seed %d" % rng.randrange(1 << 31), "level %d" % level, "until GAME_SHOOP_START", "wait 0.7"]
-    for _ in range(MAX_TURNS):
+    for _ in range(turns):
         lines += ["aim %.1f" % rng.uniform(10, 170), "fire", "until GAME_SHOOP_START 150", "wait 0.7", "state"]
+    return lines
+
+
+def keep_best(replays, games, seed, players):
+    """Where the level's committed line cannot carry three stars, the best random game that won,
+    cut after its winning shot, becomes the line: when the sixth best of the twenty random games
+    scores about as much as the line (three stars could not lie within the line and above a
+    quarter of the players), or when every random win scores more than the line (the line would
+    be the weakest win, which must miss the first star). Returns the levels whose line changed."""
+    changed = []
+    wins = {}
+    for g in games:
+        if g["won"]:
+            wins.setdefault(g["level"], []).append(g)
+    for n, ws in sorted(wins.items()):
+        ws.sort(key=lambda g: -g["score"])
+        path = os.path.join(replays, "Level_%d_replay.txt" % n)
+        h = line_header(path) if os.path.isfile(path) else None
+        have = h[2] if h else None
+        best = ws[0]
+        if have is not None:
+            over = ws[players // 4]["score"] if len(ws) > players // 4 else 0
+            if best["score"] <= have or (over + 10 <= have and ws[-1]["score"] <= have):
+                continue
+        text = ("# Level %d won in %d turns with score %d by the best of %d players that aim at random "
+                "(tools/levels/random_play.py, seed %d, player %d).\n" % (n, best["turns"], best["score"], players,
+                                                                           seed, best["player"]))
+        text += "\n".join(game_lines(n, best["player"], seed, best["turns"])) + "\n"
+        with open(path + ".tmp", "w") as f:
+            f.write(text)
+        os.replace(path + ".tmp", path)
+        changed.append(n)
+    return changed
+
+
+def play(game, assets, level, player, seed):
+    lines = game_lines(level, player, seed)
     work = tempfile.mkdtemp(prefix="bv-random-")
     try:
         script = os.path.join(work, "play.txt")
@@ -80,6 +124,8 @@ def main():
     ap.add_argument("--game", default=os.path.join(os.environ.get("BUILD_DIR", os.path.join(ROOT, "build")),
                                                    "brickvolley"))
     ap.add_argument("--json", help="write every game to this file")
+    ap.add_argument("--lines", metavar="DIR",
+                    help="where the best random game beats the level's winning line in DIR, write it there")
     ap.add_argument("files", nargs="+")
     a = ap.parse_args()
     if not os.access(a.game, os.X_OK):
@@ -122,6 +168,9 @@ def main():
     if a.json:
         with open(a.json, "w") as f:
             json.dump(games, f)
+    if a.lines:
+        for n in keep_best(a.lines, games, a.seed, a.players):
+            print("level %d: the best random game is its winning line now" % n)
     return 0
 
 
