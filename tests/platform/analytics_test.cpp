@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/error.h"
 #include "platform/game_manager_platform.h"
 #include "platform/platform_fixture.h"
@@ -10,17 +7,8 @@
 namespace {
 class AnalyticsTest : public PlatformTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    std::filesystem::remove(SDKSendEventManager::file());
-  }
   // Every record written so far, oldest first.
-  std::vector<std::vector<std::string>> records() {
-    std::vector<std::vector<std::string>> out;
-    std::ifstream in(SDKSendEventManager::file());
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-  }
+  static std::vector<std::vector<std::string>> records() { return analyticsRecords(); }
   using Rec = std::vector<std::string>;
 };
 }  // namespace

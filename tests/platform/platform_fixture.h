@@ -1,6 +1,12 @@
 #pragma once
-// A fresh process with an empty save, a recording host activity and a clock the test moves.
+// A fresh process with an empty save and no analytics records, a recording host activity and a
+// clock the test moves.
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "data/game_data.h"
 #include "engine/activity.h"
@@ -14,6 +20,7 @@
 #include "platform/level_info_box_module.h"
 #include "platform/platform_hooks.h"
 #include "platform/sdk_manager.h"
+#include "platform/sdk_send_event_manager.h"
 #include "platform/velsk_callback.h"
 #include "platform/velsk_interface.h"
 #include "support/engine_fixture.h"
@@ -23,6 +30,7 @@ class PlatformTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     eng::Prefs::get().deleteAll();
+    std::filesystem::remove(SDKSendEventManager::file());
     host = std::make_shared<FakeActivity>();
     eng::setCurrentActivity(host);
     gdk_module_manger::setModuleTable(
@@ -43,6 +51,13 @@ class PlatformTest : public EngineTest {
   AdvansBoxMoudle& gate() { return *GDK::ModuleManger.Module<AdvansBoxMoudle>(); }
   LevelInfoBoxModule& levelInfo() { return *GDK::ModuleManger.Module<LevelInfoBoxModule>(); }
   VelskInterface& bridge() { return VelskInterface::Instance(); }
+  /// The analytics records written since the test began, oldest first, each as its fields.
+  static std::vector<std::vector<std::string>> analyticsRecords() {
+    std::vector<std::vector<std::string>> out;
+    std::ifstream in(SDKSendEventManager::file());
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
 
   std::shared_ptr<FakeActivity> host;
   std::vector<std::string> debugTexts;

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "content.h"
 #include "data/game_data.h"
@@ -42,7 +40,6 @@ class DailyPanelTest : public PlatformTest {
     M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
                        M::factory<DailyPanelModule>()});
     eng::Tween::install();
-    std::filesystem::remove(SDKSendEventManager::file());
     GameData::DaysArray = kDays;
     GameData::Days7Array = kSeventh;
     auto& w = eng::World::get();
@@ -101,11 +98,8 @@ class DailyPanelTest : public PlatformTest {
   /// The values of the sign-in analytics written so far.
   std::vector<std::string> signRecords() {
     std::vector<std::string> out;
-    std::ifstream in(SDKSendEventManager::file());
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      if (j[0] == CustomEventID::DAYLY_SIGN.module) out.push_back(j[5].get<std::string>());
-    }
+    for (const auto& r : analyticsRecords())
+      if (r[0] == CustomEventID::DAYLY_SIGN.module) out.push_back(r[5]);
     return out;
   }
 };

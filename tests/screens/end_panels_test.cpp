@@ -88,7 +88,6 @@ class EndPanelsTest : public PlatformTest {
     eng::Tween::install();
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
     endpanels::installStarSource();
-    std::filesystem::remove(SDKSendEventManager::file());
     LevelStartProbe::started.clear();
 
     res_ = fs::temp_directory_path() / ("bv-endpanels-" + std::to_string(::getpid()));
@@ -177,11 +176,7 @@ class EndPanelsTest : public PlatformTest {
   /// The ids of the analytics records written so far, oldest first, and their values.
   std::vector<Rec> records() {
     std::vector<Rec> out;
-    std::ifstream in(SDKSendEventManager::file());
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      out.push_back({j[0].get<std::string>(), j[5].get<std::string>()});
-    }
+    for (const auto& r : analyticsRecords()) out.push_back({r[0], r[5]});
     return out;
   }
   std::vector<std::string> messages() {

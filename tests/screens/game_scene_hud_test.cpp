@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "data/game_data.h"
 #include "engine/tween.h"
 #include "framework/event_id.h"
@@ -37,7 +34,6 @@ class HudTest : public PlatformTest {
                        M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(), M::factory<SliderBoxModule>(),
                        M::factory<TopButtonModule>()});
     eng::Tween::install();
-    std::filesystem::remove(SDKSendEventManager::file());
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
     GameData::setSelectIndex(4);
     for (auto* e :
@@ -87,11 +83,8 @@ class HudTest : public PlatformTest {
   /// The tool-use analytics records: level and tool id.
   std::vector<std::string> toolRecords() {
     std::vector<std::string> out;
-    std::ifstream in(SDKSendEventManager::file());
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      if (j[0] == "20004") out.push_back(j[5].get<std::string>());
-    }
+    for (const auto& r : analyticsRecords())
+      if (r[0] == "20004") out.push_back(r[5]);
     return out;
   }
   static std::string label(GameBtnBox* b) { return b->tooltext->text(); }

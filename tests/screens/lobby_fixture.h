@@ -32,7 +32,6 @@ class LobbyTest : public PlatformTest {
                        M::factory<LevelPanelModule>(), M::factory<StartSceneModule>()});
     eng::Tween::install();
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
-    std::filesystem::remove(SDKSendEventManager::file());
 
     streaming_ = std::filesystem::temp_directory_path() / ("bv-lobby-" + std::to_string(::getpid()));
     std::filesystem::remove_all(streaming_);
@@ -69,11 +68,7 @@ class LobbyTest : public PlatformTest {
   /// The ids and values of the analytics records written so far, oldest first.
   std::vector<Rec> records() {
     std::vector<Rec> out;
-    std::ifstream in(SDKSendEventManager::file());
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      out.push_back({j[0].get<std::string>(), j[5].get<std::string>()});
-    }
+    for (const auto& r : analyticsRecords()) out.push_back({r[0], r[5]});
     return out;
   }
   /// The views on the panel layer now, by the name of their root.
