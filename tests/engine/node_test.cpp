@@ -229,6 +229,46 @@ TEST_F(NodeTest, FindByNameAndPathAndComponentLookup) {
   EXPECT_NE(panel->getComponentInChildren<Counter>(true), nullptr);
 }
 
+// A component type's answer to "are you a T, and where is your T" is remembered: the lookup
+// still finds the first match in order, a T that sits past another base, a derived type, and
+// nothing in a type that is no T, however often and in whichever order it is asked.
+struct Listens {
+  virtual ~Listens() = default;
+  int heard = 0;
+};
+struct Plain : Component {};
+struct Heard : Component, Listens {};  // the Listens part sits after the Component part
+struct HeardMore : Heard {};
+struct Alone : Listens {};
+
+TEST_F(NodeTest, ComponentLookupFindsTheFirstOfTheTypeOrDerived) {
+  Node* a = scene().createChild("A");
+  Plain* plain = a->addComponent<Plain>();
+  HeardMore* more = a->addComponent<HeardMore>();
+  Heard* heard = a->addComponent<Heard>();
+  Node* b = scene().createChild("B");
+  Heard* onlyHeard = b->addComponent<Heard>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(a->getComponent<Plain>(), plain);
+    EXPECT_EQ(a->getComponent<Heard>(), more) << "the derived one comes first";
+    EXPECT_EQ(a->getComponent<HeardMore>(), more);
+    EXPECT_EQ(a->getComponent<Listens>(), static_cast<Listens*>(more));
+    EXPECT_EQ(b->getComponent<Listens>(), static_cast<Listens*>(onlyHeard));
+    EXPECT_EQ(b->getComponent<HeardMore>(), nullptr);
+    EXPECT_EQ(b->getComponent<Plain>(), nullptr);
+    std::vector<Listens*> all;
+    scene().getComponentsInChildren<Listens>(all);
+    EXPECT_EQ(all, (std::vector<Listens*>{more, heard, onlyHeard}));
+  }
+  a->getComponent<Listens>()->heard = 3;
+  EXPECT_EQ(more->heard, 3) << "the pointer is the component's own Listens part";
+  a->destroyComponent(more);
+  World::get().endFrame();
+  EXPECT_EQ(a->getComponent<Heard>(), heard);
+  EXPECT_EQ(Node::componentAs<Alone>(plain), nullptr);
+}
+
 TEST_F(NodeTest, WorldTransformsAndReparenting) {
   Node* p = scene().createChild("p");
   p->setLocalPosition(100, 50);

@@ -11,6 +11,7 @@
 // - A component is "woken" (Component::awake) once its node is live (in the world, or a
 //   template instantiation) and active in its hierarchy. A component on an inactive node is
 //   created at once but wakes and starts only when its node first becomes active.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -292,8 +293,27 @@ class Node : public std::enable_shared_from_this<Node> {
   T* getComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
+  }
+  /// dynamic_cast<T*>(c), remembered per component type: whether a component is a T, and
+  /// where the T sits in it, depend on the component's own type alone, so each type pays for
+  /// one dynamic_cast and later lookups compare type pointers.
+  template <class T>
+  static T* componentAs(Component* c) {
+    struct Seen {
+      const std::type_info* type;
+      std::ptrdiff_t offset;  // of the T inside the component; kNotOne when it is none
+    };
+    static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
+    thread_local std::vector<Seen> seen;
+    const std::type_info* type = &typeid(*c);
+    char* base = reinterpret_cast<char*>(c);
+    for (const Seen& s : seen)
+      if (s.type == type) return s.offset == kNotOne ? nullptr : reinterpret_cast<T*>(base + s.offset);
+    T* t = dynamic_cast<T*>(c);
+    seen.push_back({type, t ? reinterpret_cast<char*>(t) - base : kNotOne});
+    return t;
   }
   /// On this node, then its descendants depth first. Inactive nodes are skipped unless asked.
   template <class T>
@@ -316,7 +336,7 @@ class Node : public std::enable_shared_from_this<Node> {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
