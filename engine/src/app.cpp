@@ -482,7 +482,11 @@ class RunLoop {
       return 1;
     }
     TTF_Init();
-    Fonts::get().findBeside();  // ready by the first text drawn
+    // With a window, the font and the pictures are looked for and decoded on worker threads.
+    // A headless run starts none: the solver forks it, and a forked process has only the
+    // thread that forked.
+    Resources::setDecodeBeside(!o_.headless);
+    if (!o_.headless) Fonts::get().findBeside();  // ready by the first text drawn
     return 0;
   }
 

@@ -73,6 +73,8 @@ class Decoders {
     return d;
   }
   Decoders() { IMG_Init(IMG_INIT_PNG); }  // once, before any worker reads pictures
+  /// Off: a picture is decoded where it is loaded and no thread is started.
+  void setBeside(bool on) { beside_ = on; }
   std::shared_future<std::shared_ptr<SDL_Surface>> decode(const std::string& file) {
     std::packaged_task<std::shared_ptr<SDL_Surface>()> task([file] {
       std::shared_ptr<SDL_Surface> out;
@@ -83,6 +85,10 @@ class Decoders {
       return out;
     });
     auto result = task.get_future().share();
+    if (!beside_) {
+      task();  // at once, on this thread
+      return result;
+    }
     {
       std::lock_guard<std::mutex> lock(m_);
       if (threads_.empty())
@@ -121,11 +127,17 @@ class Decoders {
   std::deque<std::packaged_task<std::shared_ptr<SDL_Surface>()>> queue_;
   std::vector<std::thread> threads_;
   bool stop_ = false;
+  bool beside_ = false;
 };
 
 std::shared_future<std::shared_ptr<SDL_Surface>> decodeBeside(const std::string& file) {
   return Decoders::get().decode(file);
 }
+}  // namespace
+
+void Resources::setDecodeBeside(bool on) { Decoders::get().setBeside(on); }
+
+namespace {
 
 std::unordered_map<std::string, SpritePtr>& spriteCache() {
   static std::unordered_map<std::string, SpritePtr> c;

@@ -4,13 +4,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "engine/error.h"
@@ -345,6 +350,69 @@ TEST_F(AppTest, PicturesKnowTheirSizeAtOnceAndDrawTheirPixels) {
     EXPECT_EQ(std::tuple(r, g, b), std::tuple(18, 20, 32)) << "nothing where the broken one stands";
     SDL_FreeSurface(s);
   }
+}
+
+// The solver forks headless games, and a forked process keeps only the thread that forked: a
+// headless run decodes each picture where it is loaded, so a game forked in the middle of a
+// run still draws the pictures it loads after the fork.
+TEST_F(AppTest, AGameForkedFromAHeadlessRunDrawsPicturesItLoadsLater) {
+  fs::create_directories(tmp / "res/Pics");
+  for (auto [name, g] : {std::pair{"before", 0}, std::pair{"after", 255}}) {
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(px, nullptr, SDL_MapRGB(px->format, 255 - g, g, 0));
+    ASSERT_EQ(IMG_SavePNG(px, (tmp / "res/Pics" / (std::string(name) + ".png")).string().c_str()), 0);
+    SDL_FreeSurface(px);
+  }
+  const std::vector<std::string> dirs = Resources::resourceDirs();
+  Resources::setResourceDirs({(tmp / "res").string()});
+  auto scene = [](const char* name) {
+    World::get().registerScene(name, [name](Node& root) {
+      Node* n = root.createChild(name);
+      n->setSize({720, 1280});
+      n->addComponent<Image>(Resources::sprite(std::string("Pics/") + name));
+    });
+  };
+  scene("before");
+  AppOptions o;
+  o.scene = "before";
+  o.frames = 2;
+  ASSERT_EQ(run(o), 0);
+
+  const std::string shot = (tmp / "after.png").string();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    scene("after");
+    AppOptions later;
+    later.scene = "after";
+    later.frames = 2;
+    later.screenshot = shot;
+    later.dataDir = (tmp / "data-child").string();
+    later.headless = true;
+    App app(later);
+    ::_exit(app.run());
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 600 && !ended; ++i) {  // a hung child is stopped after a minute
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  Resources::setResourceDirs(dirs);
+  ASSERT_TRUE(ended) << "the forked game hangs waiting for its picture";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  SDL_Surface* raw = IMG_Load(shot.c_str());
+  ASSERT_NE(raw, nullptr);
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  Uint8 r, g, b;
+  SDL_GetRGB(pixel(s, 360, 640), s->format, &r, &g, &b);
+  SDL_FreeSurface(s);
+  EXPECT_EQ(std::tuple(r, g, b), std::tuple(0, 255, 0)) << "the picture loaded after the fork";
 }
 
 // In a window the first frame goes straight into the window's own surface, before any

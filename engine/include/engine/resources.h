@@ -35,10 +35,15 @@ class Resources {
   static void setStreamingDirs(std::vector<std::string> dirs);
   static const std::vector<std::string>& streamingDirs();
 
+  /// Whether pictures decode on worker threads (a window's start-up: the scene is built while
+  /// its pictures decode side by side) or where they are loaded (the default, and every
+  /// headless run: those are forked by the solver, and a forked process has no worker threads).
+  static void setDecodeBeside(bool on);
+
   /// The sprite at `path` (PNG, no extension), cached. Raises Error "missing sprite: <path>",
   /// and an Error naming the path when the file is not a PNG. Its size is read from the file's
-  /// header at once; the pixels are decoded on a worker thread and are there by the first
-  /// draw (pixels that cannot be decoded are logged as an error once and drawn as nothing).
+  /// header at once; the pixels are decoded (on a worker thread when decoding beside) and are
+  /// there by the first draw (pixels that cannot be decoded are logged as an error once and drawn as nothing).
   static SpritePtr sprite(const std::string& path);
   /// Same but returns nullptr when missing.
   static SpritePtr trySprite(const std::string& path);
