@@ -13,7 +13,8 @@ Generated levels (31 to 150): the count total of a level is set by its place (`t
 rising with the level number, a fifth more on a milestone), so only the layout is free. The
 first DRAWS layouts of the level's stream are made, each scaled to that total, and played; the
 REFINE nearest to the level's target are played again on another seed, and the level keeps the
-layout whose share of won games, over both, is nearest its target. Games already played are
+layout whose share of won games, over both, is nearest its target (a milestone the nearest at or
+under it, if there is one). Games already played are
 remembered in the cache file, so a run again plays only what changed.
 
 Teaching levels (21 to 30) keep their hand-drawn boards; only the counts of the rows waiting
@@ -22,7 +23,7 @@ too few.
 
 The curve: the share of random games won falls steadily from about 80 % on levels 21-30 to about
 26 % on 91-100 and from 18 % on 101-110 to 4 % on 141-150 (levels from 100 are played with 60
-balls and every row above the board waits); a milestone (every tenth level) aims at two thirds
+balls and every row above the board waits); a milestone (every tenth level) aims at half
 of its neighbours' share.
 """
 import argparse
@@ -59,7 +60,7 @@ def target(n):
     else:
         share = 0.18 + (0.04 - 0.18) * (n - 105.5) / 40.0
     share = max(0.03, min(0.9, share))
-    return share * (2.0 / 3.0) if n % 10 == 0 else share
+    return share * 0.5 if n % 10 == 0 else share
 
 
 def total_for(n):
@@ -154,7 +155,11 @@ def pick_layouts(a, tuning, levels, work, cache):
             won[c] += w
             played[c] += a.players
     for n in levels:
-        best = min(near[n], key=lambda k: (abs(won[(n, k)] / float(played[(n, k)]) - target(n)), k))
+        share = {k: won[(n, k)] / float(played[(n, k)]) for k in near[n]}
+        pool = near[n]
+        if n % 10 == 0 and any(share[k] <= target(n) for k in pool):
+            pool = [k for k in pool if share[k] <= target(n)]  # a milestone errs on the hard side
+        best = min(pool, key=lambda k: (abs(share[k] - target(n)), k))
         tuning[n] = chosen[(n, best)]
         print("  %3d target %.2f won %s: draw %d scale %.3f" % (
             n, target(n), " ".join("%d/%d" % (won[(n, k)], played[(n, k)]) for k in range(a.draws)),
