@@ -19,7 +19,8 @@ struct Sprite::Data {
   std::string path;
   SDL_Surface* surface = nullptr;  // owned; while the file is decoded beside the game, see pixels()
   int w = 0, h = 0;                // from the file's header, known before its pixels
-  /// The pixels of a picture file decoded on a worker thread (null surface: it could not be).
+  /// The pixels of a picture file, decoded at load or on a worker thread (null surface: they
+  /// could not be).
   std::shared_future<std::shared_ptr<SDL_Surface>> decoding;
   std::shared_ptr<SDL_Surface> decoded;
   int border[4] = {0, 0, 0, 0};

@@ -130,7 +130,7 @@ class Decoders {
   bool beside_ = false;
 };
 
-std::shared_future<std::shared_ptr<SDL_Surface>> decodeBeside(const std::string& file) {
+std::shared_future<std::shared_ptr<SDL_Surface>> decodePixels(const std::string& file) {
   return Decoders::get().decode(file);
 }
 }  // namespace
@@ -182,11 +182,11 @@ SpritePtr Resources::trySprite(const std::string& path) {
   if (file.empty()) return nullptr;
   auto d = std::make_shared<Sprite::Data>();
   d->path = path;
-  // The size comes from the header now; the pixels are decoded on a worker thread and waited
-  // for by the first draw, so a scene that loads many pictures is built at once and its
-  // pictures decode side by side.
+  // The size comes from the header now; the pixels are decoded (on a worker thread when
+  // decoding beside, so a scene that loads many pictures is built at once and its pictures
+  // decode side by side) and waited for by the first draw.
   if (!pngSize(file, d->w, d->h)) throw Error("sprite \"" + path + "\" cannot be read: it is not a PNG file");
-  d->decoding = decodeBeside(file);
+  d->decoding = decodePixels(file);
   // A sibling "<name>.9" file holds nine-slice borders: "left bottom right top".
   std::string nine = findResourceFile(path, {".9"});
   if (!nine.empty()) {

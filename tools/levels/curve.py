@@ -23,7 +23,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lines import REPLAYS, line_scores, solve_table  # noqa: E402
+from lines import REPLAYS, line_scores, solve_table, winning_scores  # noqa: E402
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 
@@ -38,12 +38,7 @@ def main():
     a = ap.parse_args()
     solver = solve_table(a.solved)
     line = line_scores(a.lines)
-    extra = {}
-    for path in a.extra:
-        with open(path) as f:
-            for g in json.load(f):
-                if g["won"]:
-                    extra.setdefault(g["level"], []).append(g["score"])
+    extra = winning_scores(a.extra)
     with open(a.random) as f:
         games = json.load(f)
     by_level = {}

@@ -1,4 +1,6 @@
-"""Readers shared by the level tools: the solver's table and the headers of the winning lines."""
+"""Readers shared by the level tools: the solver's table, the headers of the winning lines and
+the games that random_play.py --json wrote."""
+import json
 import os
 import re
 
@@ -36,4 +38,15 @@ def line_scores(replays=REPLAYS):
             h = line_header(os.path.join(replays, name))
             if h and h[0] == int(m.group(1)):
                 out[h[0]] = h[2]
+    return out
+
+
+def winning_scores(paths):
+    """{level: [score, ...]} of the games won in the random_play.py --json files `paths`."""
+    out = {}
+    for path in paths:
+        with open(path) as f:
+            for g in json.load(f):
+                if g["won"]:
+                    out.setdefault(g["level"], []).append(g["score"])
     return out

@@ -30,7 +30,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lines import REPLAYS, line_scores, solve_table  # noqa: E402
+from lines import REPLAYS, line_scores, solve_table, winning_scores  # noqa: E402
 
 
 def round10(x):
@@ -88,16 +88,9 @@ def main():
         for n, r in solve_table(a.solved).items():
             if r and r[1] != line.get(n):  # not when it is the line itself
                 extra.setdefault(n, []).append(r[1])
-    for path in a.extra:
-        with open(path) as f:
-            for g in json.load(f):
-                if g["won"]:
-                    extra.setdefault(g["level"], []).append(g["score"])
-    wins = {}
-    with open(a.random) as f:
-        for g in json.load(f):
-            if g["won"]:
-                wins.setdefault(g["level"], []).append(g["score"])
+    for n, scores in winning_scores(a.extra).items():
+        extra.setdefault(n, []).extend(scores)
+    wins = winning_scores([a.random])
     kept = {}
     if os.path.exists(a.keep):
         with open(a.keep) as f:

@@ -28,7 +28,6 @@ of its neighbours' share.
 """
 import argparse
 import hashlib
-import importlib.util
 import json
 import os
 import shutil
@@ -38,17 +37,9 @@ from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-
-
-def load(name):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(HERE, name + ".py"))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
-    return mod
-
-
-make_levels = load("make_levels")
-random_play = load("random_play")
+sys.path.insert(0, HERE)
+import make_levels  # noqa: E402
+import random_play  # noqa: E402
 
 LOWEST, HIGHEST = 0.2, 6.0
 
