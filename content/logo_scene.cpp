@@ -4,6 +4,7 @@
 #include "content.h"
 #include "engine/image.h"
 #include "engine/resources.h"
+#include "engine/tween.h"
 #include "engine/ui/slider.h"
 #include "framework/gdk_ids.h"
 #include "widgets.h"
@@ -21,8 +22,9 @@ void registerLogoScene() {
     bg->stretchToParent();
     spriteImage(bg, "UI/d1", eng::Color::rgb255(24, 28, 52));
     // The lobby's background is the one large picture the lobby waits for: it decodes while
-    // the bar fills.
-    eng::Resources::trySprite(kLobbyBackground);
+    // the bar fills, once the first frame is on screen (the first frame's own pictures come
+    // first).
+    eng::Tween::delayedCall(0.05f, [] { eng::Resources::trySprite(kLobbyBackground); }).bind(r);
 
     eng::Node* title = canvas->createChild("Title");
     title->setSize({640, 140});

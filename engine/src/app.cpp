@@ -4,14 +4,18 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <thread>
 
 #include "app_internal.h"
+#include "driver_warmup.h"
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -211,9 +215,16 @@ struct App::Impl {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (pr.getInt(kWinFull, 0) != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Made for OpenGL from the start, so that the accelerated renderer does not make the
-    // window again; without OpenGL the window still opens, for the software renderer.
-    window = SDL_CreateWindow(identity().title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
-    if (!window) window = SDL_CreateWindow(identity().title.c_str(), x, y, w, h, flags);
+    // window again. On X11 the context comes through EGL, which opens the window without the
+    // probe context that GLX makes first; where EGL fails, GLX; without OpenGL the window still
+    // opens, for the software renderer.
+    const char* title = identity().title.c_str();
+    window = SDL_CreateWindow(title, x, y, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!window && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+      SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+      window = SDL_CreateWindow(title, x, y, w, h, flags | SDL_WINDOW_OPENGL);
+    }
+    if (!window) window = SDL_CreateWindow(title, x, y, w, h, flags);
     if (!window) {
       std::fprintf(stderr, "window cannot be created: %s\n", SDL_GetError());
       return false;
@@ -227,22 +238,31 @@ struct App::Impl {
     return true;
   }
 
-  // The first frame, drawn by the software renderer straight into the window's surface:
-  // on screen long before an accelerated renderer is ready. The pictures are uploaded for
-  // this renderer alone and let go with it. False when the window has no surface to draw in.
-  bool presentEarly(const std::function<void(RenderContext&)>& draw) {
+  // The first frame, drawn offscreen by the software renderer while the display came up, goes
+  // straight into the window's own surface, scaled and centred as the renderer's logical size
+  // would place it: on screen long before an accelerated renderer is ready. False when the
+  // window has no surface to draw in.
+  bool presentEarly() {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!r) return false;
-    SDL_RenderSetLogicalSize(r, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    {
-      SdlRenderContext early(r);
-      draw(early);
-      SDL_RenderFlush(r);
-    }
-    SDL_DestroyRenderer(r);
-    return SDL_UpdateWindowSurface(window) == 0;
+    if (!surface || !offSurface) return false;
+    SDL_Rect to = designViewport(surface->w, surface->h);
+    auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, byte(kClear.r), byte(kClear.g), byte(kClear.b)));
+    // The offscreen frame is read in the window's format when only the alpha byte differs.
+    const SDL_PixelFormat* a = offSurface->format;
+    const SDL_PixelFormat* b = surface->format;
+    SDL_Surface* from = nullptr;
+    if (a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+        a->Bmask == b->Bmask)
+      from = SDL_CreateRGBSurfaceWithFormatFrom(offSurface->pixels, offSurface->w, offSurface->h, 32, offSurface->pitch,
+                                                b->format);
+    else
+      from = SDL_ConvertSurface(offSurface, b, 0);
+    if (!from) return false;
+    bool ok =
+        SDL_SoftStretchLinear(from, nullptr, surface, &to) == 0 || SDL_BlitScaled(from, nullptr, surface, &to) == 0;
+    SDL_FreeSurface(from);
+    return ok && SDL_UpdateWindowSurface(window) == 0;
   }
 
   bool makeRenderer() {
@@ -365,6 +385,17 @@ std::vector<std::function<void(RenderContext&)>>& overlayDrawers() {
 
 SDL_Window* appWindow() { return g_app ? g_app->impl_->window : nullptr; }
 
+SDL_Rect designViewport(int w, int h) {
+  // The side that fills the target is the whole target; the other is cut down to the design's
+  // shape and centred, the way SDL_RenderSetLogicalSize places it.
+  if (static_cast<double>(w) / h > kDesignWidth / kDesignHeight) {
+    int dw = static_cast<int>(std::floor(kDesignWidth * (static_cast<float>(h) / kDesignHeight)));
+    return {(w - dw) / 2, 0, dw, h};
+  }
+  int dh = static_cast<int>(std::floor(kDesignHeight * (static_cast<float>(w) / kDesignWidth)));
+  return {0, (h - dh) / 2, w, dh};
+}
+
 namespace {
 std::string keyName(SDL_Keycode k) {
   std::string n = SDL_GetKeyName(k);
@@ -403,7 +434,21 @@ class RunLoop {
     if (im().window) pollEvents();
     runFrame(dt);
     if (!o_.headless && !im().window) {
-      if (int code = openWindow()) return endRun(code);
+      // The first frame is drawn offscreen on a thread of its own while the display and the
+      // window come up on this one, which touches neither the scene nor the fonts meanwhile.
+      im().offscreen();  // its memory is taken here, before a library loads beside
+      std::exception_ptr failed;
+      std::thread draw([this, &failed] {
+        try {
+          drawOffscreen();
+        } catch (...) {
+          failed = std::current_exception();
+        }
+      });
+      int code = openWindow();
+      draw.join();
+      if (failed) std::rethrow_exception(failed);
+      if (code) return endRun(code);
     }
     if (int code = present()) return endRun(code);
     if (!firstFrameShown_) {
@@ -431,6 +476,7 @@ class RunLoop {
     Script::reset();
     Trace::close();
     Resources::clearCache();
+    driver_warmup::finish();
     app_.impl_.reset();  // the window, renderers and surfaces close here
     app_.impl_ = std::make_unique<App::Impl>();
     Fonts::get().closeAll();  // no font outlives the library that opened it
@@ -486,13 +532,20 @@ class RunLoop {
     // A headless run starts none: the solver forks it, and a forked process has only the
     // thread that forked.
     Resources::setDecodeBeside(!o_.headless);
-    if (!o_.headless) Fonts::get().findBeside();  // ready by the first text drawn
+    if (!o_.headless) {
+      Fonts::get().findBeside();  // ready by the first text drawn
+      SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    }
     return 0;
   }
 
   // The window opens once the first frame has run: the first scene is built and started (its
   // clocks and tweens running) while the display and the window come up.
   int openWindow() {
+    // The graphics driver loads beside the display's start. Not earlier: a library loading
+    // holds up every other thread's memory mapping, and the first scene's build and first frame
+    // map plenty; SDL's start waits on the X server more than it maps.
+    driver_warmup::start();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
       return 1;
@@ -619,6 +672,13 @@ class RunLoop {
     }
   }
 
+  void drawOffscreen() {
+    SdlRenderContext& off = im().offscreen();
+    off.beginFrame(kClear);
+    drawWorld(off);
+    SDL_RenderFlush(im().offRenderer);
+  }
+
   // Window only: the frame on screen. The first one goes straight into the window's surface;
   // the renderer is made for the second.
   int present() {
@@ -626,13 +686,11 @@ class RunLoop {
     if (!im().renderer) {
       if (!earlyShown_) {
         earlyShown_ = true;
-        if (im().presentEarly([](RenderContext& rc) {
-              static_cast<SdlRenderContext&>(rc).beginFrame(kClear);
-              drawWorld(rc);
-            }))
-          return 0;
+        if (im().presentEarly()) return 0;
       }
-      if (!im().makeRenderer()) return 1;
+      bool made = im().makeRenderer();
+      driver_warmup::finish();  // SDL's display has the driver now
+      if (!made) return 1;
     }
     im().ctx->beginFrame(kClear);
     drawWorld(*im().ctx);

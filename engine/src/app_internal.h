@@ -17,5 +17,8 @@ std::vector<std::function<void(const SDL_Event*)>>& sdlEventHooks();
 /// Called in the window build just before presenting.
 std::vector<std::function<void()>>& presentHooks();
 SDL_Window* appWindow();
+/// Where the design's 720 x 1280 lands in a w x h pixel target: as large as it fits, centred,
+/// exactly where the renderer's logical size puts it.
+SDL_Rect designViewport(int w, int h);
 SDL_Renderer* appRenderer();
 }  // namespace eng

@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +38,83 @@ AudioState& state() {
   return *s;
 }
 
+// SDL_mixer is opened when the sound device is, not with the game: with the codecs it links
+// (FluidSynth and what that pulls in) it is a quarter of the libraries a start loads before the
+// first line of the game runs, and a headless run never plays a sound.
+struct Mixer {
+  void* library = nullptr;
+  decltype(&::Mix_Init) Init = nullptr;
+  decltype(&::Mix_Quit) Quit = nullptr;
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+
+  Mix_Chunk* LoadWAV(const char* file) const { return LoadWAV_RW(SDL_RWFromFile(file, "rb"), 1); }
+  int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const {
+    return PlayChannelTimed(channel, chunk, loops, -1);
+  }
+
+  /// Opens the library once; false (with the reason) when it or one of its functions is missing.
+  bool open(std::string& why) {
+    if (library) return true;
+    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* e = dlerror();
+      why = e ? e : "libSDL2_mixer-2.0.so.0 cannot be opened";
+      return false;
+    }
+    bool all = true;
+    auto find = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      if (!fn && all) {
+        all = false;
+        why = std::string("SDL_mixer has no ") + name;
+      }
+    };
+    find(Init, "Mix_Init");
+    find(Quit, "Mix_Quit");
+    find(OpenAudio, "Mix_OpenAudio");
+    find(CloseAudio, "Mix_CloseAudio");
+    find(AllocateChannels, "Mix_AllocateChannels");
+    find(LoadWAV_RW, "Mix_LoadWAV_RW");
+    find(LoadMUS, "Mix_LoadMUS");
+    find(FreeChunk, "Mix_FreeChunk");
+    find(FreeMusic, "Mix_FreeMusic");
+    find(PlayChannelTimed, "Mix_PlayChannelTimed");
+    find(PlayMusic, "Mix_PlayMusic");
+    find(HaltChannel, "Mix_HaltChannel");
+    find(HaltMusic, "Mix_HaltMusic");
+    find(Volume, "Mix_Volume");
+    find(VolumeMusic, "Mix_VolumeMusic");
+    find(Playing, "Mix_Playing");
+    find(PlayingMusic, "Mix_PlayingMusic");
+    if (!all) {
+      dlclose(lib);
+      return false;
+    }
+    library = lib;
+    return true;
+  }
+};
+
+// Used only while the device is open, which needs the library open.
+Mixer& mix() {
+  static Mixer m;
+  return m;
+}
+
 constexpr int kFirstChannels = 16;
 // Frame times are summed in floats: 30 frames of 1/60 s land a hair away from 0.5 s.
 constexpr double kEps = 1e-6;
@@ -55,8 +135,8 @@ struct AudioClip::Data {
   void release() {
     // Samples of a closed device are left alone: the mixer freed its side already.
     if (loadedNow()) {
-      if (chunk) Mix_FreeChunk(chunk);
-      if (music) Mix_FreeMusic(music);
+      if (chunk) mix().FreeChunk(chunk);
+      if (music) mix().FreeMusic(music);
     }
     chunk = nullptr;
     music = nullptr;
@@ -81,8 +161,8 @@ void AudioClip::loadData() {
     d_->generation = state().generation;
   }
   if (d_->chunk) return;
-  d_->chunk = Mix_LoadWAV(d_->file.c_str());
-  if (!d_->chunk) throw Error("audio clip " + d_->path + " cannot be decoded: " + Mix_GetError());
+  d_->chunk = mix().LoadWAV(d_->file.c_str());
+  if (!d_->chunk) throw Error("audio clip " + d_->path + " cannot be decoded: " + SDL_GetError());
 }
 
 namespace {
@@ -94,8 +174,8 @@ Mix_Music* loadMusic(AudioClip::Data& d) {
     d.generation = state().generation;
   }
   if (!d.music) {
-    d.music = Mix_LoadMUS(d.file.c_str());
-    if (!d.music) throw Error("audio clip " + d.path + " cannot be streamed: " + Mix_GetError());
+    d.music = mix().LoadMUS(d.file.c_str());
+    if (!d.music) throw Error("audio clip " + d.path + " cannot be streamed: " + SDL_GetError());
   }
   return d.music;
 }
@@ -125,13 +205,17 @@ void Audio::install(bool headless) {
   if (!atExit) std::atexit(&Audio::shutdown);
   atExit = true;
   if (headless) return;
+  if (std::string why; !mix().open(why)) {
+    Log::warning("no sound mixer, playing silent: " + why);
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::warning(std::string("no audio device, playing silent: ") + SDL_GetError());
     return;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::warning(std::string("audio device cannot be opened, playing silent: ") + Mix_GetError());
+  mix().Init(MIX_INIT_OGG);
+  if (mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log::warning(std::string("audio device cannot be opened, playing silent: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -139,7 +223,7 @@ void Audio::install(bool headless) {
   // first frame) is heard from now on; sounds asked for before are over already.
   AudioSource* music = g.musicOwner && g.musicOwner->isPlaying() ? g.musicOwner : nullptr;
   g.device = true;
-  Mix_AllocateChannels(kFirstChannels);
+  mix().AllocateChannels(kFirstChannels);
   g.owners.assign(kFirstChannels, nullptr);
   if (music) guardCall("music start", [music] { music->play(); });
 }
@@ -183,11 +267,11 @@ void Audio::shutdown() {
   if (g.device) {
     // After SDL_Quit the device is gone already; the mixer must not be touched then.
     if (SDL_WasInit(SDL_INIT_AUDIO)) {
-      Mix_HaltChannel(-1);
-      Mix_HaltMusic();
+      mix().HaltChannel(-1);
+      mix().HaltMusic();
       for (auto& [path, c] : g.cache) c->data()->release();
-      Mix_CloseAudio();
-      Mix_Quit();
+      mix().CloseAudio();
+      mix().Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     g.device = false;
@@ -208,9 +292,9 @@ void AudioSource::setVolume(float v) {
   AudioState& g = state();
   if (!g.device) return;
   if (streamed_ && g.musicOwner == this)
-    Mix_VolumeMusic(mixVolume(volume_));
+    mix().VolumeMusic(mixVolume(volume_));
   else if (channel_ >= 0 && channel_ < static_cast<int>(g.owners.size()) && g.owners[channel_] == this)
-    Mix_Volume(channel_, mixVolume(volume_));
+    mix().Volume(channel_, mixVolume(volume_));
 }
 
 void AudioSource::awake() {
@@ -233,29 +317,29 @@ void AudioSource::play() {
   try {
     if (streamed_) {
       Mix_Music* m = loadMusic(*clip_->data());
-      Mix_VolumeMusic(mixVolume(volume_));
-      if (Mix_PlayMusic(m, loop_ ? -1 : 1) != 0)
-        Log::warning("music " + clip_->path() + " cannot play: " + Mix_GetError());
+      mix().VolumeMusic(mixVolume(volume_));
+      if (mix().PlayMusic(m, loop_ ? -1 : 1) != 0)
+        Log::warning("music " + clip_->path() + " cannot play: " + SDL_GetError());
       return;
     }
     clip_->loadData();
     Mix_Chunk* chunk = clip_->data()->chunk;
     int loops = loop_ ? -1 : 0;
-    int ch = Mix_PlayChannel(-1, chunk, loops);
+    int ch = mix().PlayChannel(-1, chunk, loops);
     if (ch < 0) {  // every channel busy: double them
-      int n = Mix_AllocateChannels(-1);
-      Mix_AllocateChannels(n * 2);
+      int n = mix().AllocateChannels(-1);
+      mix().AllocateChannels(n * 2);
       g.owners.resize(static_cast<size_t>(n) * 2, nullptr);
-      ch = Mix_PlayChannel(-1, chunk, loops);
+      ch = mix().PlayChannel(-1, chunk, loops);
     }
     if (ch < 0) {
-      Log::warning("sound " + clip_->path() + " cannot play: " + Mix_GetError());
+      Log::warning("sound " + clip_->path() + " cannot play: " + SDL_GetError());
       return;
     }
     if (ch >= static_cast<int>(g.owners.size())) g.owners.resize(static_cast<size_t>(ch) + 1, nullptr);
     g.owners[ch] = this;
     channel_ = ch;
-    Mix_Volume(ch, mixVolume(volume_));
+    mix().Volume(ch, mixVolume(volume_));
   } catch (...) {
     stop();
     throw;
@@ -265,11 +349,11 @@ void AudioSource::play() {
 void AudioSource::stop() {
   AudioState& g = state();
   if (g.musicOwner == this) {
-    if (g.device) Mix_HaltMusic();
+    if (g.device) mix().HaltMusic();
     g.musicOwner = nullptr;
   }
   if (channel_ >= 0 && channel_ < static_cast<int>(g.owners.size()) && g.owners[channel_] == this) {
-    if (g.device) Mix_HaltChannel(channel_);
+    if (g.device) mix().HaltChannel(channel_);
     g.owners[channel_] = nullptr;
   }
   channel_ = -1;
@@ -283,9 +367,9 @@ bool AudioSource::isPlaying() const {
   if (!g.device) {
     return playingLoop_ || Time::unscaledTime() - startedAt_ < playing_->length() - kEps;
   }
-  if (g.musicOwner == this) return Mix_PlayingMusic() != 0;
+  if (g.musicOwner == this) return mix().PlayingMusic() != 0;
   return channel_ >= 0 && channel_ < static_cast<int>(g.owners.size()) && g.owners[channel_] == this &&
-         Mix_Playing(channel_) != 0;
+         mix().Playing(channel_) != 0;
 }
 
 }  // namespace eng

@@ -73,8 +73,13 @@ class Decoders {
     return d;
   }
   Decoders() { IMG_Init(IMG_INIT_PNG); }  // once, before any worker reads pictures
-  /// Off: a picture is decoded where it is loaded and no thread is started.
-  void setBeside(bool on) { beside_ = on; }
+  /// Off: a picture is decoded where it is loaded and no thread is started. On: the threads
+  /// start now, while the process is young (a thread cannot start while a library loads).
+  void setBeside(bool on) {
+    beside_ = on;
+    std::lock_guard<std::mutex> lock(m_);
+    if (on) startThreads();
+  }
   std::shared_future<std::shared_ptr<SDL_Surface>> decode(const std::string& file) {
     std::packaged_task<std::shared_ptr<SDL_Surface>()> task([file] {
       std::shared_ptr<SDL_Surface> out;
@@ -91,8 +96,7 @@ class Decoders {
     }
     {
       std::lock_guard<std::mutex> lock(m_);
-      if (threads_.empty())
-        for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { work(); });
+      startThreads();
       queue_.push_back(std::move(task));
     }
     cv_.notify_one();
@@ -109,6 +113,10 @@ class Decoders {
 
  private:
   static constexpr int kThreads = 3;
+  void startThreads() {  // under m_
+    if (threads_.empty())
+      for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { work(); });
+  }
   void work() {
     for (;;) {
       std::packaged_task<std::shared_ptr<SDL_Surface>()> task;

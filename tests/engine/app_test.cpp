@@ -18,6 +18,7 @@
 #include <thread>
 #include <tuple>
 
+#include "app_internal.h"
 #include "engine/error.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -489,3 +490,38 @@ TEST_F(AppTest, IdentityNamesTheUsageAndTheDataFolder) {
     unsetenv("XDG_DATA_HOME");
   setAppIdentity(before);
 }
+
+namespace eng {
+namespace {
+// The first frame is scaled into the window by hand, the later ones by the renderer's logical
+// size: both must put the design in the same place, or the picture jumps when the renderer
+// takes over. SDL's own placement is read back from a software renderer filling the design.
+TEST(DesignViewport, LandsWhereTheRenderersLogicalSizePutsTheDesign) {
+  struct Case {
+    int w, h;
+  };
+  const Case cases[] = {{720, 1280}, {397, 706}, {1280, 720}, {1000, 1000}, {541, 962}, {540, 1200}, {181, 320}};
+  for (const Case& c : cases) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(r, nullptr);
+    SDL_RenderSetLogicalSize(r, 720, 1280);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_RenderFillRect(r, nullptr);
+    SDL_RenderPresent(r);
+    int x0 = c.w, y0 = c.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        if (static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x] == 0xFFFFFFFFu) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    SDL_Rect v = designViewport(c.w, c.h);
+    EXPECT_EQ(std::tuple(v.x, v.y, v.w, v.h), std::tuple(x0, y0, x1 - x0 + 1, y1 - y0 + 1)) << c.w << " x " << c.h;
+  }
+}
+}  // namespace
+}  // namespace eng

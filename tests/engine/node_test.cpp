@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/error.h"
@@ -267,6 +268,28 @@ TEST_F(NodeTest, ComponentLookupFindsTheFirstOfTheTypeOrDerived) {
   World::get().endFrame();
   EXPECT_EQ(a->getComponent<Heard>(), heard);
   EXPECT_EQ(Node::componentAs<Alone>(plain), nullptr);
+}
+
+// A lookup remembers a bounded number of component types per asked type; a node with more
+// kinds than that still answers every lookup right, the forgotten kinds cast each time.
+template <int N>
+struct Kind : Component, Listens {};
+template <int... N>
+std::vector<Component*> addKinds(Node* n, std::integer_sequence<int, N...>) {
+  return {n->addComponent<Kind<N>>()...};
+}
+
+TEST_F(NodeTest, ComponentLookupPastTheRememberedKindsStaysRight) {
+  Node* n = scene().createChild("Many");
+  std::vector<Component*> kinds = addKinds(n, std::make_integer_sequence<int, 80>{});
+  Heard* last = n->addComponent<Heard>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (Component* c : kinds) EXPECT_EQ(Node::componentAs<Listens>(c), dynamic_cast<Listens*>(c));
+    EXPECT_EQ(n->getComponent<Heard>(), last) << "found past 80 other kinds";
+    EXPECT_EQ(n->getComponent<Kind<79>>(), kinds.back());
+    EXPECT_EQ(n->getComponent<Plain>(), nullptr);
+  }
 }
 
 TEST_F(NodeTest, WorldTransformsAndReparenting) {

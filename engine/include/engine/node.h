@@ -298,7 +298,9 @@ class Node : public std::enable_shared_from_this<Node> {
   }
   /// dynamic_cast<T*>(c), remembered per component type: whether a component is a T, and
   /// where the T sits in it, depend on the component's own type alone, so each type pays for
-  /// one dynamic_cast and later lookups compare type pointers.
+  /// one dynamic_cast and later lookups compare type pointers. The memory is a plain array per
+  /// thread (a thread-local with a destructor would register it under the dynamic loader's
+  /// lock, and wait there while a library loads); types past its end are cast every time.
   template <class T>
   static T* componentAs(Component* c) {
     struct Seen {
@@ -306,13 +308,16 @@ class Node : public std::enable_shared_from_this<Node> {
       std::ptrdiff_t offset;  // of the T inside the component; kNotOne when it is none
     };
     static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
-    thread_local std::vector<Seen> seen;
+    static constexpr int kRemembered = 64;
+    thread_local Seen seen[kRemembered];
+    thread_local int count = 0;
     const std::type_info* type = &typeid(*c);
     char* base = reinterpret_cast<char*>(c);
-    for (const Seen& s : seen)
-      if (s.type == type) return s.offset == kNotOne ? nullptr : reinterpret_cast<T*>(base + s.offset);
+    for (int i = 0; i < count; ++i)
+      if (seen[i].type == type)
+        return seen[i].offset == kNotOne ? nullptr : reinterpret_cast<T*>(base + seen[i].offset);
     T* t = dynamic_cast<T*>(c);
-    seen.push_back({type, t ? reinterpret_cast<char*>(t) - base : kNotOne});
+    if (count < kRemembered) seen[count++] = {type, t ? reinterpret_cast<char*>(t) - base : kNotOne};
     return t;
   }
   /// On this node, then its descendants depth first. Inactive nodes are skipped unless asked.
