@@ -16,6 +16,7 @@
 
 #include "app_internal.h"
 #include "driver_warmup.h"
+#include "engine/audio.h"
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -481,6 +482,7 @@ class RunLoop {
     app_.impl_ = std::make_unique<App::Impl>();
     Fonts::get().closeAll();  // no font outlives the library that opened it
     TTF_Quit();
+    Audio::finishOpening(true);  // a device still opening is open before SDL goes
     SDL_Quit();
   }
 

@@ -6,12 +6,15 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "app_internal.h"
 #include "audio_internal.h"
 #include "engine/app.h"
 #include "engine/error.h"
@@ -26,6 +29,7 @@ namespace {
 struct AudioState {
   bool installed = false;
   bool device = false;
+  std::future<std::string> opening;   // the device opening on a worker; its warning, or ""
   int generation = 0;                 // bumped each time the device closes
   std::vector<AudioSource*> owners;   // who plays on each mixing channel
   AudioSource* musicOwner = nullptr;  // who plays on the music channel
@@ -197,35 +201,78 @@ AudioClipPtr loadClip(const std::string& path, const std::string& file) {
 
 // ---- Audio
 
-void Audio::install(bool headless) {
-  AudioState& g = state();
-  if (g.installed) return;
-  g.installed = true;
-  static bool atExit = false;
-  if (!atExit) std::atexit(&Audio::shutdown);
-  atExit = true;
-  if (headless) return;
-  if (std::string why; !mix().open(why)) {
-    Log::warning("no sound mixer, playing silent: " + why);
-    return;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::warning(std::string("no audio device, playing silent: ") + SDL_GetError());
-    return;
-  }
+namespace {
+
+// Opens the mixer and the device; the warning to log when it cannot, else "". Touches nothing
+// the game's thread reads, so it may run on a worker.
+std::string openDevice() {
+  if (std::string why; !mix().open(why)) return "no sound mixer, playing silent: " + why;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio device, playing silent: ") + SDL_GetError();
   mix().Init(MIX_INIT_OGG);
   if (mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::warning(std::string("audio device cannot be opened, playing silent: ") + SDL_GetError());
+    std::string why = std::string("audio device cannot be opened, playing silent: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return why;
   }
-  // Music that started before the device was open (the first scene's, which wakes before the
-  // first frame) is heard from now on; sounds asked for before are over already.
+  return "";
+}
+
+// On the game's thread, once the device is open: music that started before (the first
+// scene's, which wakes before the first frame) is heard from now on; sounds asked for before
+// are over already.
+void deviceOpened(AudioState& g) {
   AudioSource* music = g.musicOwner && g.musicOwner->isPlaying() ? g.musicOwner : nullptr;
   g.device = true;
   mix().AllocateChannels(kFirstChannels);
   g.owners.assign(kFirstChannels, nullptr);
   if (music) guardCall("music start", [music] { music->play(); });
+}
+
+void markInstalled(AudioState& g) {
+  g.installed = true;
+  static bool atExit = false;
+  if (!atExit) std::atexit(&Audio::shutdown);
+  atExit = true;
+}
+
+}  // namespace
+
+void Audio::install(bool headless) {
+  AudioState& g = state();
+  if (g.installed) return;
+  markInstalled(g);
+  if (headless) return;
+  if (std::string warning = openDevice(); !warning.empty()) {
+    Log::warning(warning);
+    return;
+  }
+  deviceOpened(g);
+}
+
+void Audio::installBeside() {
+  App* app = App::current();
+  installBeside(!app || app->headless());
+}
+
+void Audio::installBeside(bool headless) {
+  AudioState& g = state();
+  if (g.installed || headless) return install(headless);
+  markInstalled(g);
+  g.opening = std::async(std::launch::async, openDevice);
+  static bool hooked = false;
+  if (!hooked) presentHooks().push_back([] { Audio::finishOpening(); });
+  hooked = true;
+}
+
+bool Audio::finishOpening(bool wait) {
+  AudioState& g = state();
+  if (!g.opening.valid()) return true;
+  if (!wait && g.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  if (std::string warning = g.opening.get(); !warning.empty())
+    Log::warning(warning);
+  else
+    deviceOpened(g);
+  return true;
 }
 
 void Audio::install() {
@@ -264,6 +311,7 @@ void Audio::clearCache() { state().cache.clear(); }
 
 void Audio::shutdown() {
   AudioState& g = state();
+  finishOpening(true);  // an opening still under way ends first
   if (g.device) {
     // After SDL_Quit the device is gone already; the mixer must not be touched then.
     if (SDL_WasInit(SDL_INIT_AUDIO)) {

@@ -38,8 +38,9 @@ void installSystems() {
   eng::Tween::install();
   eng::Ui::install();
   eng::ImGuiLayer::install();
-  // The sound device can take a tenth of a second to open; the logo is on screen by then.
-  eng::App::onFirstFrame([] { eng::Audio::install(); });
+  // The sound device can take a tenth of a second to open: it opens beside the logo, which is
+  // on screen by then and keeps moving.
+  eng::App::onFirstFrame([] { eng::Audio::installBeside(); });
 }
 
 namespace {

@@ -249,4 +249,31 @@ TEST_F(AudioTest, MusicStartedBeforeTheDeviceOpensIsHeardOnceItOpens) {
   EXPECT_TRUE(Audio::silent());
 }
 
+// Opened beside the game, the device is silent until the opening is finished on the game's
+// thread; then the music that started before is heard, as when it opens at once.
+TEST_F(AudioTest, DeviceOpenedBesideIsSilentUntilFinishedThenPlaysTheMusic) {
+  Audio::shutdown();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string plain = wav(22050, 1, 16, 11025);
+  plain.erase(plain.find("LIST"), 12);
+  put32Into(plain, 4, uint32_t(plain.size() - 8));
+  write("Audios/plain.wav", plain);
+  AudioSource music(Audio::clip("Audios/plain"));
+  music.setStreamed(true);
+  music.setLoop(true);
+  music.play();
+  Audio::installBeside(false);
+  EXPECT_TRUE(Audio::silent()) << "nothing is open before the game's thread finishes the opening";
+  EXPECT_TRUE(Audio::finishOpening(true));
+  if (Audio::silent()) {
+    unsetenv("SDL_AUDIODRIVER");
+    GTEST_SKIP() << "SDL's dummy audio driver cannot be opened here";
+  }
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_TRUE(Audio::finishOpening()) << "nothing left to finish";
+  Audio::shutdown();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(Audio::silent());
+}
+
 }  // namespace

@@ -50,6 +50,14 @@ class Audio {
   static void install(bool headless);
   /// Same, headless when the running App is (or when there is no App, as in tests).
   static void install();
+  /// As install() for the running App, but with a window the device opens on a worker thread
+  /// (opening it can take a tenth of a second): the game goes on silent meanwhile, and the
+  /// frame after it is open hears the music that started before.
+  static void installBeside();
+  static void installBeside(bool headless);
+  /// Window runs call this each frame: finishes an opening that is done (true), or says it is
+  /// still under way (false); with `wait`, waits for it. True when nothing is opening.
+  static bool finishOpening(bool wait = false);
   /// True when no device is open (headless, not installed, or the device failed).
   static bool silent();
   /// The clip at `path`, cached. Raises Error "missing audio clip: <path>" when no WAV or
