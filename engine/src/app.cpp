@@ -247,8 +247,7 @@ struct App::Impl {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || !offSurface) return false;
     SDL_Rect to = designViewport(surface->w, surface->h);
-    auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, byte(kClear.r), byte(kClear.g), byte(kClear.b)));
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, to8(kClear.r), to8(kClear.g), to8(kClear.b)));
     // The offscreen frame is read in the window's format when only the alpha byte differs.
     const SDL_PixelFormat* a = offSurface->format;
     const SDL_PixelFormat* b = surface->format;

@@ -228,6 +228,12 @@ void deviceOpened(AudioState& g) {
   if (music) guardCall("music start", [music] { music->play(); });
 }
 
+// Headless when the running App is, or when there is none (as in tests).
+bool runIsHeadless() {
+  const App* app = App::current();
+  return !app || app->headless();
+}
+
 void markInstalled(AudioState& g) {
   g.installed = true;
   static bool atExit = false;
@@ -249,10 +255,7 @@ void Audio::install(bool headless) {
   deviceOpened(g);
 }
 
-void Audio::installBeside() {
-  App* app = App::current();
-  installBeside(!app || app->headless());
-}
+void Audio::installBeside() { installBeside(runIsHeadless()); }
 
 void Audio::installBeside(bool headless) {
   AudioState& g = state();
@@ -275,10 +278,7 @@ bool Audio::finishOpening(bool wait) {
   return true;
 }
 
-void Audio::install() {
-  App* app = App::current();
-  install(!app || app->headless());
-}
+void Audio::install() { install(runIsHeadless()); }
 
 bool Audio::silent() { return !state().device; }
 

@@ -21,8 +21,9 @@ std::set<Sprite::Data*>& liveSprites() {
   static auto* s = new std::set<Sprite::Data*>;
   return *s;
 }
-Uint8 to8(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.f)); }
 }  // namespace
+
+Uint8 to8(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.f)); }
 
 Sprite::Data::~Data() {
   for (auto& [r, t] : textures) SDL_DestroyTexture(t);

@@ -98,6 +98,9 @@ class SdlRenderContext : public RenderContext {
   float pixelScale_ = 1;  ///< output pixels per design unit, read at each frame's start
 };
 
+/// A colour component from 0..1 as a byte, clamped and rounded.
+Uint8 to8(float v);
+
 /// Registers a renderer's textures for release when it goes away.
 void forgetRendererTextures(SDL_Renderer* r);
 

@@ -82,6 +82,17 @@ class AudioTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) Time::advance(1.f / 60);
   }
+  // A clip the mixer can stream, with the device not yet open and SDL set to its dummy audio
+  // driver. The mixer's music reader wants the data chunk right after the format.
+  AudioClipPtr musicOnTheDummyDevice() {
+    Audio::shutdown();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string plain = wav(22050, 1, 16, 11025);
+    plain.erase(plain.find("LIST"), 12);
+    put32Into(plain, 4, uint32_t(plain.size() - 8));
+    write("Audios/plain.wav", plain);
+    return Audio::clip("Audios/plain");
+  }
   fs::path dir_;
   std::vector<std::string> oldDirs_;
 };
@@ -225,14 +236,7 @@ TEST_F(AudioTest, SourceComponentPlaysOnWakeAndStopsWithItsNode) {
 // The device opens after the first frame, while the first scene's music is already on:
 // that music is heard once the device is open; a sound asked for before stays unheard.
 TEST_F(AudioTest, MusicStartedBeforeTheDeviceOpensIsHeardOnceItOpens) {
-  Audio::shutdown();
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // The mixer's music reader wants the data chunk right after the format.
-  std::string plain = wav(22050, 1, 16, 11025);
-  plain.erase(plain.find("LIST"), 12);
-  put32Into(plain, 4, uint32_t(plain.size() - 8));
-  write("Audios/plain.wav", plain);
-  AudioSource music(Audio::clip("Audios/plain")), effect(Audio::clip("Audios/half"));
+  AudioSource music(musicOnTheDummyDevice()), effect(Audio::clip("Audios/half"));
   music.setStreamed(true);
   music.setLoop(true);
   music.play();
@@ -252,13 +256,7 @@ TEST_F(AudioTest, MusicStartedBeforeTheDeviceOpensIsHeardOnceItOpens) {
 // Opened beside the game, the device is silent until the opening is finished on the game's
 // thread; then the music that started before is heard, as when it opens at once.
 TEST_F(AudioTest, DeviceOpenedBesideIsSilentUntilFinishedThenPlaysTheMusic) {
-  Audio::shutdown();
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::string plain = wav(22050, 1, 16, 11025);
-  plain.erase(plain.find("LIST"), 12);
-  put32Into(plain, 4, uint32_t(plain.size() - 8));
-  write("Audios/plain.wav", plain);
-  AudioSource music(Audio::clip("Audios/plain"));
+  AudioSource music(musicOnTheDummyDevice());
   music.setStreamed(true);
   music.setLoop(true);
   music.play();
