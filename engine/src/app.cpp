@@ -10,12 +10,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <thread>
 
 #include "app_internal.h"
 #include "driver_warmup.h"
+#include "early_window.h"
 #include "engine/audio.h"
 #include "engine/error.h"
 #include "engine/input.h"
@@ -86,7 +88,35 @@ bool toLong(const std::string& s, long& out) {
   if (n) out = *n;
   return n.has_value();
 }
+
+StoredWindow storedWindow() {
+  Prefs& pr = Prefs::get();
+  StoredWindow s;
+  if (pr.hasKey(kWinW) && pr.hasKey(kWinH)) s.size = SDL_Point{pr.getInt(kWinW), pr.getInt(kWinH)};
+  if (pr.hasKey(kWinX) && pr.hasKey(kWinY)) s.corner = SDL_Point{pr.getInt(kWinX), pr.getInt(kWinY)};
+  s.fullscreen = pr.getInt(kWinFull, 0) != 0;
+  return s;
+}
 }  // namespace
+
+WindowPlace chooseWindowPlace(const StoredWindow& stored, const SDL_Rect& usable,
+                              const std::vector<SDL_Rect>& screens) {
+  WindowPlace p;
+  p.h = std::min(1280, static_cast<int>(usable.h * 0.92));
+  p.w = p.h * 9 / 16;
+  if (stored.size) {
+    p.w = std::clamp(stored.size->x, 180, 8192);
+    p.h = std::clamp(stored.size->y, 320, 8192);
+  }
+  if (stored.corner)
+    for (const SDL_Rect& b : screens)
+      if (SDL_PointInRect(&*stored.corner, &b)) {
+        p.corner = stored.corner;
+        break;
+      }
+  p.fullscreen = stored.fullscreen;
+  return p;
+}
 
 namespace {
 AppIdentity& identity() {
@@ -185,36 +215,24 @@ struct App::Impl {
   bool geometryDirty = false;
   bool headlessFullscreen = false;
 
-  // A window sized to the screen on the first run; later runs take the remembered place, size
-  // and full-screen state, as long as the remembered place is still on a display.
   bool openWindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The window's own surface goes to the screen as it is (the first frame is drawn there),
     // not through a texture of a hidden renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Prefs& pr = Prefs::get();
     SDL_Rect usable{0, 0, 720, 1280};
     SDL_GetDisplayUsableBounds(0, &usable);
-    int h = std::min(1280, static_cast<int>(usable.h * 0.92));
-    int w = h * 9 / 16;
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (pr.hasKey(kWinW) && pr.hasKey(kWinH)) {
-      w = std::clamp(pr.getInt(kWinW), 180, 8192);
-      h = std::clamp(pr.getInt(kWinH), 320, 8192);
+    std::vector<SDL_Rect> screens;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect b;
+      if (SDL_GetDisplayBounds(d, &b) == 0) screens.push_back(b);
     }
-    if (pr.hasKey(kWinX) && pr.hasKey(kWinY)) {
-      SDL_Point corner{pr.getInt(kWinX), pr.getInt(kWinY)};
-      for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-        SDL_Rect b;
-        if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_PointInRect(&corner, &b)) {
-          x = corner.x;
-          y = corner.y;
-          break;
-        }
-      }
-    }
+    const WindowPlace place = chooseWindowPlace(storedWindow(), usable, screens);
+    const int w = place.w, h = place.h;
+    const int x = place.corner ? place.corner->x : SDL_WINDOWPOS_CENTERED;
+    const int y = place.corner ? place.corner->y : SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (pr.getInt(kWinFull, 0) != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Made for OpenGL from the start, so that the accelerated renderer does not make the
     // window again. On X11 the context comes through EGL, which opens the window without the
     // probe context that GLX makes first; where EGL fails, GLX; without OpenGL the window still
@@ -230,13 +248,43 @@ struct App::Impl {
       std::fprintf(stderr, "window cannot be created: %s\n", SDL_GetError());
       return false;
     }
+    finishWindow();
+    return true;
+  }
+
+  // The window the first frame went to, made by the game on X11, becomes SDL's. OpenGL comes
+  // through GLX here: SDL makes EGL surfaces only for windows it made itself, while GLX renders
+  // into any window whose visual the driver serves (the default visual is one everywhere we
+  // know). Without OpenGL SDL still takes the window, for the software renderer.
+  bool adoptWindow() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    const void* xid = reinterpret_cast<const void*>(static_cast<uintptr_t>(early_window::id()));
+    window = SDL_CreateWindowFrom(xid);
+    if (!window) {
+      Log::warning(std::string("OpenGL is not available in the window: ") + SDL_GetError());
+      SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "0");
+      window = SDL_CreateWindowFrom(xid);
+    }
+    if (!window) return false;
+    if (!early_window::handOver(window)) {
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      return false;
+    }
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    finishWindow();
+    return true;
+  }
+
+  void finishWindow() {
     SDL_SetWindowMinimumSize(window, 180, 320);
     std::string icon = identity().icon.empty() ? "" : Resources::findResourceFile(identity().icon, {".png"});
     if (SDL_Surface* s = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
       SDL_SetWindowIcon(window, s);
       SDL_FreeSurface(s);
     }
-    return true;
   }
 
   // The first frame, drawn offscreen by the software renderer while the display came up, goes
@@ -245,10 +293,16 @@ struct App::Impl {
   // window has no surface to draw in.
   bool presentEarly() {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface || !offSurface) return false;
+    return surface && copyFirstFrame(surface) && SDL_UpdateWindowSurface(window) == 0;
+  }
+
+  // The offscreen frame scaled into `surface` where the renderer's logical size would put it,
+  // the rest in the clear colour.
+  bool copyFirstFrame(SDL_Surface* surface) {
+    if (!offSurface) return false;
     SDL_Rect to = designViewport(surface->w, surface->h);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, to8(kClear.r), to8(kClear.g), to8(kClear.b)));
-    // The offscreen frame is read in the window's format when only the alpha byte differs.
+    // The offscreen frame is read in the target's format when only the alpha byte differs.
     const SDL_PixelFormat* a = offSurface->format;
     const SDL_PixelFormat* b = surface->format;
     SDL_Surface* from = nullptr;
@@ -262,7 +316,7 @@ struct App::Impl {
     bool ok =
         SDL_SoftStretchLinear(from, nullptr, surface, &to) == 0 || SDL_BlitScaled(from, nullptr, surface, &to) == 0;
     SDL_FreeSurface(from);
-    return ok && SDL_UpdateWindowSurface(window) == 0;
+    return ok;
   }
 
   bool makeRenderer() {
@@ -292,7 +346,7 @@ struct App::Impl {
     pr.setInt(kWinFull, full ? 1 : 0);
     if (full || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
     int x, y, w, h;
-    SDL_GetWindowPosition(window, &x, &y);
+    if (!early_window::position(&x, &y)) SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
     pr.setInt(kWinX, x);
     pr.setInt(kWinY, y);
@@ -317,6 +371,7 @@ struct App::Impl {
     if (offSurface) SDL_FreeSurface(offSurface);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    early_window::close();  // SDL lets go of a window it did not make; the game closes it
   }
 };
 
@@ -430,12 +485,15 @@ class RunLoop {
 
   // One frame of the loop; false when the run ends after it.
   bool frame() {
+    if (early_window::isOpen() && !im().window) {
+      if (int code = adoptWindow()) return endRun(code);
+    }
     float dt = frameDelta();
     if (im().window) pollEvents();
     runFrame(dt);
-    if (!o_.headless && !im().window) {
-      // The first frame is drawn offscreen on a thread of its own while the display and the
-      // window come up on this one, which touches neither the scene nor the fonts meanwhile.
+    if (!o_.headless && !im().window && !earlyShown_) {
+      // The first frame is drawn offscreen on a thread of its own while the window comes up on
+      // this one, which touches neither the scene nor the fonts meanwhile.
       im().offscreen();  // its memory is taken here, before a library loads beside
       std::exception_ptr failed;
       std::thread draw([this, &failed] {
@@ -445,10 +503,19 @@ class RunLoop {
           failed = std::current_exception();
         }
       });
-      int code = openWindow();
+      const bool own = openOwnWindow();
+      int code = own ? 0 : openWindow();
       draw.join();
       if (failed) std::rethrow_exception(failed);
       if (code) return endRun(code);
+      if (own) {
+        earlyShown_ = true;
+        if (!showOnOwnWindow()) {
+          early_window::close();
+          if (int c = openWindow()) return endRun(c);
+          earlyShown_ = false;
+        }
+      }
     }
     if (int code = present()) return endRun(code);
     if (!firstFrameShown_) {
@@ -537,6 +604,51 @@ class RunLoop {
       Fonts::get().findBeside();  // ready by the first text drawn
       SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     }
+    return 0;
+  }
+
+  // On X11 the first frame goes to a plain window of the game's own, made on the default
+  // visual before SDL's display starts; SDL takes the window over in the next frame (see
+  // early_window.h). False where that cannot be: SDL's window is made instead.
+  bool openOwnWindow() {
+    if (const char* sdl = std::getenv("BV_SDL_WINDOW"); sdl && *sdl && std::strcmp(sdl, "0") != 0) return false;
+    early_window::Screen screen;
+    if (!early_window::connect(&screen)) return false;
+    const WindowPlace place = chooseWindowPlace(storedWindow(), screen.usable, {screen.whole});
+    early_window::Place p;
+    p.w = place.fullscreen ? screen.whole.w : place.w;
+    p.h = place.fullscreen ? screen.whole.h : place.h;
+    p.x = place.corner ? place.corner->x : screen.usable.x + (screen.usable.w - p.w) / 2;
+    p.y = place.corner ? place.corner->y : screen.usable.y + (screen.usable.h - p.h) / 2;
+    if (place.fullscreen) p.x = p.y = 0;
+    p.fullscreen = ownFullscreen_ = place.fullscreen;
+    return early_window::open(identity().title, identity().name, p);
+  }
+
+  bool showOnOwnWindow() {
+    SDL_Surface* canvas = early_window::canvas();
+    return canvas && im().copyFirstFrame(canvas) && early_window::put();
+  }
+
+  // SDL's display starts once the first frame is on screen, and SDL takes the game's window.
+  // Should it refuse, SDL makes a window of its own and the game's closes.
+  int adoptWindow() {
+    driver_warmup::start();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
+      return 1;
+    }
+    if (!im().adoptWindow()) {
+      Log::warning(std::string("SDL cannot take the first frame's window: ") + SDL_GetError());
+      SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+      if (!im().openWindow()) return 1;
+      early_window::close();
+    } else if (ownFullscreen_) {
+      // The window opened covering the screen; SDL is told so that it can leave full screen.
+      SDL_SetWindowFullscreen(im().window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    SDL_StartTextInput();
+    windowJustOpened_ = true;
     return 0;
   }
 
@@ -631,6 +743,7 @@ class RunLoop {
 
   // The window's events become pointer, key and text input.
   void pollEvents() {
+    if (early_window::closeRequested()) App::quit(0);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
@@ -736,6 +849,7 @@ class RunLoop {
   std::chrono::steady_clock::time_point last_;
   bool firstFrameShown_ = false;
   bool earlyShown_ = false;        // the first frame went to the window's surface
+  bool ownFullscreen_ = false;     // the game's own window opened covering the screen
   bool windowJustOpened_ = false;  // the window opened since the last frame began
   bool shotDone_ = false;
   long shotFrame_ = -1;

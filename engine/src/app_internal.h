@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/render.h"
@@ -21,4 +22,20 @@ SDL_Window* appWindow();
 /// exactly where the renderer's logical size puts it.
 SDL_Rect designViewport(int w, int h);
 SDL_Renderer* appRenderer();
+
+/// What the store remembers of the window from the last run.
+struct StoredWindow {
+  std::optional<SDL_Point> size, corner;
+  bool fullscreen = false;
+};
+/// Where the window opens: its size, its top-left corner (none: centred) and full screen.
+struct WindowPlace {
+  int w = 0, h = 0;
+  std::optional<SDL_Point> corner;
+  bool fullscreen = false;
+};
+/// The first run sizes the window to the screen (92 % of the usable height, the design's
+/// shape, 1280 pixels high at most); later runs take the remembered size (180 x 320 to
+/// 8192 x 8192), and the remembered corner while it is still on one of `screens`.
+WindowPlace chooseWindowPlace(const StoredWindow& stored, const SDL_Rect& usable, const std::vector<SDL_Rect>& screens);
 }  // namespace eng

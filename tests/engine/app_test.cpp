@@ -525,3 +525,55 @@ TEST(DesignViewport, LandsWhereTheRenderersLogicalSizePutsTheDesign) {
 }
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+// Where the window opens, from what the store remembers and the screens there are now.
+TEST(WindowPlace, FirstRunFitsTheScreenLaterRunsTakeWhatWasRemembered) {
+  const SDL_Rect tall{0, 0, 1920, 1400}, laptop{0, 27, 1366, 741};
+  const std::vector<SDL_Rect> twoScreens{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  struct Case {
+    const char* what;
+    StoredWindow stored;
+    SDL_Rect usable;
+    int w, h;
+    std::optional<SDL_Point> corner;
+    bool full;
+  };
+  const Case cases[] = {
+      {"first run, tall screen: 1280 high at most", {}, tall, 720, 1280, std::nullopt, false},
+      {"first run, laptop: 92 % of the usable height, the design's shape", {}, laptop, 383, 681, std::nullopt, false},
+      {"remembered size and corner on the second screen",
+       {SDL_Point{405, 720}, SDL_Point{2000, 100}, false},
+       tall,
+       405,
+       720,
+       SDL_Point{2000, 100},
+       false},
+      {"a corner on no screen now is dropped (centred)",
+       {SDL_Point{405, 720}, SDL_Point{4000, 100}, false},
+       tall,
+       405,
+       720,
+       std::nullopt,
+       false},
+      {"sizes are held to 180 x 320 and 8192",
+       {SDL_Point{10, 99999}, std::nullopt, true},
+       tall,
+       180,
+       8192,
+       std::nullopt,
+       true},
+  };
+  for (const Case& c : cases) {
+    WindowPlace p = chooseWindowPlace(c.stored, c.usable, twoScreens);
+    EXPECT_EQ(std::tuple(p.w, p.h, p.fullscreen), std::tuple(c.w, c.h, c.full)) << c.what;
+    ASSERT_EQ(p.corner.has_value(), c.corner.has_value()) << c.what;
+    if (c.corner) {
+      EXPECT_EQ(std::pair(p.corner->x, p.corner->y), std::pair(c.corner->x, c.corner->y)) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace eng
