@@ -21,10 +21,10 @@ void registerLogoScene() {
     eng::Node* bg = canvas->createChild("Background");
     bg->stretchToParent();
     spriteImage(bg, "UI/d1", eng::Color::rgb255(24, 28, 52));
-    // The lobby's background is the one large picture the lobby waits for: it decodes while
-    // the bar fills, once the first frame is on screen (the first frame's own pictures come
-    // first).
-    eng::Tween::delayedCall(0.05f, [] { eng::Resources::trySprite(kLobbyBackground); }).bind(r);
+    // The lobby's background is the one large picture the lobby waits for: it decodes and
+    // goes to the graphics card while the bar fills, once the first frame is on screen (the
+    // first frame's own pictures come first).
+    eng::Tween::delayedCall(0.05f, [] { eng::Resources::preload(kLobbyBackground); }).bind(r);
 
     eng::Node* title = canvas->createChild("Title");
     title->setSize({640, 140});

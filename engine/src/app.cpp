@@ -810,6 +810,7 @@ class RunLoop {
     drawWorld(*im().ctx);
     for (auto& fn : presentHooks()) guardCall("present hook", [&] { fn(); });
     SDL_RenderPresent(im().renderer);
+    im().ctx->uploadPending();  // in the frame's spare time, before its slot is waited for
     return 0;
   }
 

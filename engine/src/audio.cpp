@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/time.h"
+#include "mapped_file.h"
 
 namespace eng {
 
@@ -190,7 +191,11 @@ AudioClipPtr loadClip(const std::string& path, const std::string& file) {
   d->path = path;
   d->file = file;
   d->ogg = file.size() >= 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
-  std::string bytes = Resources::readFile(file);
+  // Mapped, not read: the headers (and an Ogg file's last page) are all that is looked at.
+  MappedFile mapped(file);
+  std::string copy;
+  if (!mapped.mapped()) copy = Resources::readFile(file);  // raises when it cannot be read
+  std::string_view bytes = mapped.mapped() ? mapped.bytes() : std::string_view(copy);
   std::string why;
   bool ok = d->ogg ? readOggInfo(bytes, d->info, why) : readWavInfo(bytes, d->info, why);
   if (!ok) throw Error("bad audio clip " + path + " (" + file + "): " + why);

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -62,6 +63,26 @@ void forgetRendererTextures(SDL_Renderer* r) {
   }
 }
 
+std::deque<SpritePtr>& pendingUploads() {
+  static std::deque<SpritePtr> q;
+  return q;
+}
+
+void SdlRenderContext::uploadPending() {
+  auto& q = pendingUploads();
+  while (!q.empty()) {
+    Sprite::Data* d = q.front()->data();
+    if (d->textures.count(r_)) {  // drawn already
+      q.pop_front();
+      continue;
+    }
+    if (d->decoding.valid() && d->decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    d->texture(r_);
+    q.pop_front();
+    return;  // one picture a frame: a large one takes a few milliseconds
+  }
+}
+
 // ---------------------------------------------------------------- fonts
 
 Fonts& Fonts::get() {
@@ -116,7 +137,15 @@ TTF_Font* Fonts::font(int size, bool bold, int outline) {
   }
   TTF_Font* f = nullptr;
   if (!path().empty()) {
-    f = TTF_OpenFontIndex(path_.c_str(), size, 0);
+    if (!faceTried_) {
+      faceTried_ = true;
+      face_ = MappedFile(path_);
+    }
+    // A file that cannot be mapped is opened by name.
+    if (face_.mapped())
+      f = TTF_OpenFontIndexRW(SDL_RWFromConstMem(face_.bytes().data(), static_cast<int>(face_.bytes().size())), 1, size,
+                              0);
+    if (!f) f = TTF_OpenFontIndex(path_.c_str(), size, 0);
     if (!f) Log::error("font \"" + path_ + "\" cannot be opened: " + TTF_GetError());
   }
   if (f) {
@@ -133,6 +162,8 @@ void Fonts::closeAll() {
       if (f) TTF_CloseFont(f);
   // Without the library the fonts are gone with it; forget them either way.
   fonts_.clear();
+  face_ = {};
+  faceTried_ = false;
 }
 
 // ---------------------------------------------------------------- context

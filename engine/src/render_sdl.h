@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <deque>
 #include <future>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/render.h"
 #include "engine/resources.h"
+#include "mapped_file.h"
 
 namespace eng {
 
@@ -32,6 +34,9 @@ struct Sprite::Data {
   SDL_Texture* texture(SDL_Renderer* r);
 };
 
+/// Sprites asked for ahead (Resources::preload), waiting to be put on the window's renderer.
+std::deque<SpritePtr>& pendingUploads();
+
 /// Opens fonts found through fontconfig (a face that covers Chinese).
 class Fonts {
  public:
@@ -48,6 +53,10 @@ class Fonts {
 
  private:
   std::string path_;
+  // The face's file, mapped once: every size opens from memory, so FreeType's glyph loads are
+  // plain reads, not a seek and a read call on the file for each glyph.
+  MappedFile face_;
+  bool faceTried_ = false;
   bool searched_ = false;
   std::future<std::string> finding_;
   std::unordered_map<long, TTF_Font*> fonts_;
@@ -60,6 +69,9 @@ class SdlRenderContext : public RenderContext {
   SDL_Renderer* sdl() const { return r_; }
 
   void beginFrame(Color clear);
+  /// Puts the first preloaded sprite whose pixels are decoded on this renderer; for the time
+  /// after a frame is presented.
+  void uploadPending();
   /// Draws the whole tree under `root`.
   void drawTree(Node* root);
 

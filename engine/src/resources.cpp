@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -206,6 +207,13 @@ SpritePtr Resources::trySprite(const std::string& path) {
   return s;
 }
 
+SpritePtr Resources::preload(const std::string& path) {
+  SpritePtr s = trySprite(path);
+  auto& q = pendingUploads();
+  if (s && std::find(q.begin(), q.end(), s) == q.end()) q.push_back(s);
+  return s;
+}
+
 SpritePtr Resources::sprite(const std::string& path) {
   if (auto s = trySprite(path)) return s;
   throw Error("missing sprite: " + path);
@@ -214,6 +222,18 @@ SpritePtr Resources::sprite(const std::string& path) {
 std::string Resources::readFile(const std::string& fullPath) {
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) throw Error("cannot read file: " + fullPath);
+  // One read of the whole file where its size is known; a stream copy for pipes and the like.
+  std::error_code ec;
+  const auto size = fs::is_regular_file(fullPath, ec) ? fs::file_size(fullPath, ec) : 0;
+  if (!ec && size > 0) {
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    in.clear();
+    std::ostringstream grown;  // what was added while the file was read
+    grown << in.rdbuf();
+    return bytes += grown.str();
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();

@@ -137,6 +137,7 @@ TEST_F(AudioTest, MissingOrBrokenClipIsOneClearError) {
       {"Audios/nodata.wav", wav(22050, 1, 16, 10).substr(0, 36)},
       {"Audios/cut.ogg", ogg(44100, 100).substr(0, 30)},
       {"Audios/opus.ogg", oggPage(0, "OpusHead" + std::string(11, '\1'), 2)},
+      {"Audios/empty.wav", ""},  // nothing to map: read, and refused the same way
   };
   int errors = 0;
   int sub = Log::subscribe([&](LogLevel l, const std::string&) { errors += l == LogLevel::Error; });
@@ -153,7 +154,7 @@ TEST_F(AudioTest, MissingOrBrokenClipIsOneClearError) {
     EXPECT_EQ(Audio::tryClip(path), nullptr);
   }
   Log::unsubscribe(sub);
-  EXPECT_EQ(errors, 4);
+  EXPECT_EQ(errors, 5);
   // The good clips are untouched by the bad ones.
   EXPECT_DOUBLE_EQ(Audio::clip("Audios/half")->length(), 0.5);
 }

@@ -47,6 +47,10 @@ class Resources {
   static SpritePtr sprite(const std::string& path);
   /// Same but returns nullptr when missing.
   static SpritePtr trySprite(const std::string& path);
+  /// A sprite the next scene will show (nullptr when missing): decoded beside the game, then
+  /// put on the graphics card after a frame of the window has been presented, one picture a
+  /// frame, so that the frame that first draws it does neither.
+  static SpritePtr preload(const std::string& path);
   /// A text asset (.txt, .json or .bytes under Resources). Raises Error when missing.
   static std::string text(const std::string& path);
   /// Full file path of a resource file with one of the given extensions, or "" when missing.
