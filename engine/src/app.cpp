@@ -59,6 +59,19 @@ void restoreStopSignals() {
   std::signal(SIGTERM, SIG_DFL);
 }
 
+// Without a session bus SDL's start (its D-Bus side: screen saver, input methods) makes libdbus
+// fork the game to run dbus-launch, which starts a bus for the X session if it is installed. A
+// game should not start a user's bus, and one it started would serve none of those anyway: with
+// no bus address and no bus socket in XDG_RUNTIME_DIR, the bus is marked disabled instead.
+void preferNoBusLaunch() {
+  if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus && *bus) return;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(run) / "bus", ec)) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 // The window remembers its place and size in the store between runs.
 constexpr const char* kWinX = "window.x";
 constexpr const char* kWinY = "window.y";
@@ -209,6 +222,7 @@ struct App::Impl {
   std::unique_ptr<SdlRenderContext> ctx;
   // Offscreen software target: the headless frame and every screenshot.
   SDL_Surface* offSurface = nullptr;
+  std::unique_ptr<Uint32[]> offPixels;  // offSurface's pixels
   SDL_Renderer* offRenderer = nullptr;
   std::unique_ptr<SdlRenderContext> offCtx;
   int logSub = 0;
@@ -356,8 +370,11 @@ struct App::Impl {
 
   SdlRenderContext& offscreen() {
     if (!offCtx) {
-      offSurface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
-                                                  32, SDL_PIXELFORMAT_ARGB8888);
+      // Not zeroed: every frame clears it first, and the pages are then first touched by the
+      // first frame's drawing thread instead of here.
+      const int w = static_cast<int>(kDesignWidth), h = static_cast<int>(kDesignHeight);
+      offPixels.reset(new Uint32[static_cast<size_t>(w) * static_cast<size_t>(h)]);
+      offSurface = SDL_CreateRGBSurfaceWithFormatFrom(offPixels.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
       offRenderer = SDL_CreateSoftwareRenderer(offSurface);
       if (!offRenderer) throw Error(std::string("software renderer cannot start: ") + SDL_GetError());
       offCtx = std::make_unique<SdlRenderContext>(offRenderer);
@@ -584,6 +601,7 @@ class RunLoop {
     // The run handles its own stop signals; SDL's would turn them into quit events that a
     // headless run never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    preferNoBusLaunch();
     Prefs::get();  // open (or repair) the store before any game code runs; the window reads it
     if (o_.headless) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

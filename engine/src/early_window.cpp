@@ -42,6 +42,7 @@ const char* const kAtomNames[kAtomCount] = {"WM_DELETE_WINDOW",
 
 struct State {
   Display* display = nullptr;
+  Display* sdlDisplay = nullptr;  // SDL's connection, once SDL has the window
   Window window = 0;
   Atom atoms[kAtomCount]{};
   Uint32 format = SDL_PIXELFORMAT_UNKNOWN;  // the default visual's 32-bit pixels
@@ -242,6 +243,7 @@ bool handOver(SDL_Window* sdlWindow) {
   SDL_VERSION(&info.version);
   if (!s.window || !SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   Display* sdl = info.info.x11.display;
+  s.sdlDisplay = sdl;
   XSelectInput(sdl, s.window,
                FocusChangeMask | EnterWindowMask | LeaveWindowMask | ExposureMask | ButtonPressMask |
                    ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask | PropertyChangeMask |
@@ -276,6 +278,10 @@ bool isOpen() { return state().window != 0; }
 void close() {
   State& s = state();
   dropCanvas(s);
+  // What SDL still has queued for the window (its last requests as it let go) reaches the
+  // server before the window is gone; after, the server would answer with an error that
+  // Xlib's default handler ends the process for.
+  if (s.sdlDisplay && s.window) XSync(s.sdlDisplay, False);
   if (s.display) {
     if (s.window) XDestroyWindow(s.display, s.window);
     XCloseDisplay(s.display);

@@ -66,7 +66,8 @@ bool position(int* x, int* y);
 
 bool isOpen();
 
-/// Destroys the window and closes the connection. Safe when nothing is open.
+/// Destroys the window and closes the connection; after SDL let go of the window (SDL's
+/// display still up), so that what SDL sent for it arrives first. Safe when nothing is open.
 void close();
 
 }  // namespace eng::early_window

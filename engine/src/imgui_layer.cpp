@@ -62,8 +62,7 @@ class ImGuiSystem : public System {
     ImGui::StyleColorsDark();
     // ImGui's small built-in font until the GUI is first used: the CJK atlas of thousands of
     // glyphs takes tens of milliseconds, which start-up does not pay for panels nobody opened.
-    io.Fonts->AddFontDefault();
-    buildAtlas();
+    io.Fonts->AddFontDefault();  // rasterised with the first frame, not while the game starts
     g_glyphsAdded = false;
     if (appWindow()) platform_ = ImGui_ImplSDL2_InitForSDLRenderer(appWindow());
     g_sys = this;
@@ -82,6 +81,7 @@ class ImGuiSystem : public System {
     if (open_) ImGui::EndFrame();
     ImGuiIO& io = ImGui::GetIO();
     if (g_glyphsAdded || (used_ && !cjk_)) buildCjkAtlas();  // between frames only
+    if (!atlas_) buildAtlas();
     // Installed before the window was up: the platform side starts with the first frame.
     if (!platform_ && appWindow()) platform_ = ImGui_ImplSDL2_InitForSDLRenderer(appWindow());
     if (platform_) ImGui_ImplSDL2_NewFrame();
