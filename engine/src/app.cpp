@@ -502,8 +502,8 @@ class RunLoop {
 
   // One frame of the loop; false when the run ends after it.
   bool frame() {
-    if (early_window::isOpen() && !im().window) {
-      if (int code = adoptWindow()) return endRun(code);
+    if (ownWindow_ && sdlStep_ != SdlStep::Renderer) {
+      if (int code = bringUpSdl()) return endRun(code);
     }
     float dt = frameDelta();
     if (im().window) pollEvents();
@@ -526,11 +526,10 @@ class RunLoop {
       if (failed) std::rethrow_exception(failed);
       if (code) return endRun(code);
       if (own) {
-        earlyShown_ = true;
-        if (!showOnOwnWindow()) {
+        earlyShown_ = ownWindow_ = showOnOwnWindow();
+        if (!ownWindow_) {
           early_window::close();
           if (int c = openWindow()) return endRun(c);
-          earlyShown_ = false;
         }
       }
     }
@@ -648,25 +647,41 @@ class RunLoop {
     return canvas && im().copyFirstFrame(canvas) && early_window::put();
   }
 
-  // SDL's display starts once the first frame is on screen, and SDL takes the game's window.
-  // Should it refuse, SDL makes a window of its own and the game's closes.
-  int adoptWindow() {
-    driver_warmup::start();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
-      return 1;
+  // Once the first frame is on screen SDL comes up in steps, one a frame, and until the last
+  // the frame is drawn by the software renderer into the game's window as the first was, so the
+  // logo keeps moving: SDL's display (the graphics driver loading beside it), SDL taking the
+  // window, then the renderer, which draws that frame. Should SDL refuse the window, it makes
+  // one of its own and the game's closes.
+  int bringUpSdl() {
+    windowJustOpened_ = true;  // each step's time is start-up time the first scene's clocks count
+    switch (sdlStep_) {
+      case SdlStep::None:
+        driver_warmup::start();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+          std::fprintf(stderr, "SDL cannot open a window: %s (use --headless without a display)\n", SDL_GetError());
+          return 1;
+        }
+        sdlStep_ = SdlStep::Display;
+        return 0;
+      case SdlStep::Display:
+        sdlStep_ = SdlStep::Window;
+        if (!im().adoptWindow()) {
+          Log::warning(std::string("SDL cannot take the first frame's window: ") + SDL_GetError());
+          SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+          if (!im().openWindow()) return 1;
+          early_window::close();
+        } else if (ownFullscreen_) {
+          // The window opened covering the screen; SDL is told so that it can leave full screen.
+          SDL_SetWindowFullscreen(im().window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        SDL_StartTextInput();
+        return 0;
+      case SdlStep::Window:
+        sdlStep_ = SdlStep::Renderer;  // made by this frame's present
+        return 0;
+      case SdlStep::Renderer:
+        return 0;
     }
-    if (!im().adoptWindow()) {
-      Log::warning(std::string("SDL cannot take the first frame's window: ") + SDL_GetError());
-      SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-      if (!im().openWindow()) return 1;
-      early_window::close();
-    } else if (ownFullscreen_) {
-      // The window opened covering the screen; SDL is told so that it can leave full screen.
-      SDL_SetWindowFullscreen(im().window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-    SDL_StartTextInput();
-    windowJustOpened_ = true;
     return 0;
   }
 
@@ -814,6 +829,12 @@ class RunLoop {
   // Window only: the frame on screen. The first one goes straight into the window's surface;
   // the renderer is made for the second.
   int present() {
+    // SDL is still coming up: the frame goes to the game's own window as the first did.
+    if ((sdlStep_ == SdlStep::Display || sdlStep_ == SdlStep::Window) && early_window::isOpen()) {
+      drawOffscreen();
+      showOnOwnWindow();
+      return 0;
+    }
     if (!im().window) return 0;
     if (!im().renderer) {
       if (!earlyShown_) {
@@ -821,7 +842,8 @@ class RunLoop {
         if (im().presentEarly()) return 0;
       }
       bool made = im().makeRenderer();
-      driver_warmup::finish();  // SDL's display has the driver now
+      driver_warmup::finish();     // SDL's display has the driver now
+      early_window::dropCanvas();  // SDL draws every frame from now on
       if (!made) return 1;
     }
     im().ctx->beginFrame(kClear);
@@ -867,8 +889,12 @@ class RunLoop {
   const AppOptions& o_;
   std::chrono::steady_clock::time_point last_;
   bool firstFrameShown_ = false;
-  bool earlyShown_ = false;        // the first frame went to the window's surface
-  bool ownFullscreen_ = false;     // the game's own window opened covering the screen
+  bool earlyShown_ = false;     // the first frame went to the window's surface
+  bool ownWindow_ = false;      // the first frame went to the game's own X window
+  bool ownFullscreen_ = false;  // which opened covering the screen
+  // How far SDL has come up after a first frame shown in the game's own window.
+  enum class SdlStep { None, Display, Window, Renderer };
+  SdlStep sdlStep_ = SdlStep::None;
   bool windowJustOpened_ = false;  // the window opened since the last frame began
   bool shotDone_ = false;
   long shotFrame_ = -1;

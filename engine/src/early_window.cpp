@@ -231,9 +231,10 @@ bool put() {
             static_cast<unsigned>(s.image->height));
   XFreeGC(s.display, gc);
   XSync(s.display, False);
-  dropCanvas(s);  // one frame; SDL draws the next
   return true;
 }
+
+void dropCanvas() { dropCanvas(state()); }
 
 unsigned long id() { return state().window; }
 
@@ -298,6 +299,7 @@ bool connect(Screen*) { return false; }
 bool open(const std::string&, const std::string&, const Place&) { return false; }
 SDL_Surface* canvas() { return nullptr; }
 bool put() { return false; }
+void dropCanvas() {}
 unsigned long id() { return 0; }
 bool handOver(SDL_Window*) { return false; }
 bool closeRequested() { return false; }

@@ -44,8 +44,11 @@ bool connect(Screen* screen);
 bool open(const std::string& title, const std::string& className, const Place& place);
 
 /// A surface over a frame buffer of the window's size now, in the window's own pixel format;
-/// null when no window is open. The surface stays the module's; `put` sends it.
+/// null when no window is open. The surface stays the module's (kept while the size holds);
+/// `put` sends it.
 SDL_Surface* canvas();
+/// Lets go of the canvas's memory, once SDL draws the frames.
+void dropCanvas();
 
 /// Sends the canvas to the window and waits until the X server has drawn it.
 bool put();

@@ -16,6 +16,7 @@
 #include "early_window.h"
 #include "engine/app.h"
 #include "engine/image.h"
+#include "engine/prefs.h"
 #include "engine/script.h"
 #include "engine/world.h"
 #include "support/engine_fixture.h"
@@ -52,6 +53,7 @@ class OwnWindowTest : public EngineTest {
       GTEST_SKIP() << "the X display cannot be opened";
     }
     EngineTest::SetUp();
+    Prefs::close();  // the store opens in this test's folder, not an earlier test's
     tmp = fs::temp_directory_path() / ("bv-own-window-" + std::to_string(::getpid()));
     fs::create_directories(tmp);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -60,6 +62,7 @@ class OwnWindowTest : public EngineTest {
     if (!probe) return;
     XCloseDisplay(probe);
     unsetenv("SDL_AUDIODRIVER");
+    Prefs::close();
     fs::remove_all(tmp);
     EngineTest::TearDown();
   }
@@ -127,36 +130,37 @@ TEST_F(OwnWindowTest, FirstFrameInTheGamesWindowThenSdlRendersIntoTheSameOne) {
                                     },
                                     "lookwindow"});
   // A click, as the X server would deliver it: it reaches SDL only if SDL's connection asked
-  // for the window's input.
+  // for the window's input. (The names of these test commands are the test's own: the
+  // registry outlives the test, and the engine has a "click" of its own.)
   static int clicks = 0;
   clicks = 0;
   sdlEventHooks().push_back([](const SDL_Event* ev) {
     if (ev->type == SDL_MOUSEBUTTONDOWN) ++clicks;
   });
-  Script::addCommand("click", {0, 0, nullptr,
-                               [](auto&) {
-                                 XEvent ev{};
-                                 ev.xbutton.type = ButtonPress;
-                                 ev.xbutton.window = early_window::id();
-                                 ev.xbutton.button = Button1;
-                                 ev.xbutton.x = ev.xbutton.y = 10;
-                                 ev.xbutton.same_screen = True;
-                                 XSendEvent(probeDisplay, ev.xbutton.window, False, ButtonPressMask, &ev);
-                                 XSync(probeDisplay, False);
-                                 return ScriptStep{};
-                               },
-                               "click"});
-  ASSERT_EQ(runWindow("frames 1\nlookwindow\nframes 2\nlookwindow\nclick\nframes 3\nquit 0\n"), 0);
+  Script::addCommand("xclick", {0, 0, nullptr,
+                                [](auto&) {
+                                  XEvent ev{};
+                                  ev.xbutton.type = ButtonPress;
+                                  ev.xbutton.window = early_window::id();
+                                  ev.xbutton.button = Button1;
+                                  ev.xbutton.x = ev.xbutton.y = 10;
+                                  ev.xbutton.same_screen = True;
+                                  XSendEvent(probeDisplay, ev.xbutton.window, False, ButtonPressMask, &ev);
+                                  XSync(probeDisplay, False);
+                                  return ScriptStep{};
+                                },
+                                "xclick"});
+  ASSERT_EQ(runWindow("frames 1\nlookwindow\nframes 3\nlookwindow\nxclick\nframes 3\nquit 0\n"), 0);
   sdlEventHooks().pop_back();
   EXPECT_EQ(clicks, 1) << "input goes to SDL";
   ASSERT_EQ(looks.size(), 2u);
   const std::array<int, 3> red{255, 0, 0}, clear{18, 20, 32};
-  // Looked at as the second frame begins: SDL has the window, and nothing drawn by it yet.
+  // Looked at as the second frame begins: SDL's display is up, the window not yet SDL's.
   EXPECT_NE(looks[0].own, 0u) << "the first frame has a window of the game's own";
-  EXPECT_EQ(looks[0].sdl, looks[0].own) << "SDL took that window";
-  EXPECT_FALSE(looks[0].renderer) << "so these pixels are the first frame's";
-  EXPECT_EQ(looks[0].red, red);
+  EXPECT_EQ(looks[0].sdl, 0u);
+  EXPECT_EQ(looks[0].red, red) << "the first frame";
   EXPECT_EQ(looks[0].clear, clear);
+  // Three frames on: SDL took the window and renders into it.
   EXPECT_TRUE(looks[1].renderer);
   EXPECT_EQ(looks[1].sdl, looks[0].own) << "SDL renders into the same window";
   EXPECT_EQ(looks[1].red, red);
@@ -192,7 +196,7 @@ TEST_F(OwnWindowTest, CloseBoxEndsTheRunAndPlaceAndFullScreenAreRemembered) {
                                   },
                                   "closebox"});
   // quit 3 would end the run with 3: the close request ends it first, with 0.
-  EXPECT_EQ(runWindow("frames 2\nmovewindow\nframes 2\nclosebox\nframes 30\nquit 3\n"), 0);
+  EXPECT_EQ(runWindow("frames 3\nmovewindow\nframes 2\nclosebox\nframes 30\nquit 3\n"), 0);
   static int x = -1, y = -1;
   Script::addCommand("whereis", {0, 0, nullptr,
                                  [](auto&) {
@@ -201,18 +205,18 @@ TEST_F(OwnWindowTest, CloseBoxEndsTheRunAndPlaceAndFullScreenAreRemembered) {
                                  },
                                  "whereis"});
   static bool full = false;
-  Script::addCommand("fullscreen", {1, 1, nullptr,
-                                    [](auto& args) {
-                                      if (args[0] == "on") App::setFullscreen(true);
-                                      full = App::fullscreen();
-                                      return ScriptStep{};
-                                    },
-                                    "fullscreen on|look"});
-  ASSERT_EQ(runWindow("frames 1\nwhereis\nfullscreen look\nquit 0\n"), 0);
+  Script::addCommand("fullstate", {1, 1, nullptr,
+                                   [](auto& args) {
+                                     if (args[0] == "on") App::setFullscreen(true);
+                                     full = App::fullscreen();
+                                     return ScriptStep{};
+                                   },
+                                   "fullstate on|look"});
+  ASSERT_EQ(runWindow("frames 1\nwhereis\nfullstate look\nquit 0\n"), 0);
   EXPECT_EQ(std::pair(x, y), std::pair(30, 40)) << "the next run opens where the last one was left";
   EXPECT_FALSE(full);
-  ASSERT_EQ(runWindow("frames 2\nfullscreen on\nframes 2\nquit 0\n"), 0);
-  ASSERT_EQ(runWindow("frames 2\nfullscreen look\nquit 0\n"), 0);
+  ASSERT_EQ(runWindow("frames 3\nfullstate on\nframes 2\nquit 0\n"), 0);
+  ASSERT_EQ(runWindow("frames 3\nfullstate look\nquit 0\n"), 0);
   EXPECT_TRUE(full) << "a run that ended in full screen starts in full screen";
 }
 }  // namespace
