@@ -1,7 +1,6 @@
 #include "engine/app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/world.h"
+#include "png_file.h"
 #include "render_sdl.h"
 
 namespace eng {
@@ -295,7 +295,8 @@ struct App::Impl {
   void finishWindow() {
     SDL_SetWindowMinimumSize(window, 180, 320);
     std::string icon = identity().icon.empty() ? "" : Resources::findResourceFile(identity().icon, {".png"});
-    if (SDL_Surface* s = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
+    std::string why;
+    if (SDL_Surface* s = icon.empty() ? nullptr : png::load(icon, why)) {
       SDL_SetWindowIcon(window, s);
       SDL_FreeSurface(s);
     }
@@ -435,8 +436,8 @@ bool App::saveScreenshot(const std::string& file) {
   off.beginFrame(kClear);
   drawWorld(off);
   SDL_RenderFlush(g_app->impl_->offRenderer);
-  if (IMG_SavePNG(g_app->impl_->offSurface, file.c_str()) != 0) {
-    Log::error("screenshot \"" + file + "\" cannot be written: " + IMG_GetError());
+  if (std::string why; !png::save(g_app->impl_->offSurface, file, why)) {
+    Log::error("screenshot \"" + file + "\" cannot be written: " + why);
     return false;
   }
   Log::info("screenshot written: " + file);

@@ -1,7 +1,5 @@
 #include "engine/resources.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/error.h"
+#include "png_file.h"
 #include "render_sdl.h"
 
 namespace eng {
@@ -73,7 +72,6 @@ class Decoders {
     static Decoders d;
     return d;
   }
-  Decoders() { IMG_Init(IMG_INIT_PNG); }  // once, before any worker reads pictures
   /// Off: a picture is decoded where it is loaded and no thread is started. On: the threads
   /// start now, while the process is young (a thread cannot start while a library loads).
   void setBeside(bool on) {
@@ -83,12 +81,8 @@ class Decoders {
   }
   std::shared_future<std::shared_ptr<SDL_Surface>> decode(const std::string& file) {
     std::packaged_task<std::shared_ptr<SDL_Surface>()> task([file] {
-      std::shared_ptr<SDL_Surface> out;
-      if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-        out.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
-        SDL_FreeSurface(raw);
-      }
-      return out;
+      std::string why;  // the sprite logs that its pixels could not be decoded
+      return std::shared_ptr<SDL_Surface>(png::load(file, why), SDL_FreeSurface);
     });
     auto result = task.get_future().share();
     if (!beside_) {
