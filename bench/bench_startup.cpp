@@ -85,7 +85,7 @@ void BM_WindowStartUp(benchmark::State& state) {
   }
   const fs::path dir = fs::temp_directory_path() / ("bv-bench-startup-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  constexpr int kFrames = 100;            // the lobby comes at about frame 62
+  constexpr int kFrames = 100;            // the lobby comes at about frame 55
   Start first = startOnce(dir, kFrames);  // the saved data exists from now on, as for a player
   double logo = 0, lobby = 0;
   for (auto _ : state) {

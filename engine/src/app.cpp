@@ -626,8 +626,8 @@ class RunLoop {
   }
 
   // On X11 the first frame goes to a plain window of the game's own, made on the default
-  // visual before SDL's display starts; SDL takes the window over in the next frame (see
-  // early_window.h). False where that cannot be: SDL's window is made instead.
+  // visual before SDL's display starts; SDL takes the window over in the frames that follow
+  // (bringUpSdl, early_window.h). False where that cannot be: SDL's window is made instead.
   bool openOwnWindow() {
     if (const char* sdl = std::getenv("BV_SDL_WINDOW"); sdl && *sdl && std::strcmp(sdl, "0") != 0) return false;
     early_window::Screen screen;
@@ -890,7 +890,7 @@ class RunLoop {
   const AppOptions& o_;
   std::chrono::steady_clock::time_point last_;
   bool firstFrameShown_ = false;
-  bool earlyShown_ = false;     // the first frame went to the window's surface
+  bool earlyShown_ = false;     // the first frame is on screen, drawn without SDL's renderer
   bool ownWindow_ = false;      // the first frame went to the game's own X window
   bool ownFullscreen_ = false;  // which opened covering the screen
   // How far SDL has come up after a first frame shown in the game's own window.

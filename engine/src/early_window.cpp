@@ -63,11 +63,13 @@ void dropCanvas(State& s) {
   s.image = nullptr;
 }
 
-// The default visual's pixels as an SDL format: 32 bits in this machine's byte order, or none.
+// The default visual's pixels as an SDL format: 24 colour bits in 32-bit pixels of this
+// machine's byte order, or none. (A 32-bit deep default visual would take the fourth byte
+// for alpha, and a compositor would show the frame see-through.)
 Uint32 pixelFormatOf(Display* d) {
   Visual* v = DefaultVisual(d, DefaultScreen(d));
   const int depth = DefaultDepth(d, DefaultScreen(d));
-  if (v->c_class != TrueColor || (depth != 24 && depth != 32)) return SDL_PIXELFORMAT_UNKNOWN;
+  if (v->c_class != TrueColor || depth != 24) return SDL_PIXELFORMAT_UNKNOWN;
   int count = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(d, &count);
   bool fourBytes = false;

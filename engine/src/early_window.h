@@ -14,8 +14,8 @@
 // for the window's events.
 //
 // Where there is no X display, SDL is told to use another video driver, or the default visual is
-// not one the first frame can be written in (32-bit pixels in this machine's byte order), `open`
-// says no and the game makes SDL's window as before.
+// not one the first frame can be written in (24-bit colour in 32-bit pixels of this machine's
+// byte order), `connect` says no and the game makes SDL's window as before.
 #include <SDL.h>
 
 #include <string>
