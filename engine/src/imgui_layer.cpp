@@ -23,6 +23,7 @@
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "render_sdl.h"
@@ -43,6 +44,12 @@ std::set<unsigned>& askedGlyphs() {
   static std::set<unsigned> s;
   return s;
 }
+// A fresh process asked for no characters yet.
+const bool kProcessState = ProcessState::add({"imgui glyphs", ResetStage::Engine, Lifetime::Process, [] {
+                                                extraGlyphs().clear();
+                                                askedGlyphs().clear();
+                                                g_glyphsAdded = false;
+                                              }});
 
 ImVec2 toScreen(Vec2 w) { return {w.x + kDesignWidth / 2, kDesignHeight / 2 - w.y}; }
 

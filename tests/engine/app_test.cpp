@@ -240,6 +240,7 @@ TEST_F(AppTest, WindowRemembersItsSizePlaceAndFullScreen) {
   };
   static Seen seen;
   static bool goFull = false;
+  goFull = false;  // a repeated run starts windowed again
   Script::addCommand("placewindow", {0, 0, nullptr,
                                      [](auto&) {
                                        SDL_Window* w = theWindow();
