@@ -230,7 +230,6 @@ struct App::Impl {
   bool headlessFullscreen = false;
 
   bool openWindow() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The window's own surface goes to the screen as it is (the first frame is drawn there),
     // not through a texture of a hidden renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -271,7 +270,6 @@ struct App::Impl {
   // into any window whose visual the driver serves (the default visual is one everywhere we
   // know). Without OpenGL SDL still takes the window, for the software renderer.
   bool adoptWindow() {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
     const void* xid = reinterpret_cast<const void*>(static_cast<uintptr_t>(early_window::id()));
@@ -335,6 +333,7 @@ struct App::Impl {
   }
 
   bool makeRenderer() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // read by every texture made from now on
 #if SDL_VERSION_ATLEAST(2, 28, 0)
     SDL_DestroyWindowSurface(window);  // a renderer cannot start on a window that has one
 #endif
