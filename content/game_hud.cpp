@@ -19,8 +19,14 @@
 #include "gameplay/score_box.h"
 #include "gameplay/tools.h"
 #include "screens/game_scene.h"
-#include "screens/game_scene_hud.h"
 #include "screens/game_scene_module.h"
+#include "screens/hud/game_btn_box.h"
+#include "screens/hud/level_box.h"
+#include "screens/hud/menu_box.h"
+#include "screens/hud/prop_panel.h"
+#include "screens/hud/slider_box.h"
+#include "screens/hud/top_box.h"
+#include "screens/hud/video_confirm_panel.h"
 #include "widgets.h"
 
 namespace content {

@@ -22,7 +22,7 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/muzzle.h"
-#include "screens/game_scene_hud.h"
+#include "screens/hud/quick_panel.h"
 #include "screens/yulan_panel.h"
 #include "widgets.h"
 

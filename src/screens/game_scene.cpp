@@ -12,7 +12,7 @@
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
 #include "screens/debug_entry.h"
-#include "screens/game_scene_hud.h"
+#include "screens/hud/quick_panel.h"
 
 void GameScene::OnStart() {
   addDebugEntry();

@@ -13,6 +13,7 @@ class EnemyBox;
 class DownBox;
 
 class GameCtolBoxModule : public gdk_base_Imodule {};
+class GameBgBoxModule : public gdk_base_Imodule {};
 
 /// The root of "GameScene": shows the level start panel before the first frame.
 class GameScene : public gdk_base_scene {

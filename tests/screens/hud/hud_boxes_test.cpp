@@ -1,8 +1,6 @@
 // The play screen's HUD boxes on small hand-made trees: tool buttons paying from stock, coins
 // or a video, the once-per-turn tools, the precise-aim sweep, the level label, the background
 // switch, the speed-up blink and the props panel.
-#include "screens/game_scene_hud.h"
-
 #include <gtest/gtest.h>
 
 #include "data/game_data.h"
@@ -19,6 +17,14 @@
 #include "platform/sdk_send_event_manager.h"
 #include "screens/game_scene.h"
 #include "screens/game_scene_module.h"
+#include "screens/hud/game_btn_box.h"
+#include "screens/hud/level_box.h"
+#include "screens/hud/menu_box.h"
+#include "screens/hud/prop_panel.h"
+#include "screens/hud/quick_panel.h"
+#include "screens/hud/slider_box.h"
+#include "screens/hud/top_box.h"
+#include "screens/hud/video_confirm_panel.h"
 #include "screens/yulan_panel.h"
 
 using eng::Node;
@@ -132,7 +138,7 @@ TEST_F(HudTest, NeitherStockNorCoinsOpensTheVideoOffer) {
   Menu m = makeMenu();
   m.tools[7]->button->click();
   EXPECT_TRUE(m.offer->activeSelf());
-  EXPECT_EQ(VideoConfirmPanel::Instance->toolId, 7);
+  EXPECT_EQ(VideoConfirmPanel::Instance()->toolId, 7);
   EXPECT_EQ(GameData::coin(), 99);
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(m.tools[7]->button->interactable) << "nothing was used, the tool stays available";

@@ -1,0 +1,82 @@
+#include "screens/hud/game_btn_box.h"
+
+#include "data/game_data.h"
+#include "data/game_manager.h"
+#include "engine/log.h"
+#include "gameplay/gp_modules.h"
+#include "platform/sdk_manager.h"
+#include "screens/game_scene_module.h"
+#include "screens/hud/tool_effect.h"
+#include "screens/hud/video_confirm_panel.h"
+
+void GameBtnBox::OnLoad() {
+  if (!button) button = node()->getComponent<eng::Button>();
+}
+
+void GameBtnBox::OnStart() {
+  auto stock = gp::module<GameSceneModule>().getToolsNum(btnIndex);
+  toolNum = stock ? stock->num : 0;
+  refresh(0);
+}
+
+void GameBtnBox::refresh(int n) {
+  if (toolNum != 0) {
+    if (shexianGO) shexianGO->setActive(false);
+    if (tooltext) tooltext->setText("x" + std::to_string(toolNum));
+    if (stockPill) stockPill->setActive(true);
+  } else {
+    if (stockPill) stockPill->setActive(false);
+    if (tooltext) tooltext->setText("");
+    if (shexianGO) shexianGO->setActive(true);
+  }
+  if (n > 0) gp::module<GameSceneModule>().OnUseTool(btnIndex);
+}
+
+bool GameBtnBox::pay(bool oncePerTurn) {
+  if (toolNum > 0) {
+    if (oncePerTurn && button) button->interactable = false;
+    --toolNum;
+    refresh(1);
+    return true;
+  }
+  if (GameData::coin() >= rewards::kToolPrice) {
+    if (oncePerTurn && button) button->interactable = false;
+    GameManager::addCoin(-rewards::kToolPrice);
+    return true;
+  }
+  if (videoConfirmPanel) {
+    videoConfirmPanel->setActive(true);
+    if (auto* v = videoConfirmPanel->getComponent<VideoConfirmPanel>()) v->SetToolId(btnIndex);
+  }
+  return false;
+}
+
+void GameBtnBox::act(int tool) {
+  const bool once = rewards::info(tool).oncePerTurn;
+  if (tool != rewards::kAddBalls) hud::click();
+  if (!pay(once)) return;
+  hud::applyTool(tool);
+}
+
+void GameBtnBox::OnLockClick() { act(3); }
+void GameBtnBox::OnAddTenBallsClick() { act(rewards::kAddBalls); }
+void GameBtnBox::OnHCastClick() { act(5); }
+void GameBtnBox::OnEffect2Click() { act(6); }
+void GameBtnBox::OnFiveTeiKuanClick() { act(7); }
+
+void GameBtnBox::press() {
+  switch (btnIndex) {
+    case 3:
+      return OnLockClick();
+    case 4:
+      return OnAddTenBallsClick();
+    case 5:
+      return OnHCastClick();
+    case 6:
+      return OnEffect2Click();
+    case 7:
+      return OnFiveTeiKuanClick();
+    default:
+      eng::Log::warning("tool button without a tool: " + std::to_string(btnIndex));
+  }
+}

@@ -1,0 +1,46 @@
+#include "screens/hud/top_box.h"
+
+#include "data/game_data.h"
+#include "engine/world.h"
+#include "framework/gdk_game_manager.h"
+#include "framework/gdk_ids.h"
+#include "gameplay/gp_events.h"
+#include "platform/sdk_manager.h"
+#include "screens/hud/tool_effect.h"
+
+int TopButtonModule::getIntImgBg() const { return GameData::curLight(); }
+
+int TopBox::getIntImgBg() { return GameData::curLight(); }
+void TopBox::setImgBg(int index) { GameData::setCurLight(index); }
+
+void TopBox::OnPauseClick() {
+  hud::click();
+  gdk_game_manager::showPanel(PanelID::STOPLAYER);
+  SDKManager::Instance().ShowInters();
+}
+
+void TopBox::OnStoreClick() {
+  hud::click();
+  // The skin store comes with its own screen; until it is there the button stays quiet.
+  if (!eng::World::get().hasTemplate(PanelID::SHOP)) return;
+  gdk_game_manager::showPanel(PanelID::SHOP);
+  SDKManager::Instance().ShowInters();
+}
+
+void TopBox::OnPropClick() {
+  hud::click();
+  gdk_game_manager::showPanel(PanelID::PROP);
+  SDKManager::Instance().ShowInters();
+}
+
+void TopBox::OnLightClick() {
+  hud::click();
+  const int next = getIntImgBg() == 1 ? 0 : 1;
+  gp::send<int>(gp::ev::CHOICE_GAME_BG, next);
+  setImgBg(next);
+}
+
+void TopBox::OnLevelStartClick() {
+  hud::click();
+  gdk_game_manager::showPanel(PanelID::YULAN);
+}
