@@ -47,6 +47,7 @@ void registerAll() {
   registerSettings();
   registerDebug();
   registerGuides();
+  registerTutorial();
 
   for (const std::string* name :
        {&SceneID::LOGO, &SceneID::START, &SceneID::PLAY, &SceneID::SELECT, &SceneID::MakeLevel}) {

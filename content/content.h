@@ -39,6 +39,7 @@ void registerDebug();       // debug.cpp: the developer panel, the speed panel, 
 void registerSettings();    // settings.cpp: both settings templates and the legal panels they open
 void registerLevelScene();  // level_scene.cpp: the level map and its entry
 void registerGuides();      // guides.cpp: the six guides and the picture bubble
+void registerTutorial();    // tutorial.cpp: the play tutorial's hint and level card
 void registerAlerts();      // alerts.cpp: reward alerts, achievements panel, welcome alert
 
 }  // namespace content

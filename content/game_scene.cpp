@@ -24,6 +24,7 @@
 #include "gameplay/muzzle.h"
 #include "screens/hud/quick_panel.h"
 #include "screens/yulan_panel.h"
+#include "tutorials/play_tutorial.h"
 #include "widgets.h"
 
 namespace content {
@@ -149,6 +150,12 @@ void buildGameScene(eng::Node& top) {
   buildScoreHud(*hud, *game, kFloorY);
 
   buildGameHud(*hud, *ctl);
+
+  // The tutorial's driver: it points at the recall button, the speed-up chevrons and the tools.
+  auto* tutorial = hud->createChild("Tutorial")->addComponent<PlayTutorial>();
+  tutorial->recallButton = down;
+  tutorial->speedUp = quick;
+  tutorial->menu = ctl->menuBox;
 
   eng::Node* canvas = root.createChild("Canvas");
   canvas->stretchToParent();

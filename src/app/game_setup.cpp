@@ -23,6 +23,7 @@
 #include "gameplay/level_data.h"
 #include "platform/host/desktop_host.h"
 #include "platform/platform_script.h"
+#include "tutorials/lessons.h"
 
 namespace app {
 
@@ -57,6 +58,8 @@ void installSwitches() {
     eng::World::get().onSceneLoaded([](const std::string& name) { LevelMakeSceneModule::onSceneLoaded(name); });
     // --edited-levels: the levels saved by the editor come before the shipped ones.
     if (hasSwitch("--edited-levels")) level::setEditedFolder(eng::dataDir() + "/StreamingAssets/out");
+    // --no-tutorial: tests and tools play as a player who has seen the tutorial.
+    if (hasSwitch("--no-tutorial")) lessons::setEnabled(false);
   });
   // --debug: the DEBUG button whatever the configuration says, the framework's debug text,
   // the file log and the console.

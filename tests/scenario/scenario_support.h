@@ -44,11 +44,13 @@ inline std::filesystem::path tempDir(const std::string& tag) {
 }
 
 /// Runs `brickvolley --headless <args>` on the data folder `data`, which is kept (a second run
-/// starts from what the first one saved), with a trace.
-inline Run runGameIn(const std::filesystem::path& data, const std::string& args, const std::string& script = "") {
+/// starts from what the first one saved), with a trace. The game plays as a player who has seen
+/// the tutorial (--no-tutorial) unless `tutorial` is true.
+inline Run runGameIn(const std::filesystem::path& data, const std::string& args, const std::string& script = "",
+                     bool tutorial = false) {
   auto dir = tempDir("run");
   std::string cmd = std::string(BV_GAME_BINARY) + " --headless --data-dir " + data.string() + " --trace " +
-                    (dir / "trace.jsonl").string();
+                    (dir / "trace.jsonl").string() + (tutorial ? "" : " --no-tutorial");
   if (!script.empty()) {
     std::ofstream(dir / "script.txt") << script;
     cmd += " --script " + (dir / "script.txt").string();
@@ -73,10 +75,10 @@ inline Run runGameIn(const std::filesystem::path& data, const std::string& args,
 /// Runs `brickvolley --headless <args>` with a private data folder and a trace. `prepare`,
 /// when given, fills the data folder first (saved progress for the run to start from).
 inline Run runGame(const std::string& args, const std::string& script = "",
-                   const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+                   const std::function<void(const std::filesystem::path&)>& prepare = {}, bool tutorial = false) {
   auto data = tempDir("data");
   if (prepare) prepare(data);
-  Run r = runGameIn(data, args, script);
+  Run r = runGameIn(data, args, script, tutorial);
   std::filesystem::remove_all(data);
   return r;
 }

@@ -39,7 +39,7 @@ def check(game, replays, n):
     work = tempfile.mkdtemp(prefix="bv-replay-")
     try:
         trace = os.path.join(work, "t.jsonl")
-        run = subprocess.run([game, "--headless", "--data-dir", os.path.join(work, "data"), "--script", path,
+        run = subprocess.run([game, "--headless", "--no-tutorial", "--data-dir", os.path.join(work, "data"), "--script", path,
                               "--trace", trace], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                              timeout=600)
         won, score = False, None

@@ -81,7 +81,7 @@ def play(game, assets, level, player, seed):
         script = os.path.join(work, "play.txt")
         with open(script, "w") as f:
             f.write("\n".join(lines) + "\n")
-        proc = subprocess.Popen([game, "--headless", "--data-dir", os.path.join(work, "data"), "--streaming-assets",
+        proc = subprocess.Popen([game, "--headless", "--no-tutorial", "--data-dir", os.path.join(work, "data"), "--streaming-assets",
                                  assets, "--script", script, "--trace", "/dev/stdout"], stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, text=True)
         won = lost = False
