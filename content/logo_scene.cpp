@@ -29,14 +29,17 @@ void registerLogoScene() {
     eng::Node* title = canvas->createChild("Title");
     title->setSize({640, 140});
     title->setLocalPosition(0, 180);
-    auto* t = title->addComponent<eng::Text>("弹球大作战", 84);
+    auto* t = title->addComponent<eng::Text>("", 84);
+    i18n::bind(t, i18n::tr("game.title"));
     t->style().bold = true;
     t->style().outline = 3;
     t->style().outlineColor = eng::Color::rgb255(40, 20, 90);
     eng::Node* sub = canvas->createChild("Subtitle");
     sub->setSize({640, 60});
     sub->setLocalPosition(0, 90);
-    sub->addComponent<eng::Text>("BRICK VOLLEY", 36)->setColor(eng::Color::rgb255(150, 200, 255));
+    auto* st = sub->addComponent<eng::Text>("", 36);
+    st->setColor(eng::Color::rgb255(150, 200, 255));
+    i18n::bind(st, i18n::tr("logo.subtitle"));
 
     // The progress bar: a scroll bar whose handle grows with the loading progress.
     eng::Node* track = canvas->createChild("Scrollbar");
@@ -55,7 +58,9 @@ void registerLogoScene() {
     eng::Node* hint = canvas->createChild("Loading");
     hint->setSize({480, 40});
     hint->setLocalPosition(0, -470);
-    hint->addComponent<eng::Text>("加载中…", 26)->setColor(eng::Color(1, 1, 1, 0.7f));
+    auto* ht = hint->addComponent<eng::Text>("", 26);
+    ht->setColor(eng::Color(1, 1, 1, 0.7f));
+    i18n::bind(ht, i18n::tr("logo.loading"));
 
     // Hidden until a table turns out broken: then it names the file and the member.
     eng::Node* problem = canvas->createChild("Problem");

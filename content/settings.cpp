@@ -33,7 +33,7 @@ const eng::Color kBlue = eng::Color::rgb255(58, 134, 255);
 const eng::Color kInner = eng::Color(0, 0, 0, 0.3f);
 
 /// A row of the card: the icon and the name on the left.
-eng::Node* row(eng::Node* card, const std::string& name, const std::string& icon, const std::string& title, float y) {
+eng::Node* row(eng::Node* card, const std::string& name, const std::string& icon, const i18n::Words& title, float y) {
   eng::Node* r = place(card->createChild(name), 0, y);
   r->setSize({520, 90});
   eng::Node* bg = r->createChild("Bg");
@@ -81,7 +81,7 @@ eng::Toggle* onOffToggle(eng::Node* r) {
 /// viewport with the content node (full width, top-anchored) holding the label, a scroll bar,
 /// and the close button.
 template <class Panel>
-void textPanel(eng::Node* parent, const std::string& name, const std::string& title, const std::string& labelName,
+void textPanel(eng::Node* parent, const std::string& name, const i18n::Words& title, const std::string& labelName,
                const std::string& closeName) {
   eng::Node* root = parent->createChild(name);
   root->setSize({720, 1280});
@@ -145,17 +145,18 @@ void contactPanel(eng::Node* parent) {
   dim->addComponent<eng::Image>()->setColor(eng::Color(0, 0, 0, 0.7f));
   eng::Node* card = root->createChild("Card");
   const eng::Vec2 size{580, 420};
-  panelCard(*card, size, "联系我们", false);
-  textLabel(card, "Tip", "有问题或建议，欢迎写信给我们：", 28, {0, 70}, {500, 50}, kSoft);
+  panelCard(*card, size, i18n::tr("settings.contact"), false);
+  textLabel(card, "Tip", i18n::tr("settings.contact.tip"), 28, {0, 70}, {500, 50}, kSoft);
   textLabel(card, "Email", "brickvolley@tarnwick.example", 30, {0, 0}, {520, 60});
-  textLabel(card, "Note", "游戏本身不联网，请用您自己的邮箱发送。", 22, {0, -60}, {520, 40}, eng::Color(1, 1, 1, 0.6f));
-  eng::Node* ok = button(card, "Btn_Close_UserPanel", "好的", {200, 76}, "UI/Common/btn_blue", kBlue, nullptr);
+  textLabel(card, "Note", i18n::tr("settings.contact.note"), 22, {0, -60}, {520, 40}, eng::Color(1, 1, 1, 0.6f));
+  eng::Node* ok =
+      button(card, "Btn_Close_UserPanel", i18n::tr("common.okay"), {200, 76}, "UI/Common/btn_blue", kBlue, nullptr);
   place(ok, 0, -140);
   root->addComponent<UiCanvas_EmailPanel>();
 }
 
 template <class B>
-eng::Node* eventButton(eng::Node* card, const std::string& name, const std::string& text, float x, float y) {
+eng::Node* eventButton(eng::Node* card, const std::string& name, const i18n::Words& text, float x, float y) {
   eng::Node* b = button(card, name, text, {230, 84}, "UI/Common/btn_blue", kBlue, nullptr);
   place(b, x, y);
   b->addComponent<B>();
@@ -166,25 +167,26 @@ eng::Node* eventButton(eng::Node* card, const std::string& name, const std::stri
 template <class View>
 void settingsCard(eng::Node& root) {
   const eng::Vec2 size{600, 760};
-  panelCard(root, size, "设置");
+  panelCard(root, size, i18n::tr("settings.title"));
   auto* view = root.addComponent<View>();
   auto* controls = root.addComponent<SettingControls>();
 
-  controls->musicSlider = volumeSlider(row(&root, "Music", "UI/Common/icon_music_on", "音乐", 230));
-  controls->soundSlider = volumeSlider(row(&root, "Sound", "UI/Common/icon_sound_on", "音效", 120));
-  controls->fullscreenToggle = onOffToggle(row(&root, "Fullscreen", "UI/Common/icon_settings", "全屏", 10));
+  controls->musicSlider = volumeSlider(row(&root, "Music", "UI/Common/icon_music_on", i18n::tr("settings.music"), 230));
+  controls->soundSlider = volumeSlider(row(&root, "Sound", "UI/Common/icon_sound_on", i18n::tr("settings.sound"), 120));
+  controls->fullscreenToggle =
+      onOffToggle(row(&root, "Fullscreen", "UI/Common/icon_settings", i18n::tr("settings.fullscreen"), 10));
 
-  textLabel(&root, "LegalTitle", "隐私与协议", 26, {0, -80}, {400, 40}, kSoft);
-  eventButton<PrivacyPolicyButton>(&root, "PrivacyPolicyButton", "隐私政策", -130, -150);
-  eventButton<UserAgreementButton>(&root, "UserAgreementButton", "用户协议", 130, -150);
-  eventButton<EmailButton>(&root, "EmailButton", "联系我们", 0, -260);
+  textLabel(&root, "LegalTitle", i18n::tr("settings.legal"), 26, {0, -80}, {400, 40}, kSoft);
+  eventButton<PrivacyPolicyButton>(&root, "PrivacyPolicyButton", i18n::tr("settings.privacy"), -130, -150);
+  eventButton<UserAgreementButton>(&root, "UserAgreementButton", i18n::tr("settings.agreement"), 130, -150);
+  eventButton<EmailButton>(&root, "EmailButton", i18n::tr("settings.contact"), 0, -260);
   cornerClose(root, "BtnClose", size, [view] { view->onCloseClick(); });
 
   // Above the card: the panels its buttons open.
-  textPanel<UiCanvas_PrivacyPolicy>(&root, "UiCanvas_PrivacyPolicy", "隐私政策", "UserContent_PrivacyPolicy",
-                                    "CloseButton_PrivacyPolicy");
-  textPanel<UiCanvas_UserAgreement>(&root, "UiCanvas_UserAgreement", "用户协议", "UserContent_UserAgreement",
-                                    "CloseButton_UserAgreement");
+  textPanel<UiCanvas_PrivacyPolicy>(&root, "UiCanvas_PrivacyPolicy", i18n::tr("settings.privacy"),
+                                    "UserContent_PrivacyPolicy", "CloseButton_PrivacyPolicy");
+  textPanel<UiCanvas_UserAgreement>(&root, "UiCanvas_UserAgreement", i18n::tr("settings.agreement"),
+                                    "UserContent_UserAgreement", "CloseButton_UserAgreement");
   contactPanel(&root);
 }
 

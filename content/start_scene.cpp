@@ -19,8 +19,8 @@
 namespace content {
 namespace {
 
-/// A round icon button with a caption under it.
-eng::Node* roundButton(eng::Node* parent, const std::string& name, const std::string& caption,
+/// A round icon button with a caption under it (the text table's `captionId`; none when empty).
+eng::Node* roundButton(eng::Node* parent, const std::string& name, const std::string& captionId,
                        const std::string& sprite, eng::Color fallback, const std::string& icon, eng::Vec2 at,
                        std::function<void()> onClick) {
   eng::Node* b = button(parent, name, "", {112, 112}, sprite, fallback, std::move(onClick));
@@ -28,11 +28,11 @@ eng::Node* roundButton(eng::Node* parent, const std::string& name, const std::st
   eng::Node* i = b->createChild("Icon");
   i->setSize({68, 68});
   spriteImage(i, icon, {1, 1, 1, 1})->raycastTarget = false;
-  if (!caption.empty()) {
+  if (!captionId.empty()) {
     eng::Node* c = b->createChild("Caption");
     c->setSize({160, 44});
     c->setLocalPosition(0, -84);
-    outlinedText(c, caption, 28);
+    outlinedText(c, i18n::tr(captionId), 28);
   }
   return b;
 }
@@ -75,7 +75,8 @@ void buildLobby(eng::Node& root) {
   eng::Node* title = canvas->createChild("Title");
   title->setSize({640, 120});
   title->setLocalPosition(0, 190);
-  auto* t = title->addComponent<eng::Text>("弹球大作战", 80);
+  auto* t = title->addComponent<eng::Text>("", 80);
+  i18n::bind(t, i18n::tr("game.title"));
   t->style().bold = true;
   t->style().outline = 3;
   t->style().outlineColor = eng::Color::rgb255(40, 20, 90);
@@ -83,8 +84,8 @@ void buildLobby(eng::Node& root) {
   eng::Node* levelLabel = canvas->createChild("LevelLabel");
   levelLabel->setSize({500, 60});
   levelLabel->setLocalPosition(0, 60);
-  auto* lt = levelLabel->addComponent<eng::Text>(
-      "第 " + std::to_string(level::lastPlayableUpTo(GameData::index())) + " 关", 40);
+  auto* lt = levelLabel->addComponent<eng::Text>("", 40);
+  i18n::bind(lt, i18n::tr("lobby.level", {{"n", level::lastPlayableUpTo(GameData::index())}}));
   lt->setColor(eng::Color::rgb255(180, 210, 255));
   lt->style().bold = true;
 
@@ -93,35 +94,36 @@ void buildLobby(eng::Node& root) {
   row->stretchToParent();
   auto* info = row->addComponent<LevelInfoBox>();
 
-  eng::Node* play = button(row, "BtnPlay", "开始游戏", {380, 124}, "UI/Common/btn_green",
+  eng::Node* play = button(row, "BtnPlay", i18n::tr("lobby.play"), {380, 124}, "UI/Common/btn_green",
                            eng::Color::rgb255(60, 190, 110), [info] { info->OnPlayClick(); });
   play->setLocalPosition(0, -110);
   info->StartBtn = play;
 
   struct Entry {
     const char* name;
-    const char* caption;
+    const char* captionId;
     const char* sprite;
     eng::Color fallback;
     const char* icon;
     void (LevelInfoBox::*action)();
   };
   const Entry entries[] = {
-      {"BtnSetting", "设置", "UI/Common/btn_round_blue", eng::Color::rgb255(58, 134, 255), "UI/Common/icon_settings",
-       &LevelInfoBox::OnSettingClick},
-      {"BtnDaily", "签到", "UI/Common/btn_round_orange", eng::Color::rgb255(240, 150, 50), "UI/Common/icon_calendar",
-       &LevelInfoBox::OnDailyClick},
-      {"BtnLevel", "关卡", "UI/Common/btn_round_green", eng::Color::rgb255(60, 190, 110), "UI/Common/icon_map",
+      {"BtnSetting", "lobby.settings", "UI/Common/btn_round_blue", eng::Color::rgb255(58, 134, 255),
+       "UI/Common/icon_settings", &LevelInfoBox::OnSettingClick},
+      {"BtnDaily", "lobby.daily", "UI/Common/btn_round_orange", eng::Color::rgb255(240, 150, 50),
+       "UI/Common/icon_calendar", &LevelInfoBox::OnDailyClick},
+      {"BtnLevel", "lobby.levels", "UI/Common/btn_round_green", eng::Color::rgb255(60, 190, 110), "UI/Common/icon_map",
        &LevelInfoBox::OnLevelClick},
-      {"BtnStore", "皮肤", "UI/Common/btn_round_purple", eng::Color::rgb255(150, 90, 230), "UI/Common/icon_skins",
-       &LevelInfoBox::OnStoreClick},
-      {"BtnShop", "商店", "UI/Common/btn_round_red", eng::Color::rgb255(230, 70, 90), "UI/Common/icon_shop",
+      {"BtnStore", "lobby.skins", "UI/Common/btn_round_purple", eng::Color::rgb255(150, 90, 230),
+       "UI/Common/icon_skins", &LevelInfoBox::OnStoreClick},
+      {"BtnShop", "lobby.shop", "UI/Common/btn_round_red", eng::Color::rgb255(230, 70, 90), "UI/Common/icon_shop",
        &LevelInfoBox::OnShopClick},
   };
   float x = -272;
   for (const Entry& e : entries) {
     auto action = e.action;
-    roundButton(row, e.name, e.caption, e.sprite, e.fallback, e.icon, {x, -390}, [info, action] { (info->*action)(); });
+    roundButton(row, e.name, e.captionId, e.sprite, e.fallback, e.icon, {x, -390},
+                [info, action] { (info->*action)(); });
     x += 136;
   }
 }

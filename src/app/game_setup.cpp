@@ -18,6 +18,7 @@
 #include "framework/gdk_center.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_scene_manager.h"
+#include "framework/text_table.h"
 #include "gameplay/balls.h"
 #include "gameplay/editor/level_make.h"
 #include "gameplay/level_data.h"
@@ -82,6 +83,7 @@ void setUp() {
 
   gdk_center::registerScriptCommands();
   gdk_scene_manager::registerScriptCommands();
+  i18n::registerScriptCommands();
   registerPlatformScriptCommands();
   automation::registerGameplayCommands();
   automation::registerTreeCommand();

@@ -28,6 +28,12 @@ eng::Text* outlinedText(eng::Node* n, const std::string& text, int size, float o
   return t;
 }
 
+eng::Text* outlinedText(eng::Node* n, const i18n::Words& words, int size, float outlineAlpha) {
+  auto* t = outlinedText(n, std::string(), size, outlineAlpha);
+  i18n::bind(t, words);
+  return t;
+}
+
 eng::Node* place(eng::Node* n, float x, float y) {
   n->setLocalPosition(x, y);
   return n;
@@ -59,6 +65,20 @@ eng::Text* label(eng::Node* parent, const std::string& name, const std::string& 
   return t;
 }
 
+eng::Text* label(eng::Node* parent, const std::string& name, const i18n::Words& words, int size, eng::Vec2 at,
+                 eng::Vec2 box, eng::Color color, eng::TextAlign align) {
+  auto* t = label(parent, name, std::string(), size, at, box, color, align);
+  i18n::bind(t, words);
+  return t;
+}
+
+eng::Text* textLabel(eng::Node* parent, const std::string& name, const i18n::Words& words, int size, eng::Vec2 at,
+                     eng::Vec2 box, eng::Color color) {
+  auto* t = textLabel(parent, name, std::string(), size, at, box, color);
+  i18n::bind(t, words);
+  return t;
+}
+
 eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
                      eng::Vec2 box, eng::Color color) {
   auto* t = boldText(parent, name, text, size, at, box, color, 0.4f);
@@ -80,6 +100,21 @@ eng::Node* button(eng::Node* parent, const std::string& name, const std::string&
     outlinedText(child, text, static_cast<int>(size.y * 0.38f), 0.35f);
   }
   return n;
+}
+
+eng::Node* button(eng::Node* parent, const std::string& name, const i18n::Words& words, eng::Vec2 size,
+                  const std::string& sprite, eng::Color fallback, std::function<void()> onClick) {
+  eng::Node* n = button(parent, name, std::string(), size, sprite, fallback, std::move(onClick));
+  eng::Node* child = n->createChild("Text");
+  child->stretchToParent();
+  child->setLocalPosition(0, 3);
+  outlinedText(child, words, static_cast<int>(size.y * 0.38f), 0.35f);
+  return n;
+}
+
+void panelCard(eng::Node& root, eng::Vec2 size, const i18n::Words& title, bool pops) {
+  panelCard(root, size, std::string(), pops);
+  i18n::bind(root.findChildDirect("Title")->getComponent<eng::Text>(), title);
 }
 
 void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool pops) {

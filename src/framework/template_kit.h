@@ -5,14 +5,16 @@
 // and the developer panel's (debug/) build with these, so a card looks the same everywhere.
 //
 //   eng::Node* card = ...;
-//   kit::panelCard(*card, {600, 520}, "设置");
-//   kit::label(card, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 200}, {560, 44}, kSoft);
-//   kit::place(kit::button(card, "BtnOk", "确定", {240, 88}, "UI/Common/btn_green", kGreen, onOk), 0, -190);
+//   kit::panelCard(*card, {600, 520}, i18n::tr("settings.title"));
+//   kit::label(card, "Tip", i18n::tr("store.tip"), 26, {0, 200}, {560, 44}, kSoft);
+//   kit::place(kit::button(card, "BtnOk", i18n::tr("common.ok"), {240, 88}, "UI/Common/btn_green", kGreen, onOk),
+//              0, -190);
 #include <functional>
 #include <string>
 
 #include "engine/image.h"
 #include "engine/node.h"
+#include "framework/text_table.h"
 
 namespace kit {
 
@@ -22,6 +24,7 @@ eng::Node* place(eng::Node* n, float x, float y);
 /// The look of every label: a bold one-line text on `n` with a 2-pixel dark outline,
 /// `outlineAlpha` its opacity.
 eng::Text* outlinedText(eng::Node* n, const std::string& text, int size, float outlineAlpha = 0.45f);
+eng::Text* outlinedText(eng::Node* n, const i18n::Words& words, int size, float outlineAlpha = 0.45f);
 
 /// Shows `sprite` on `img` in its own colours, or, when `sprite` is null, no picture and a flat
 /// `fallback` colour (the look of every picture whose file is missing). Returns `img`.
@@ -38,19 +41,26 @@ eng::Image* picture(eng::Node* parent, const std::string& name, const std::strin
 /// A bold label with a soft outline on one line, `box` big at `at`.
 eng::Text* label(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
                  eng::Vec2 box, eng::Color color = {1, 1, 1, 1}, eng::TextAlign align = eng::TextAlign::MiddleCenter);
+eng::Text* label(eng::Node* parent, const std::string& name, const i18n::Words& words, int size, eng::Vec2 at,
+                 eng::Vec2 box, eng::Color color = {1, 1, 1, 1}, eng::TextAlign align = eng::TextAlign::MiddleCenter);
 
 /// A bold outlined label that wraps inside `box` (titles, notes).
 eng::Text* textLabel(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,
+                     eng::Vec2 box, eng::Color color = {1, 1, 1, 1});
+eng::Text* textLabel(eng::Node* parent, const std::string& name, const i18n::Words& words, int size, eng::Vec2 at,
                      eng::Vec2 box, eng::Color color = {1, 1, 1, 1});
 
 /// A button node under `parent` with a background image and a bold label "Text" (none when
 /// `text` is empty).
 eng::Node* button(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 size,
                   const std::string& sprite, eng::Color fallback, std::function<void()> onClick);
+eng::Node* button(eng::Node* parent, const std::string& name, const i18n::Words& words, eng::Vec2 size,
+                  const std::string& sprite, eng::Color fallback, std::function<void()> onClick);
 
 /// Makes `root` a panel card of `size`: the glossy background, popping in on its layer (unless
 /// `pops` is false: a card inside another view), and the title on a ribbon across the top edge.
 void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool pops = true);
+void panelCard(eng::Node& root, eng::Vec2 size, const i18n::Words& title, bool pops = true);
 
 /// The red cross button `name` in the top-right corner of a card of `size`.
 eng::Node* cornerClose(eng::Node& root, const std::string& name, eng::Vec2 size, std::function<void()> onClick);

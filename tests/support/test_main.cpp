@@ -1,5 +1,7 @@
-// Test entry: mutes the engine's stderr copy so failures stay readable, and keeps every
-// test's saved data in a private temporary folder.
+// Test entry: mutes the engine's stderr copy so failures stay readable, keeps every test's
+// saved data in a private temporary folder, and runs every test in Chinese whatever the
+// machine's locale (the game, and every game a scenario test starts, takes its language from
+// these variables; the English side is tested by asking for it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,9 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LC_MESSAGES");
+  ::setenv("LANG", "zh_CN.UTF-8", 1);
   if (!std::getenv("BV_TEST_VERBOSE")) eng::Log::setStderr(false);
   std::string dir = std::filesystem::temp_directory_path().string() + "/bv-test-" + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
