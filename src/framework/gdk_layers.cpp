@@ -104,10 +104,18 @@ void gdk_layerBase::updateMask() {
 template <class T>
 void gdk_scaleLayer<T>::show(Node* n) {
   auto* style = n->getComponent<gdk_tweenStyle>();
+  // What still shrinks on this layer goes now: the new view takes its place.
+  std::vector<eng::NodeRef> closing;
+  closing.swap(closing_);
+  for (auto& ref : closing)
+    if (Node* old = eng::lock(ref); old && !old->destroyed() && old != n) {
+      eng::Tween::killAll(old);
+      this->baseHide(old);
+    }
   this->baseShow(n);
   if (style) {
     n->setLocalScale(0);
-    eng::Tween::scale(n, 1.0f, 0.2f).ease(style->showEase);
+    eng::Tween::scale(n, 1.0f, kShowSeconds).ease(style->showEase);
   }
 }
 
@@ -122,7 +130,10 @@ void gdk_scaleLayer<T>::hide(Node* n) {
   // under the layer's other views, so the one that replaces it is never covered.
   n->setSiblingIndex(eng::lock(this->mask) ? 1 : 0);
   eng::NodeRef ref = n->weak();
-  eng::Tween::scale(n, 0.0f, 0.2f).ease(style->hideEase).onComplete([this, ref] {
+  closing_.push_back(ref);
+  eng::Tween::killAll(n);
+  eng::Tween::scale(n, 0.0f, kHideSeconds).ease(style->hideEase).onComplete([this, ref] {
+    std::erase_if(closing_, [&ref](const eng::NodeRef& r) { return !r.owner_before(ref) && !ref.owner_before(r); });
     if (Node* alive = eng::lock(ref)) this->baseHide(alive);
   });
 }

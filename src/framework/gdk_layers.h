@@ -19,7 +19,8 @@ class gdk_tweenStyle : public eng::Component {
   gdk_tweenStyle_type showType = gdk_tweenStyle_type::LEFT;
   gdk_tweenStyle_type hideType = gdk_tweenStyle_type::LEFT;
   eng::EaseKind showEase = eng::EaseKind::OutBack;
-  eng::EaseKind hideEase = eng::EaseKind::InBack;
+  /// A closing view only shrinks: an ease that overshoots would grow it first.
+  eng::EaseKind hideEase = eng::EaseKind::InQuad;
 };
 
 /// The resource path a view was made from (for the trace and tools).
@@ -65,13 +66,20 @@ class gdk_baseLayer : public gdk_layerBase {
   }
 };
 
-/// Layers that pop views with a scale tween when the view's root carries a gdk_tweenStyle.
+/// Layers that pop views with a scale tween when the view's root carries a gdk_tweenStyle:
+/// 0.2 s in, 0.12 s out. A view shown while another of the layer still shrinks replaces it at
+/// once, so two cards never stand on the screen together.
 template <class T>
 class gdk_scaleLayer : public gdk_baseLayer<T> {
  public:
   using gdk_baseLayer<T>::gdk_baseLayer;
+  static constexpr float kShowSeconds = 0.2f;
+  static constexpr float kHideSeconds = 0.12f;
   void show(eng::Node* node) override;
   void hide(eng::Node* node) override;
+
+ private:
+  std::vector<eng::NodeRef> closing_;
 };
 
 #define GDK_SCALE_LAYER(cls, name, masked)    \

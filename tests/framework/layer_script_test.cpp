@@ -64,8 +64,8 @@ TEST_F(LayerScriptTest, ShowAndCloseAPoppingPanelFromAScript) {
   ASSERT_GE(shown, 0);
   EXPECT_EQ(maskOn, shown);
   long closeFrame = shown + 30;
-  EXPECT_GE(hidden - closeFrame, 11) << "the view leaves after the 0.2 s shrink";
-  EXPECT_LE(hidden - closeFrame, 13);
+  EXPECT_GE(hidden - closeFrame, 6) << "the view leaves after the 0.12 s shrink";
+  EXPECT_LE(hidden - closeFrame, 8);
   EXPECT_EQ(maskOff, hidden) << "the mask stays until the view is gone";
   fs::remove_all(dir);
 }

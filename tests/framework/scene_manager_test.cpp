@@ -203,3 +203,35 @@ TEST_F(SceneManagerTest, AClosingPanelShrinksUnderThePanelsStillShown) {
   EXPECT_EQ(order(), (std::vector<std::string>{"panelLayer[mask]", "A"}));
   EXPECT_TRUE(mask()->activeSelf());
 }
+
+TEST_F(SceneManagerTest, AClosingPanelOnlyShrinksAndIsGoneWithinEightFrames) {
+  Node* a = gdk_game_manager::showPanel("Prefabs/Panels/Pop");
+  frames(20);
+  a->getComponent<DataView>()->close();
+  float last = a->localScale().x;
+  int framesToGo = 0;
+  while (!a->destroyed() && framesToGo < 30) {
+    frames(1);
+    ++framesToGo;
+    if (a->destroyed()) break;
+    EXPECT_LE(a->localScale().x, last) << "frame " << framesToGo << ": a closing panel never grows";
+    last = a->localScale().x;
+  }
+  EXPECT_LE(framesToGo, 8);
+  EXPECT_EQ(gdk_panelLayer::Instance().childCount, 0);
+}
+
+TEST_F(SceneManagerTest, APanelShownWhileAnotherShrinksReplacesItAtOnce) {
+  // The revive panel closing as the failure panel opens: never two cards at once.
+  Node* a = gdk_game_manager::showPanel("Prefabs/Panels/Pop");
+  frames(20);
+  gdk_game_manager::hidePanel(a);
+  frames(1);
+  Node* b = gdk_game_manager::showPanel("Prefabs/Panels/Pop");
+  EXPECT_TRUE(a->destroyed());
+  EXPECT_FALSE(b->destroyed());
+  EXPECT_EQ(gdk_panelLayer::Instance().childCount, 1);
+  frames(20);
+  EXPECT_FLOAT_EQ(b->localScale().x, 1);
+  EXPECT_TRUE(mask()->activeSelf());
+}
