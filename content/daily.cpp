@@ -94,6 +94,7 @@ void buildDailyLayer(eng::Node& root) {
   eng::Node* icon = place(sign->createChild("Icon"), -120, 2);
   icon->setSize({56, 56});
   spriteImage(icon, "UI/Common/icon_video", {1, 1, 1, 1})->raycastTarget = false;
+  p->signVideoIcon = icon;
   p->signButton = sign->getComponent<eng::Button>();
   if (eng::Node* t = sign->findChildDirect("Text")) p->signText = t->getComponent<eng::Text>();
 

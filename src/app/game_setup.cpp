@@ -63,9 +63,10 @@ void installSwitches() {
     if (hasSwitch("--no-tutorial")) lessons::setEnabled(false);
   });
   // --debug: the DEBUG button whatever the configuration says, the framework's debug text,
-  // the file log and the console.
+  // the file log, the console and the desktop host's simulated adverts.
   eng::App::onInit([] {
     if (!hasSwitch("--debug")) return;
+    if (auto* host = desktopHost()) host->settings.simulatedAdverts = true;
     GameDebugTools::forced = true;
     gdk_game_manager::isDebug = true;
     GameDebugTools::place();

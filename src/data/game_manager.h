@@ -69,11 +69,13 @@ class GameManager : public gdk_game_manager {
   // ---- placement adverts and analytics (defined with the advertising service in
   // src/platform/game_manager_platform.cpp; callers link bv_platform)
   /// A placement advert: no provider is attached, so after 6 framework seconds the request
-  /// ends through `errCallback` (when given). Each request runs its own timer.
+  /// ends through `errCallback` (when given). Each request runs its own timer. Without an
+  /// advert network (the desktop edition) `callback` runs at once instead.
   static void PlayAdvert(const std::string& adunitId, const std::string& sendAdType, std::function<void()> callback,
                          std::function<void()> errCallback, std::function<void()> cancelCallback,
                          const std::string& extrainfo = "");
-  /// `callback` takes the error role: it runs about 6 seconds later.
+  /// `callback` takes the error role: it runs about 6 seconds later (at once without an
+  /// advert network).
   static void PlayAdvert(const std::string& adunitId, const std::string& sendAdType, std::function<void()> callback);
   static void PlayAdvert(const std::string& adunitId, const std::string& sendAdType, std::function<void()> callback,
                          std::function<void()> errCallback);

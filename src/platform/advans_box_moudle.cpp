@@ -6,7 +6,8 @@
 
 void AdvansBoxMoudle::PlayAD(const std::string& ID, std::string type, Callback cbBack, Callback failBack) {
   using GM = GameManager;
-  if (!SDKManager::Instance().IsAdOpen) {
+  // No advert network (the desktop edition): every placement is done at once.
+  if (!SDKManager::Instance().IsAdOpen || !SDKManager::HasAdverts()) {
     if (cbBack) cbBack();
     return;
   }

@@ -5,9 +5,14 @@
 #include "engine/error.h"
 #include "framework/gdk_coroutine.h"
 #include "platform/platform_hooks.h"
+#include "platform/sdk_manager.h"
 
-void GameManager::PlayAdvert(const std::string&, const std::string&, std::function<void()>,
+void GameManager::PlayAdvert(const std::string&, const std::string&, std::function<void()> callback,
                              std::function<void()> errCallback, std::function<void()>, const std::string&) {
+  if (!SDKManager::HasAdverts()) {
+    if (callback) callback();  // nothing to show: the placement is done
+    return;
+  }
   PlatformHooks::debugText("准备播放视频", 10);
   auto timedOut = std::make_shared<bool>(false);
   gdk_runTime::setTimeOut(
@@ -21,6 +26,10 @@ void GameManager::PlayAdvert(const std::string&, const std::string&, std::functi
 
 void GameManager::PlayAdvert(const std::string& adunitId, const std::string& sendAdType,
                              std::function<void()> callback) {
+  if (!SDKManager::HasAdverts()) {
+    if (callback) callback();
+    return;
+  }
   PlayAdvert(adunitId, sendAdType, nullptr, std::move(callback), nullptr, "");
 }
 

@@ -14,6 +14,7 @@ int defaultSelectIndex() { return GameData::selectIndex(); }
 void defaultSetSelectIndex(int level) { GameData::setSelectIndex(level); }
 bool defaultCloseAD() { return GameData::closeAD(); }
 int defaultStars() { return 0; }
+bool defaultAdvertNetwork() { return true; }
 std::chrono::system_clock::time_point defaultNow() { return std::chrono::system_clock::now(); }
 }  // namespace
 
@@ -22,6 +23,7 @@ std::function<int()> PlatformHooks::selectIndex = defaultSelectIndex;
 std::function<void(int)> PlatformHooks::setSelectIndex = defaultSetSelectIndex;
 std::function<bool()> PlatformHooks::closeAD = defaultCloseAD;
 std::function<int()> PlatformHooks::currentStars = defaultStars;
+std::function<bool()> PlatformHooks::advertNetwork = defaultAdvertNetwork;
 std::function<std::chrono::system_clock::time_point()> PlatformHooks::now = defaultNow;
 
 void PlatformHooks::reset() {
@@ -30,6 +32,7 @@ void PlatformHooks::reset() {
   setSelectIndex = defaultSetSelectIndex;
   closeAD = defaultCloseAD;
   currentStars = defaultStars;
+  advertNetwork = defaultAdvertNetwork;
   now = defaultNow;
 }
 

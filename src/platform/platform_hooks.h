@@ -18,6 +18,11 @@ struct PlatformHooks {
   static std::function<bool()> closeAD;
   /// The score's current star level. Default: 0 until the play screen installs its source.
   static std::function<int()> currentStars;
+  /// Whether an advert network stands behind the host. True for a host that has one (the
+  /// Android layer); the desktop host answers its "simulated-adverts" setting, off unless
+  /// asked for (or --debug), so the desktop edition shows no banner, no interstitial and no
+  /// rewarded video, and every advert gate answers at once as done.
+  static std::function<bool()> advertNetwork;
   /// The local wall clock (the splash spacing, the advert gate's 10 seconds).
   static std::function<std::chrono::system_clock::time_point()> now;
   /// Back to the defaults (tests).

@@ -85,28 +85,35 @@ void SDKManager::update() {
   }
 }
 
-void SDKManager::ShowBanner(const std::string& msg) { VelskInterface::Instance().ShowBanner(msg); }
+bool SDKManager::HasAdverts() { return PlatformHooks::advertNetwork && PlatformHooks::advertNetwork(); }
+
+void SDKManager::ShowBanner(const std::string& msg) {
+  if (HasAdverts()) VelskInterface::Instance().ShowBanner(msg);
+}
 void SDKManager::HidenBanner() { VelskInterface::Instance().HideBanner(); }
 
 void SDKManager::ShowInters() {
+  if (!HasAdverts()) return;
   IsShow = true;
   timer = 0;
 }
 
 void SDKManager::ShowInters2() {
-  if (IsInterFlag()) VelskInterface::Instance().ShowInters();
+  if (HasAdverts() && IsInterFlag()) VelskInterface::Instance().ShowInters();
 }
 
 bool SDKManager::IsInterFlag() { return VelskInterface::Instance().getIntersFlag(); }
 bool SDKManager::IsVideoFlag() { return VelskInterface::Instance().getVideoFlag(); }
 
 void SDKManager::ShowReward() {
+  if (!HasAdverts()) return;
   if (!VelskInterface::Instance().getVideoFlag()) return;
   EventManager::Instance().DispatchClientEvent(ClientEventType::ReturnGame);
   VelskInterface::Instance().ShowReward();
 }
 
 void SDKManager::ShowSplash() {
+  if (!HasAdverts()) return;
   if (TimerTool::IsHaveShowSplash) {
     if (TimerTool::GetSpawn() < 10) {
       ShowInters2();  // too soon after the last splash; its time stamp stays

@@ -64,6 +64,11 @@ class SDKManager : public eng::Component, public IClientEventListener {
   /// the bridge's receiver.
   static SDKManager& Instance();
 
+  /// Whether adverts can be shown at all (PlatformHooks::advertNetwork). Without a network
+  /// the banner, interstitial, splash and rewarded-video requests below do nothing, and the
+  /// screens offer coins and play-earned rewards in place of their videos.
+  static bool HasAdverts();
+
   void ShowBanner(const std::string& msg = "0");
   void HidenBanner();
   /// Marks an interstitial pending; it is shown one second later if the host has one ready.

@@ -154,6 +154,13 @@ void DailyPanel::initData() {
   daysItem.clear();
 
   checkSignDay();
+  if (!SDKManager::HasAdverts()) {
+    if (signVideoIcon) signVideoIcon->setActive(false);
+    if (signText) {
+      signText->setText(freeSignText);
+      signText->node()->setLocalPosition(0, signText->node()->localPosition().y);
+    }
+  }
   if (bSigned) enableBtn();
 
   const eng::Vec3 origin = rowItemBox ? rowItemBox->localPosition() : eng::Vec3{};
@@ -201,7 +208,7 @@ void DailyPanel::enableBtn() {
 
 void DailyPanel::OnSignClick() {
   if (bSigned || closing_) return;
-  if (Version::IsTest()) {
+  if (Version::IsTest() || !SDKManager::HasAdverts()) {
     signIn();
     return;
   }

@@ -124,6 +124,10 @@ class DailyPanel : public gdk_base_panel {
   /// Optional: the button's label, which reads `signedText` once today is signed.
   eng::Text* signText = nullptr;
   std::string signedText = "今日已签到";
+  /// Without an advert network the day is signed by the press itself: the label reads
+  /// `freeSignText` and the video badge `signVideoIcon` (optional) is hidden.
+  std::string freeSignText = "签到";
+  eng::Node* signVideoIcon = nullptr;
 
   int curSignDay = 1;
   bool bSigned = false;

@@ -78,6 +78,8 @@ bool EndPanel::beginLeave() {
 // ---- UseDaoju
 
 void UseDaoju::OnStart() {
+  // Without an advert network there is no video to revive by.
+  if (btnAd && !SDKManager::HasAdverts()) btnAd->setActive(false);
   if (!btnDiamond || GameData::coin() >= kPrice) return;
   btnDiamond->interactable = false;
   eng::Node* n = btnDiamond->node();

@@ -254,6 +254,49 @@ TEST_F(AdvertTest, MissingContinuationsAreSkipped) {
   EXPECT_TRUE(errors.empty());
 }
 
+// ---- no advert network (the desktop edition)
+
+// Every request that would show an advert does nothing, and every placement, gated or not,
+// ends at once through its done continuation: nothing waits for an advert that never comes.
+TEST_F(AdvertTest, WithoutAnAdvertNetworkNothingIsShownAndEveryPlacementIsDoneAtOnce) {
+  PlatformHooks::advertNetwork = [] { return false; };
+  host->flags["getIntersFlag"] = true;
+  host->flags["getVideoFlag"] = true;
+  int videoResults = 0;
+  bridge().OnRewardVideo = [&](const std::string&) { ++videoResults; };
+  sdk().ShowBanner("0");
+  sdk().ShowInters();
+  sdk().ShowInters2();
+  sdk().ShowReward();
+  sdk().ShowSplash();
+  frames(120);
+  EXPECT_TRUE(host->codes().empty()) << "no banner, interstitial, video or splash request";
+  EXPECT_EQ(videoResults, 0);
+
+  level = 15;
+  gate().enterLevelTimes = 2;  // a start the gate would let an interstitial through on
+  const std::string ids[] = {Advans::XPGGREPLAY, Advans::XPSBREPLAY,   Advans::XPSBBACK,
+                             Advans::XPZTBACK,   Advans::YULANADDBALL, Advans::SHOPPLAY};
+  for (const auto& id : ids) {
+    int cb = 0, fail = 0;
+    gate().PlayAD(
+        id, "2", [&] { ++cb; }, [&] { ++fail; });
+    EXPECT_EQ(cb, 1) << id;
+    frames(400);
+    EXPECT_EQ(cb, 1) << id;
+    EXPECT_EQ(fail, 0) << id;
+  }
+  int ok = 0, err = 0;
+  GameManager::PlayAdvert(Advans::SHOPPLAY, "4", [&] { ++ok; });
+  GameManager::PlayAdvert(
+      "10003", "4", [&] { ++ok; }, [&] { ++err; }, [&] { ++err; });
+  EXPECT_EQ(ok, 2);
+  frames(400);
+  EXPECT_EQ(ok, 2);
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(shown("Debug,等待超时..."));
+}
+
 // ---- native advert card
 
 TEST_F(AdvertTest, ANativeAdvertCardShowsItsTextsAndHidesPicturesItCannotFetch) {

@@ -73,7 +73,7 @@ TEST(EndPanelsScenario, DecliningTheReviveLeadsToTheFailurePanelWhoseRestartStar
 
 TEST(EndPanelsScenario, AWatchedVideoRevivesAndPlayGoesOn) {
   auto r = runGame("--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/low_brick",
-                   kToTheLoss + "click btnAd\nuntil FUHUO_BOMB3 10\nframes 30\n");
+                   "host simulated-adverts true\n" + kToTheLoss + "click btnAd\nuntil FUHUO_BOMB3 10\nframes 30\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_GE(r.logIndex("VideoCallBack:视频播放成功"), 0) << r.output;
   auto trail = panelTrail(r);

@@ -91,8 +91,9 @@ TEST(EventListScenario, EveryEventAPlayedGameSendsIsOnTheListWithItsArguments) {
               "frames 5\naim 60\nfire\nuntil GAME_SHOOP_START 60\n",
               stock),
       runGame(fixture("low_brick"),
-              "frames 90\nclick BtnPlay\nuntil GAME_SHOOP_START 10\naim 90\nfire\nuntil GAME_SHOOP_START 60\n"
-              "aim 90\nfire\nuntil GAME_OVER_DAOJU 60\nframes 30\nclick btnAd\nuntil FUHUO_BOMB3 10\nframes 30\n"),
+              "host simulated-adverts true\nframes 90\nclick BtnPlay\nuntil GAME_SHOOP_START 10\naim 90\nfire\n"
+              "until GAME_SHOOP_START 60\naim 90\nfire\nuntil GAME_OVER_DAOJU 60\nframes 30\nclick btnAd\nuntil "
+              "FUHUO_BOMB3 10\nframes 30\n"),
       runGame(fixture("column_laser"), "level 1\nframes 30\naim 90\nfire\nuntil GAME_SHOOP_START 60\n"),
   };
 

@@ -14,7 +14,7 @@ long firstIndex(const scenario::Run& r, const std::string& kind, const std::stri
 }  // namespace
 
 TEST(StartUpLogin, TheLobbyAsksForTheLoginTheHostAnswersAndTheBannerFollows) {
-  scenario::Run r = scenario::runGame("--frames 360");
+  scenario::Run r = scenario::runGame("", "host simulated-adverts true\nframes 360\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const long request = firstIndex(r, "bridge-out", "code", 1);
   const long answer = r.logIndex("登录成功,进入游戏...");

@@ -67,10 +67,11 @@ TEST(HudScenario, EveryToolIsBoughtOrTakenFromStockByATap) {
 }
 
 TEST(HudScenario, AWatchedVideoPaysForTheTenBalls) {
-  auto r = runGame("",
-                   "level 1\nuntil GAME_SHOOP_START\nclick Tool4\nframes 20\nclick BtnYes\n"
-                   "until GAME_ADD_BALL 20\nframes 5\nstate\n",
-                   saved(0, ""));
+  auto r =
+      runGame("",
+              "host simulated-adverts true\nlevel 1\nuntil GAME_SHOOP_START\nclick Tool4\nframes 20\nclick BtnYes\n"
+              "until GAME_ADD_BALL 20\nframes 5\nstate\n",
+              saved(0, ""));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(toolEvents(r), std::vector<std::string>{"GAME_ADD_BALL[10]"});
   EXPECT_GE(r.logIndex("VideoCallBack:视频播放成功"), 0);

@@ -9,7 +9,8 @@
 using scenario::runGame;
 
 namespace {
-const char* kGateRun = R"(sdk login
+const char* kGateRun = R"(host simulated-adverts true
+sdk login
 frames 80
 sdk level 15
 sdk enter

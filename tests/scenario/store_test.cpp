@@ -20,7 +20,8 @@ long firstIndex(const scenario::Run& r, const std::string& kind, const std::stri
 
 TEST(StoreScenario, ASkinUnlockedDuringAVolleyChangesTheBallsAndTheTurnGoesOn) {
   auto r = runGame("",
-                   "host video-seconds 0.3\nhost inters-ready false\nlevel 1\nuntil GAME_SHOOP_START 10\n"
+                   "host simulated-adverts true\nhost video-seconds 0.3\nhost inters-ready false\nlevel 1\nuntil "
+                   "GAME_SHOOP_START 10\n"
                    "aim 80\nfire\nframes 20\nclick BtnStore\nframes 20\nclick ButtonUnlock\nwait 1\n"
                    "click BtnClose\nuntil GAME_SHOOP_START 60\nstate\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -54,12 +55,14 @@ TEST(StoreScenario, TheSkinChosenShowsOnTheRunningVolleyAndTheNext) {
   const std::string unlock1use0 =
       "click BtnStore\nframes 20\nclick ButtonUnlock\nwait 1\nclick ButtonUse\nframes 2\nclick BtnClose\nframes 20\n";
   const std::string use1 = "click BtnStore\nframes 20\nclick ButtonUse\nframes 2\nclick BtnClose\nframes 20\n";
-  auto r = runGame("", "host video-seconds 0.3\nhost inters-ready false\nlevel 1\nuntil GAME_SHOOP_START 10\n" +
-                           unlock1use0 + "state\naim 80\nfire\nframes 20\nstate\n" + use1 +
-                           "state\n"                             // the running volley
-                           "until GAME_SHOOP_START 60\nstate\n"  // the next volley at the muzzle
-                           "aim 100\nfire\nframes 20\nstate\n"   // and in flight
-                           "until GAME_SHOOP_START 60\n");
+  auto r = runGame("",
+                   "host simulated-adverts true\nhost video-seconds 0.3\nhost inters-ready false\nlevel 1\nuntil "
+                   "GAME_SHOOP_START 10\n" +
+                       unlock1use0 + "state\naim 80\nfire\nframes 20\nstate\n" + use1 +
+                       "state\n"                             // the running volley
+                       "until GAME_SHOOP_START 60\nstate\n"  // the next volley at the muzzle
+                       "aim 100\nfire\nframes 20\nstate\n"   // and in flight
+                       "until GAME_SHOOP_START 60\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
   const std::set<std::string> skin0{"UI/Ball/ball_0"}, skin1{"UI/Ball/ball_1"};

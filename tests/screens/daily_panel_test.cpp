@@ -191,6 +191,26 @@ TEST_F(DailyPanelTest, AFreshPlayerIsOfferedDayOneAndSignsItByAWatchedVideo) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// The desktop edition has no advert network: the press signs the day by itself, and the
+// button says so instead of offering a video.
+TEST_F(DailyPanelTest, WithoutAnAdvertNetworkThePressItselfSignsTheDay) {
+  PlatformHooks::advertNetwork = [] { return false; };
+  today(2026, 2, 14);
+  auto* p = open();
+  EXPECT_EQ(p->signText->text(), "签到");
+  EXPECT_FALSE(p->signVideoIcon->activeSelf());
+  p->OnSignClick();
+  frames(1);
+  EXPECT_TRUE(host->codes().empty()) << "no video asked for";
+  EXPECT_EQ(GameData::dailyRecod(), "[45]");
+  EXPECT_EQ(GameData::coin(), 50);
+  EXPECT_FALSE(p->signButton->interactable);
+  p->OnSignClick();  // once a day
+  frames(1);
+  EXPECT_EQ(GameData::coin(), 50);
+  EXPECT_EQ(signRecords(), std::vector<std::string>{"1"});
+}
+
 TEST_F(DailyPanelTest, TheSignInAndItsRewardAreSavedTogetherOrNotAtAll) {
   today(2026, 2, 14);
   GameData::setDailyRecod("[40,42]");  // day 3: 100 coins

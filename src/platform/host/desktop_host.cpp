@@ -21,6 +21,7 @@
 #include "engine/world.h"
 #include "platform/game_plat.h"
 #include "platform/game_sdk.h"
+#include "platform/platform_hooks.h"
 #include "platform/sdk_manager.h"
 #include "platform/velsk_interface.h"
 
@@ -90,9 +91,9 @@ Installed& installed() {
 // ---- HostSettings
 
 std::vector<std::string> HostSettings::keys() {
-  return {"login-delay",      "login-result",   "inters-ready",   "video-ready",  "video-result",
-          "video-seconds",    "inters-seconds", "splash-seconds", "result-delay", "banner-height",
-          "big-native-ready", "support-exit",   "exit-answer"};
+  return {"login-delay",      "login-result",   "inters-ready",   "video-ready",      "video-result",
+          "video-seconds",    "inters-seconds", "splash-seconds", "result-delay",     "banner-height",
+          "big-native-ready", "support-exit",   "exit-answer",    "simulated-adverts"};
 }
 
 void HostSettings::set(const std::string& key, const std::string& v) {
@@ -125,6 +126,8 @@ void HostSettings::set(const std::string& key, const std::string& v) {
     supportExit = parseBool(v, key);
   else if (key == "exit-answer")
     exitAnswer = parseBool(v, key);
+  else if (key == "simulated-adverts")
+    simulatedAdverts = parseBool(v, key);
   else
     throw eng::Error("unknown host setting \"" + key + "\"");
 }
@@ -493,6 +496,10 @@ void installDesktopHost() {
     auto host = std::make_shared<DesktopHost>(headless);
     host->loadSettings();
     attachDesktopHost(host);
+    PlatformHooks::advertNetwork = [] {
+      auto* h = desktopHost();
+      return h && h->settings.simulatedAdverts;
+    };
   });
 }
 

@@ -41,6 +41,10 @@ struct HostSettings {
   bool bigNativeReady = false;
   bool supportExit = true;
   bool exitAnswer = false;  ///< headless: the answer to "Quit?"
+  /// The desktop edition has no advert network; with this on (a developer's setting, and
+  /// --debug) the host stands in for one: banners, interstitials and rewarded videos as on
+  /// the phone (PlatformHooks::advertNetwork).
+  bool simulatedAdverts = false;
 
   /// Sets one setting from its text form; raises eng::Error naming the key or the value.
   void set(const std::string& key, const std::string& value);
@@ -98,8 +102,10 @@ class DesktopHost : public eng::Activity {
 };
 
 /// Installs the desktop host: its settings are read once the data folder is known, it becomes
-/// the current activity, draws above the game and takes its clicks first, the escape key
-/// becomes the back key, and the script command `host KEY VALUE` changes a setting
+/// the current activity, draws above the game and takes its clicks first, its
+/// "simulated-adverts" setting answers whether there is an advert network
+/// (PlatformHooks::advertNetwork), the escape key becomes the back key, and the script command `host KEY VALUE` changes
+/// a setting
 /// (`host pause true|false` reports the application going to the background and back).
 /// Call once, before the App runs.
 void installDesktopHost();

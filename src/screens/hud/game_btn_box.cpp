@@ -44,6 +44,10 @@ bool GameBtnBox::pay(bool oncePerTurn) {
     GameManager::addCoin(-rewards::kToolPrice);
     return true;
   }
+  if (!SDKManager::HasAdverts()) {
+    gdk_game_manager::message("钻石不足");  // no video to pay with: nothing is spent
+    return false;
+  }
   if (videoConfirmPanel) {
     videoConfirmPanel->setActive(true);
     if (auto* v = videoConfirmPanel->getComponent<VideoConfirmPanel>()) v->SetToolId(btnIndex);
