@@ -299,7 +299,9 @@ inline Canvas panelInner() {
   Shape body = rrect(32, 32, 60, 60, 16);
   c.fill(body, hex(0x12173a, 0.85f));
   c.fill(innerBorder(body, 3) & above(20), hex(0x000000, 0.25f), 2);
-  c.fill(innerBorder(body, 1.2f) & below(40), Col{1, 1, 1, 0.1f});
+  // Both border bands stay inside the 20-pixel corner slices: a band reaching into the
+  // stretched middle would start part-way down every stretched side.
+  c.fill(innerBorder(body, 1.2f) & below(44), Col{1, 1, 1, 0.1f});
   return c;
 }
 
@@ -518,7 +520,8 @@ inline void uiSprites(Output& out) {
   out.nineSlice(out.add("UI/Common/panel", panel(), "panel background (dark indigo, rounded)"), 42, 44, 42, 40);
   out.nineSlice(out.add("UI/Common/panel_inner", panelInner(), "inset area inside panels (lists, text boxes)"), 20, 20,
                 20, 20);
-  out.nineSlice(out.add("UI/Common/ribbon", ribbon(), "title ribbon across the top of a panel"), 60, 30, 60, 30);
+  // The tails' notch runs through the ribbon's whole height: it stretches sideways only.
+  out.nineSlice(out.add("UI/Common/ribbon", ribbon(), "title ribbon across the top of a panel"), 60, 0, 60, 0);
   for (const Named& n : colours)
     out.nineSlice(out.add(std::string("UI/Common/btn_") + n.name, button(n.col),
                           std::string(n.name) + " button; label drawn by the game"),
@@ -653,7 +656,8 @@ inline void uiSprites(Output& out) {
   const char* dayWhat[4] = {"sign-in day, past and missed", "sign-in day, today (glowing)",
                             "sign-in day, still to come", "sign-in day, claimed (dimmed; put UI/Sign/check over it)"};
   for (int i = 0; i < 4; i++)
-    out.nineSlice(out.add(std::string("UI/Sign/") + days[i], dayCell(i), dayWhat[i]), 30, 30, 30, 30);
+    // The top slice holds the whole gloss (to y = 46), so the stretched middle has none of it.
+    out.nineSlice(out.add(std::string("UI/Sign/") + days[i], dayCell(i), dayWhat[i]), 30, 30, 30, 48);
   out.add("UI/Sign/check", checkBadge(64, kGreen), "claimed check badge");
 
   // Level map.
