@@ -2,10 +2,13 @@
 // display (xvfb-run -a); every case is skipped without one.
 #if BV_HAVE_X11
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +55,12 @@ class OwnWindowTest : public EngineTest {
     if (!probe) {
       GTEST_SKIP() << "the X display cannot be opened";
     }
+    // The pixels are read back from the screen: a window test in another process on the same
+    // display would cover them, so window tests take the display one at a time.
+    std::string lockName = "bv-display-lock";
+    for (const char* c = d; *c; ++c) lockName += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '-';
+    displayLock = ::open((fs::temp_directory_path() / lockName).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (displayLock >= 0) ::flock(displayLock, LOCK_EX);
     EngineTest::SetUp();
     Prefs::close();  // the store opens in this test's folder, not an earlier test's
     tmp = fs::temp_directory_path() / ("bv-own-window-" + std::to_string(::getpid()));
@@ -61,6 +70,7 @@ class OwnWindowTest : public EngineTest {
   void TearDown() override {
     if (!probe) return;
     XCloseDisplay(probe);
+    if (displayLock >= 0) ::close(displayLock);  // closing the file releases the lock
     unsetenv("SDL_AUDIODRIVER");
     Prefs::close();
     fs::remove_all(tmp);
@@ -98,6 +108,7 @@ class OwnWindowTest : public EngineTest {
     return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
   }
   Display* probe = nullptr;
+  int displayLock = -1;
   fs::path tmp;
 };
 
