@@ -13,11 +13,10 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/physics.h"
-#include "engine/time.h"
+#include "engine/process_state.h"
 #include "engine/tween.h"
 #include "engine/world.h"
-#include "framework/enemy_pool.h"
-#include "framework/gdk_coroutine.h"
+#include "framework/gdk_module.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
@@ -31,12 +30,6 @@ void frames(int n) {
   for (int i = 0; i < n; ++i) eng::runFrame(1.0f / 60.0f);
 }
 
-void clearWorld() {
-  eng::World::get().reset();
-  EnemyPool::GetInstance().clear();
-  gp::resetEventsForTests();
-  gdk_coroutine::resetForTests();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -62,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                               &gp::ev::DOWNMENUE_ELIMATEEFF2, &gp::ev::FUHUO_BOMB3};
   const std::string* tool = kTools[data[size - 1] % 5];
 
-  clearWorld();
-  eng::Time::reset();
-  gdk_module_manger::resetForTests(gp::gameplayModules());
+  eng::ProcessState::reset();
+  gdk_module_manger::setModuleTable(gp::gameplayModules());
   eng::Tween::install();
   eng::Physics::install();
   content::registerBricks();
@@ -92,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   frames(2);
   level::clearTestLevel();
   hud.clear();
-  clearWorld();
+  eng::ProcessState::reset();
   if (g_errors) {
     std::fprintf(stderr, "a level the reader accepted logged an error on the board: %s\n", g_lastError.c_str());
     std::abort();
