@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -456,15 +458,24 @@ int Prefs::getInt(const std::string& key, int def) const {
   Row r;
   if (!readRow(*impl_, key, r)) return def;
   if (r.type == TString) return def;
-  if (r.type == TFloat) return static_cast<int>(r.f);
-  return static_cast<int>(r.i);
+  // A stored number outside the int range reads as the nearest int (a float of 1e300 is no
+  // int at all; casting it would be undefined), one that is no number as `def`.
+  constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (r.type == TFloat) {
+    if (std::isnan(r.f)) return def;
+    return static_cast<int>(std::clamp(r.f, lo, hi));
+  }
+  return static_cast<int>(std::clamp<long long>(r.i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 float Prefs::getFloat(const std::string& key, float def) const {
   Row r;
   if (!readRow(*impl_, key, r)) return def;
   if (r.type == TString) return def;
-  return static_cast<float>(r.type == TInt ? static_cast<double>(r.i) : r.f);
+  const double v = r.type == TInt ? static_cast<double>(r.i) : r.f;
+  if (std::isnan(v)) return def;
+  constexpr double most = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -most, most));
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& def) const {

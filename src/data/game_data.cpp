@@ -1,6 +1,7 @@
 #include "data/game_data.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 #include "engine/error.h"
@@ -154,14 +155,16 @@ std::vector<LevelNoteModel> GameData::levelNoteList() {
 void GameData::setLevelNoteList(const std::vector<LevelNoteModel>& l) { writeList("levelNote", l); }
 
 void GameData::setLevelStars(int level, int s) {
-  auto list = levelNoteList();
-  auto it = std::find_if(list.begin(), list.end(), [&](auto& n) { return n.index == level; });
-  if (it != list.end()) {
-    it->stars = s;
-  } else {
-    list.push_back({level, s});
-  }
-  setLevelNoteList(list);
+  gdk_localStorage::transaction([&] {
+    auto list = levelNoteList();
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& n) { return n.index == level; });
+    if (it != list.end()) {
+      it->stars = s;
+    } else {
+      list.push_back({level, s});
+    }
+    setLevelNoteList(list);
+  });
 }
 
 void GameData::keepLevelNoteWhole() {
@@ -184,9 +187,11 @@ std::vector<int> GameData::pifuballsList() {
       "pifuballs", [](int skin) { return skin >= 0; }, [](int, int) { return false; });
 }
 void GameData::addPifuBall(int skin) {
-  auto l = pifuballsList();
-  l.push_back(skin);
-  writeList("pifuballs", l);
+  gdk_localStorage::transaction([&] {
+    auto l = pifuballsList();
+    l.push_back(skin);
+    writeList("pifuballs", l);
+  });
 }
 bool GameData::ownsSkin(int skin) {
   if (skin == 0) return true;
@@ -205,14 +210,20 @@ std::vector<ToolsData> GameData::toolsList() {
 void GameData::setToolsList(const std::vector<ToolsData>& l) { writeList("toolsArray", l); }
 
 void GameData::addTool(int id, int count) {
-  auto list = toolsList();
-  auto it = std::find_if(list.begin(), list.end(), [&](auto& t) { return t.ID == id; });
-  if (it != list.end()) {
-    it->num += count;
-  } else {
-    list.push_back({id, count});
-  }
-  setToolsList(list);
+  gdk_localStorage::transaction([&] {
+    auto list = toolsList();
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& t) { return t.ID == id; });
+    // The stock stays within 0 .. the int range whatever is added.
+    auto add = [&](int num) {
+      return static_cast<int>(std::clamp<long long>(static_cast<long long>(num) + count, 0, INT_MAX));
+    };
+    if (it != list.end()) {
+      it->num = add(it->num);
+    } else {
+      list.push_back({id, add(0)});
+    }
+    setToolsList(list);
+  });
 }
 
 int GameData::toolCount(int id) {
@@ -233,7 +244,9 @@ void GameData::setDailyRecodList(const std::vector<int>& d) { writeList("dailyRe
 int GameData::selectIndex() { return selectIndex_; }
 void GameData::setSelectIndex(int v) {
   selectIndex_ = v;
-  if (index() < v) setIndex(v);
+  gdk_localStorage::transaction([&] {
+    if (index() < v) setIndex(v);
+  });
 }
 
 void GameData::resetForTests() {

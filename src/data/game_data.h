@@ -56,7 +56,8 @@ class GameData {
   static void setLevelNote(const std::string& text);
   static std::vector<LevelNoteModel> levelNoteList();
   static void setLevelNoteList(const std::vector<LevelNoteModel>& list);
-  /// Stores the stars of a level: replaces its entry, or appends one.
+  /// Stores the stars of a level: replaces its entry, or appends one (one saved change, as
+  /// is every read-and-write-back below).
   static void setLevelStars(int level, int stars);
   /// The stars stored for a level, 0 when none.
   static int levelStars(int level);
@@ -76,7 +77,8 @@ class GameData {
   static void setToolsArray(const std::string& text);
   static std::vector<ToolsData> toolsList();
   static void setToolsList(const std::vector<ToolsData>& list);
-  /// Adds `count` (may be negative) to a tool's stock, appending a new tool id.
+  /// Adds `count` (may be negative) to a tool's stock, appending a new tool id; the stock
+  /// never goes below 0.
   static void addTool(int id, int count);
   static int toolCount(int id);
 

@@ -1,6 +1,8 @@
 #include "data/game_manager.h"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 
 #include "data/logo_scene_module.h"
 #include "engine/clock.h"
@@ -8,15 +10,43 @@
 #include "framework/gdk_local_storage.h"
 #include "framework/gdk_module.h"
 
+namespace {
+// a + b held to the int range: a balance never wraps round.
+int addClamped(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 void GameManager::addCoin(int val) {
-  int v = GameData::coin() + val;
-  GameData::setCoin(v);
+  int v = 0;
+  gdk_localStorage::transaction([&] {
+    v = addClamped(GameData::coin(), val);
+    GameData::setCoin(v);
+  });
   DispachEvent(EventID::UPDATA_COIN, v);
 }
 
+bool GameManager::spendCoin(int price) {
+  bool paid = false;
+  int v = 0;
+  gdk_localStorage::transaction([&] {
+    v = GameData::coin();
+    if (price < 0 || v < price) return;
+    v -= price;
+    GameData::setCoin(v);
+    paid = true;
+  });
+  if (paid) DispachEvent(EventID::UPDATA_COIN, v);
+  return paid;
+}
+
 void GameManager::addStar(int val) {
-  int v = GameData::stars() + val;
-  GameData::setStars(v);
+  int v = 0;
+  gdk_localStorage::transaction([&] {
+    v = addClamped(GameData::stars(), val);
+    GameData::setStars(v);
+  });
   DispachEvent(EventID::UPDATA_STAR, v);
 }
 

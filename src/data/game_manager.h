@@ -11,11 +11,20 @@
 
 struct CustomModel;
 
+// Every change that reads a saved value and writes it back (addCoin, spendCoin, addStar,
+// recordWin, GameData::addTool ...) is one store transaction, so that nothing another write
+// does can slip in between. A new change of that kind goes through one of these or through
+// gdk_localStorage::transaction; never `setCoin(coin() + n)` by hand.
 class GameManager : public gdk_game_manager {
  public:
-  /// coin += val (negative spends), then broadcasts UPDATA_COIN with the new balance.
+  /// coin += val (negative takes coins away, held to the int range), as one saved change;
+  /// then broadcasts UPDATA_COIN with the new balance.
   static void addCoin(int val);
-  /// stars += val, then broadcasts UPDATA_STAR with the new total.
+  /// Pays `price` coins when the balance holds them, as one saved change (the check and the
+  /// payment together), then broadcasts UPDATA_COIN. False, and nothing changes, when the
+  /// balance is short (or the price negative).
+  static bool spendCoin(int price);
+  /// stars += val as one saved change, then broadcasts UPDATA_STAR with the new total.
   static void addStar(int val);
   /// Saves a won level as one change: `level` being the newest unlocks the next one, a star
   /// count above the level's best becomes its best and adds the difference to the star total,

@@ -97,11 +97,10 @@ void UseDaoju::revive() {
 void UseDaoju::onDiamondClick() {
   if (isLeaving()) return;
   click();
-  if (GameData::coin() < kPrice) {
+  if (!GameManager::spendCoin(kPrice)) {
     gdk_game_manager::showPanel(PanelID::DIAMONDSHOP);
     return;
   }
-  GameManager::addCoin(-kPrice);
   revive();
 }
 

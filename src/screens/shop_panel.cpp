@@ -55,7 +55,7 @@ int ShopPanelModule::GetLookAdCount() {
 
 void ShopPanelModule::AddLookAdCount() {
   rollOver();
-  GameData::setDayLookAd(GameData::dayLookAd() + 1);
+  gdk_localStorage::transaction([] { GameData::setDayLookAd(GameData::dayLookAd() + 1); });
 }
 
 void playShopVideo(const GameShopModel& info, std::function<void(bool watched)> settled,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -255,4 +256,67 @@ TEST_F(GameDataTest, KilledDuringWinsTheSaveHoldsWholeWinsOnly) {
   EXPECT_GT(totalWins, 0) << "the child made progress";
   std::printf("%d kills over %d committed wins (%d times every level won); no win lost or half saved\n", kills,
               totalWins, restarts);
+}
+
+// Two processes play on one save at once, each earning and spending coins and gaining tools
+// (every one a read of the stored value and a write back): no change of either is lost.
+TEST_F(GameDataTest, TwoProcessesOnOneSaveLoseNoChange) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("bv-two-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string file = (dir / "prefs.sqlite").string();
+  eng::Prefs::close();
+  eng::Prefs::open(file);
+  GameData::setCoin(0);
+  eng::Prefs::close();
+  constexpr int kRounds = 100;
+  std::vector<pid_t> kids;
+  for (int k = 0; k < 2; ++k) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      eng::Prefs::open(file);
+      for (int i = 0; i < kRounds; ++i) {
+        GameManager::addCoin(3);
+        if (!GameManager::spendCoin(1)) _exit(2);
+        GameData::addTool(3, 1);
+        GameData::addPifuBall(k + 1);
+      }
+      _exit(0);
+    }
+    kids.push_back(pid);
+  }
+  for (pid_t pid : kids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  eng::Prefs::open(file);
+  EXPECT_EQ(GameData::coin(), 2 * 2 * kRounds);
+  EXPECT_EQ(GameData::toolCount(3), 2 * kRounds);
+  EXPECT_EQ(GameData::pifuballsList().size(), 2u * kRounds);
+  eng::Prefs::close();
+  fs::remove_all(dir);
+}
+
+TEST_F(GameDataTest, SpendingNeedsTheWholePriceAndTotalsNeverWrap) {
+  GameData::setCoin(150);
+  std::vector<int> seen;
+  Callback<int> h(this, "coins", [&](const int& v) { seen.push_back(v); });
+  gdk_center::Instance().AddEventListener(EventID::UPDATA_COIN, h);
+  EXPECT_TRUE(GameManager::spendCoin(100));
+  EXPECT_FALSE(GameManager::spendCoin(100)) << "50 left";
+  EXPECT_FALSE(GameManager::spendCoin(-10)) << "a negative price pays nothing out";
+  EXPECT_EQ(GameData::coin(), 50);
+  EXPECT_EQ(seen, (std::vector<int>{50})) << "only a payment is broadcast";
+  gdk_center::Instance().RemoveEventListener(EventID::UPDATA_COIN, h);
+  GameData::setCoin(INT_MAX - 5);
+  GameManager::addCoin(1000);
+  EXPECT_EQ(GameData::coin(), INT_MAX);
+  GameData::addTool(4, INT_MAX);
+  GameData::addTool(4, 7);
+  EXPECT_EQ(GameData::toolCount(4), INT_MAX);
+  GameData::addTool(5, -3);
+  EXPECT_EQ(GameData::toolCount(5), 0) << "a stock never goes below 0";
 }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,6 +70,36 @@ TEST_F(PrefsTest, ValuesDefaultsAndDeletion) {
   Prefs::close();
   Prefs::open(file);
   EXPECT_EQ(Prefs::get().getString("kept"), "yes");
+}
+
+// Numbers another program (or an older build) stored beyond what the game reads: each reads
+// as the nearest value it can hold, never through an undefined cast.
+TEST_F(PrefsTest, StoredNumbersOutsideTheRangeReadAsTheNearestOne) {
+  Prefs::open(file);
+  Prefs::close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES('huge', 2, 1e300), ('tiny', 2, -1e300), ('wide', 1, 9000000000),"
+                         "('low', 1, -9000000000), ('nan', 2, NULL), ('ok', 2, 12.75)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  Prefs::open(file);
+  auto& p = Prefs::get();
+  struct Case {
+    const char* key;
+    int asInt;
+    float asFloat;
+  } cases[] = {
+      {"huge", INT_MAX, FLT_MAX}, {"tiny", INT_MIN, -FLT_MAX}, {"wide", INT_MAX, 9e9f},
+      {"low", INT_MIN, -9e9f},    {"ok", 12, 12.75f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(p.getInt(c.key), c.asInt) << c.key;
+    EXPECT_FLOAT_EQ(p.getFloat(c.key), c.asFloat) << c.key;
+  }
+  EXPECT_EQ(p.getInt("nan", 5), 0) << "a stored NULL is no number, read as 0.0";
 }
 
 TEST_F(PrefsTest, DamagedFileIsKeptAndAFreshStoreStarts) {

@@ -46,8 +46,8 @@ TEST_F(ToolStockTest, StockKeepsOrderAndAddsSignedAmounts) {
   stock.OnGainTools(3, 2);
   stock.OnGainTools(ToolsData{7, 4});
   stock.OnUseTool(3);
-  stock.OnUseTool(9);  // an id outside the table is still a stock
-  EXPECT_EQ(GameData::toolsArray(), R"([{"ID":7,"num":5},{"ID":3,"num":1},{"ID":9,"num":-1}])");
+  stock.OnUseTool(9);  // an id outside the table is still a stock, never a negative one
+  EXPECT_EQ(GameData::toolsArray(), R"([{"ID":7,"num":5},{"ID":3,"num":1},{"ID":9,"num":0}])");
   ASSERT_TRUE(stock.getToolsNum(7));
   EXPECT_EQ(stock.getToolsNum(7)->num, 5);
   EXPECT_FALSE(stock.getToolsNum(4)) << "a tool never gained has no entry";

@@ -39,9 +39,8 @@ bool GameBtnBox::pay(bool oncePerTurn) {
     refresh(1);
     return true;
   }
-  if (GameData::coin() >= rewards::kToolPrice) {
+  if (GameManager::spendCoin(rewards::kToolPrice)) {
     if (oncePerTurn && button) button->interactable = false;
-    GameManager::addCoin(-rewards::kToolPrice);
     return true;
   }
   if (!SDKManager::HasAdverts()) {
