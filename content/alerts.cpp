@@ -29,21 +29,21 @@ void rewardTile(eng::Node* n, eng::Image*& icon, eng::Text*& value) {
 
 void buildRewardCoinAlert(eng::Node& root) {
   const eng::Vec2 size{520, 520};
-  panelCard(root, size, "恭喜获得");
+  panelCard(root, size, i18n::tr("reward.title"));
   auto* a = root.addComponent<RewardCoinAlert>();
   picture(&root, "Glow", "UI/Common/glow", {0, 50}, {260, 260})->setColor(eng::Color(1, 0.85f, 0.4f, 0.5f));
   a->iconBg = picture(&root, "IconBg", "UI/Common/common_zs_big", {0, 50}, {96, 96}, kGold);
   a->valueText = label(&root, "ValueText", "x0", 44, {0, -90}, {400, 64}, kGold);
-  place(button(&root, "BtnOk", "确定", {240, 88}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-               [a] { a->OnCloseClick(); }),
+  place(button(&root, "BtnOk", i18n::tr("common.ok"), {240, 88}, "UI/Common/btn_green",
+               eng::Color::rgb255(60, 190, 110), [a] { a->OnCloseClick(); }),
         0, -190);
 }
 
 void buildRewardsAlert(eng::Node& root) {
   const eng::Vec2 size{640, 560};
-  panelCard(root, size, "恭喜获得");
+  panelCard(root, size, i18n::tr("reward.title"));
   auto* a = root.addComponent<RewardsAlert>();
-  label(&root, "Tip", "奖励已送达", 30, {0, 170}, {520, 50}, kSoft);
+  label(&root, "Tip", i18n::tr("reward.delivered"), 30, {0, 170}, {520, 50}, kSoft);
   eng::Node* content = place(root.createChild("Content"), 0, 10);
   content->setSize({600, 220});
   a->content = content;
@@ -54,8 +54,8 @@ void buildRewardsAlert(eng::Node& root) {
     rewardTile(box, item->iconBg, item->valueText);
     a->rewardItems[i] = item;
   }
-  place(button(&root, "BtnConfirm", "领取", {260, 92}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-               [a] { a->OnConfirmClick(); }),
+  place(button(&root, "BtnConfirm", i18n::tr("common.claim"), {260, 92}, "UI/Common/btn_green",
+               eng::Color::rgb255(60, 190, 110), [a] { a->OnConfirmClick(); }),
         0, -185);
 }
 
@@ -65,8 +65,8 @@ void buildAchieveItem(eng::Node& root) {
   auto* item = root.addComponent<AchieveItem>();
   picture(&root, "Badge", "UI/Common/badge_red", {-205, 0}, {64, 64})->setColor(eng::Color::rgb255(255, 190, 70));
   item->textIndex = label(&root, "TextIndex", "", 28, {-205, 0}, {64, 64});
-  label(&root, "Name", "收集星星", 30, {-60, 18}, {220, 44});
-  label(&root, "Tip", "敬请期待", 24, {-60, -22}, {220, 36}, {1, 1, 1, 0.6f});
+  label(&root, "Name", i18n::tr("achieve.stars"), 30, {-60, 18}, {220, 44});
+  label(&root, "Tip", i18n::tr("achieve.soon"), 24, {-60, -22}, {220, 36}, {1, 1, 1, 0.6f});
   for (int i = 0; i < 3; ++i)
     item->images[static_cast<size_t>(i)] =
         picture(&root, ("Star" + std::to_string(i)).c_str(), "UI/Common/star_empty_s", {110 + 48.0f * i, 0}, {40, 40});
@@ -74,7 +74,7 @@ void buildAchieveItem(eng::Node& root) {
 
 void buildAchievePanel(eng::Node& root) {
   const eng::Vec2 size{600, 860};
-  panelCard(root, size, "成就");
+  panelCard(root, size, i18n::tr("achieve.title"));
   auto* p = root.addComponent<AchievePanel>();
   eng::Node* list = place(root.createChild("ScrollContent"), 0, -20);
   list->setSize({540, 700});
@@ -87,7 +87,7 @@ void buildAchievePanel(eng::Node& root) {
 
 void buildWelcomeRewardAlert(eng::Node& root) {
   const eng::Vec2 size{560, 660};
-  panelCard(root, size, "欢迎奖励");
+  panelCard(root, size, i18n::tr("welcome.title"));
   auto* a = root.addComponent<WelcomeRewardAlert>();
   eng::Image* glow = picture(&root, "IconBg", "UI/Common/glow", {0, 80}, {300, 300});
   glow->setColor(eng::Color(1, 0.85f, 0.4f, 0.6f));
@@ -99,13 +99,13 @@ void buildWelcomeRewardAlert(eng::Node& root) {
   move->setSize({128, 128});
   a->coinMoveBoX = move;
   a->valueText = label(&root, "ValueText", "x0", 44, {0, -100}, {400, 64}, kGold);
-  a->moveBtn = place(button(&root, "MoveBtn", "更多", {200, 84}, "UI/Common/btn_orange",
+  a->moveBtn = place(button(&root, "MoveBtn", i18n::tr("welcome.more"), {200, 84}, "UI/Common/btn_orange",
                             eng::Color::rgb255(240, 150, 50), [a] { a->OnMoreBtnClick(); }),
                      -120, -220);
-  a->addBtn1 = place(button(&root, "AddBtn1", "领取", {200, 84}, "UI/Common/btn_green",
+  a->addBtn1 = place(button(&root, "AddBtn1", i18n::tr("common.claim"), {200, 84}, "UI/Common/btn_green",
                             eng::Color::rgb255(60, 190, 110), [a] { a->OnBtnClick(); }),
                      120, -220);
-  a->addBtn2 = place(button(&root, "AddBtn2", "领取", {260, 88}, "UI/Common/btn_green",
+  a->addBtn2 = place(button(&root, "AddBtn2", i18n::tr("common.claim"), {260, 88}, "UI/Common/btn_green",
                             eng::Color::rgb255(60, 190, 110), [a] { a->OnBtnClick(); }),
                      0, -220);
   for (eng::Node* b : {a->moveBtn, a->addBtn1, a->addBtn2}) b->setActive(false);

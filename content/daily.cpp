@@ -1,11 +1,11 @@
 // The sign-in calendar "DailyLayer" and its day entry.
 //
-//   +---------------- ribbon: 每日签到 ----------------+
-//   |            签到七天, 第七天领取大礼               |
-//   |   [第1天]      [第2天]      [第3天]               |   six entries, 3 x 2, each a card
-//   |   [第4天]      [第5天]      [第6天]               |   with the icon, "x count" and a
-//   |   [======== 第7天 大礼: icon icon icon ========]   |   check badge once signed
-//   |               [ ▶ 看视频签到 ]                     |
+//   +---------------- ribbon: Daily gift ----------------+
+//   |    Sign in every day, a big gift on day 7         |
+//   |   [Day 1]      [Day 2]      [Day 3]               |   six entries, 3 x 2, each a card
+//   |   [Day 4]      [Day 5]      [Day 6]               |   with the icon, "x count" and a
+//   |   [====== Day 7 big gift: icon icon icon ======]   |   check badge once signed
+//   |               [ ▶ Watch to sign in ]               |
 //   +---------------------------------------------------+
 #include "content.h"
 #include "engine/image.h"
@@ -31,12 +31,12 @@ void dayCard(DayCardLayer* day, eng::Node* parent, eng::Vec2 size, eng::Color fa
   day->cardSigned = "UI/Sign/day_claimed";
 }
 
-/// A day entry, 170 x 200: "第N天" on top, the reward's icon, "x count", the check badge.
+/// A day entry, 170 x 200: "Day N" on top, the reward's icon, "x count", the check badge.
 void buildDayItem(eng::Node& root) {
   root.setSize({170, 200});
   auto* item = root.addComponent<DailyItem>();
   dayCard(item, &root, {170, 200}, eng::Color::rgb255(60, 64, 120));
-  item->dayText = label(&root, "DayText", "第1天", 28, {0, 74}, {160, 40});
+  item->dayText = label(&root, "DayText", i18n::tr("daily.day", {{"n", 1}}), 28, {0, 74}, {160, 40});
   item->image = picture(&root, "Icon", "UI/Common/common_zs", {0, 4}, {96, 96}, kGold);
   item->textIndex = label(&root, "Count", "x0", 30, {0, -68}, {160, 40}, kGold);
   item->qdImage = picture(&root, "Signed", "UI/Sign/check", {46, -30}, {64, 64}, eng::Color::rgb255(80, 200, 120));
@@ -55,7 +55,7 @@ DailySevenItem* buildSevenBox(eng::Node* parent) {
   seven->glow = glow;
   glow->setActive(false);
   dayCard(seven, box, {570, 190}, eng::Color::rgb255(120, 70, 160));
-  label(box, "DayText", "第7天 大礼", 32, {0, 68}, {400, 44});
+  label(box, "DayText", i18n::tr("daily.seventh"), 32, {0, 68}, {400, 44});
   for (int i = 0; i < 3; ++i) {
     const float x = -170.0f + 170.0f * static_cast<float>(i);
     seven->imageIcons.push_back(
@@ -71,8 +71,8 @@ void buildDailyLayer(eng::Node& root) {
   // 900 high: the ribbon stays clear of the lobby's top bar and the card ends above the
   // labels of the lobby's buttons.
   const eng::Vec2 size{640, 900};
-  panelCard(root, size, "每日签到");
-  label(&root, "Tip", "每天签到领奖励, 第七天领取大礼", 26, {0, 360}, {560, 44}, kSoft);
+  panelCard(root, size, i18n::tr("daily.title"));
+  label(&root, "Tip", i18n::tr("daily.tip"), 26, {0, 360}, {560, 44}, kSoft);
 
   auto* p = root.addComponent<DailyPanel>();
   p->itemPath = kItemPath;
@@ -87,10 +87,10 @@ void buildDailyLayer(eng::Node& root) {
   p->rowItemBox = proto;
   p->sevenItemBox = buildSevenBox(&root);
 
-  eng::Node* sign = button(&root, "BtnSign", "看视频签到", {340, 90}, "UI/Common/btn_green",
+  eng::Node* sign = button(&root, "BtnSign", i18n::tr("daily.sign"), {340, 90}, "UI/Common/btn_green",
                            eng::Color::rgb255(60, 190, 110), [p] { p->OnSignClick(); });
   place(sign, 0, -370);
-  if (eng::Node* t = sign->findChildDirect("Text")) t->setLocalPosition(26, 3);
+  captionBeside(sign, -92);
   eng::Node* icon = place(sign->createChild("Icon"), -120, 2);
   icon->setSize({56, 56});
   spriteImage(icon, "UI/Common/icon_video", {1, 1, 1, 1})->raycastTarget = false;

@@ -17,11 +17,11 @@ const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
 const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 
 /// A wide labelled button with an icon at its left end. The label stays the first child.
-eng::Node* iconButton(eng::Node* parent, const std::string& name, const std::string& text, const std::string& sprite,
+eng::Node* iconButton(eng::Node* parent, const std::string& name, const i18n::Words& text, const std::string& sprite,
                       eng::Color fallback, const std::string& icon, eng::Vec2 at, std::function<void()> onClick) {
   eng::Node* b = button(parent, name, text, {320, 100}, sprite, fallback, std::move(onClick));
   place(b, at.x, at.y);
-  if (eng::Node* t = b->findChildDirect("Text")) t->setLocalPosition(24, 3);
+  captionBeside(b, -84);
   eng::Node* i = place(b->createChild("Icon"), -112, 2);
   i->setSize({56, 56});
   spriteImage(i, icon, {1, 1, 1, 1})->raycastTarget = false;
@@ -30,40 +30,40 @@ eng::Node* iconButton(eng::Node* parent, const std::string& name, const std::str
 
 void buildUseDaoju(eng::Node& root) {
   const eng::Vec2 size{600, 660};
-  panelCard(root, size, "复活");
+  panelCard(root, size, i18n::tr("revive.title"));
   auto* p = root.addComponent<UseDaoju>();
-  textLabel(&root, "Tip", "砖块压到底线了!", 32, {0, 170}, {520, 60}, kSoft);
-  textLabel(&root, "Tip2", "复活可清除最下面的四行砖块", 26, {0, 120}, {520, 44}, {1, 1, 1, 0.7f});
+  textLabel(&root, "Tip", i18n::tr("revive.tip"), 32, {0, 170}, {520, 60}, kSoft);
+  textLabel(&root, "Tip2", i18n::tr("revive.tip2"), 26, {0, 120}, {520, 44}, {1, 1, 1, 0.7f});
 
   eng::Node* coin =
-      iconButton(&root, "btnDiamond", "200 复活", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
-                 "UI/Common/common_zs", {0, 10}, [p] { p->onDiamondClick(); });
+      iconButton(&root, "btnDiamond", i18n::tr("revive.coins", {{"n", UseDaoju::kPrice}}), "UI/Common/btn_orange",
+                 eng::Color::rgb255(240, 150, 50), "UI/Common/common_zs", {0, 10}, [p] { p->onDiamondClick(); });
   p->btnDiamond = coin->getComponent<eng::Button>();
-  p->btnAd = iconButton(&root, "btnAd", "看视频复活", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-                        "UI/Common/icon_video", {0, -120}, [p] { p->onAdClick(); });
-  eng::Node* no = button(&root, "BtnGiveUp", "放弃", {200, 72}, "UI/Common/btn_grey", eng::Color::rgb255(120, 124, 140),
-                         [p] { p->onCloseClick(); });
+  p->btnAd = iconButton(&root, "btnAd", i18n::tr("revive.video"), "UI/Common/btn_green",
+                        eng::Color::rgb255(60, 190, 110), "UI/Common/icon_video", {0, -120}, [p] { p->onAdClick(); });
+  eng::Node* no = button(&root, "BtnGiveUp", i18n::tr("revive.giveUp"), {200, 72}, "UI/Common/btn_grey",
+                         eng::Color::rgb255(120, 124, 140), [p] { p->onCloseClick(); });
   place(no, 0, -245);
   cornerClose(root, "BtnClose", size, [p] { p->onCloseClick(); });
 }
 
 void buildGameEnd(eng::Node& root) {
   const eng::Vec2 size{600, 580};
-  panelCard(root, size, "挑战失败");
+  panelCard(root, size, i18n::tr("fail.title"));
   auto* p = root.addComponent<GameEndPanel>();
-  textLabel(&root, "Tip", "差一点就成功了!", 36, {0, 140}, {520, 60}, kSoft);
-  textLabel(&root, "Tip2", "换个角度再试一次吧", 26, {0, 88}, {520, 44}, {1, 1, 1, 0.7f});
-  iconButton(&root, "BtnRestart", "重新开始", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+  textLabel(&root, "Tip", i18n::tr("fail.tip"), 36, {0, 140}, {520, 60}, kSoft);
+  textLabel(&root, "Tip2", i18n::tr("fail.tip2"), 26, {0, 88}, {520, 44}, {1, 1, 1, 0.7f});
+  iconButton(&root, "BtnRestart", i18n::tr("common.restart"), "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
              "UI/Common/icon_restart", {0, -30}, [p] { p->onRestartClick(); });
-  iconButton(&root, "BtnLobby", "返回", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255), "UI/Common/icon_home",
-             {0, -160}, [p] { p->onLobbyClick(); });
+  iconButton(&root, "BtnLobby", i18n::tr("common.back"), "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
+             "UI/Common/icon_home", {0, -160}, [p] { p->onLobbyClick(); });
 }
 
 void buildGamePass(eng::Node& root) {
   const eng::Vec2 size{620, 720};
-  panelCard(root, size, "恭喜过关");
+  panelCard(root, size, i18n::tr("pass.title"));
   auto* p = root.addComponent<GamePassPanel>();
-  p->levelText = textLabel(&root, "LevelText", "关卡:", 34, {0, 236}, {480, 56}, kGold);
+  p->levelText = textLabel(&root, "LevelText", std::string(), 34, {0, 236}, {480, 56}, kGold);
   // Three slots in a shallow arc, the middle one raised; the earned stars pop in on top.
   const float xs[3] = {-160, 0, 160}, ys[3] = {80, 110, 80};
   for (int i = 0; i < 3; ++i) {
@@ -77,9 +77,9 @@ void buildGamePass(eng::Node& root) {
     img->raycastTarget = false;
     p->starImgs[static_cast<size_t>(i)] = img;
   }
-  iconButton(&root, "BtnNext", "下一关", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110), "UI/Common/icon_next",
-             {0, -70}, [p] { p->onNextClick(); });
-  iconButton(&root, "BtnRestart", "重玩", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+  iconButton(&root, "BtnNext", i18n::tr("pass.next"), "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+             "UI/Common/icon_next", {0, -70}, [p] { p->onNextClick(); });
+  iconButton(&root, "BtnRestart", i18n::tr("pass.replay"), "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
              "UI/Common/icon_restart", {0, -190}, [p] { p->onRestartClick(); });
   eng::Node* home = button(&root, "BtnLobby", "", {96, 96}, "UI/Common/btn_round_blue",
                            eng::Color::rgb255(58, 134, 255), [p] { p->onLobbyClick(); });
@@ -91,13 +91,13 @@ void buildGamePass(eng::Node& root) {
 
 void buildStop(eng::Node& root) {
   const eng::Vec2 size{580, 560};
-  panelCard(root, size, "暂停");
+  panelCard(root, size, i18n::tr("pause.title"));
   auto* p = root.addComponent<StopPanel>();
-  iconButton(&root, "BtnContinue", "继续游戏", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+  iconButton(&root, "BtnContinue", i18n::tr("pause.continue"), "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
              "UI/Common/icon_play", {0, 110}, [p] { p->onContinueClick(); });
-  iconButton(&root, "BtnRestart", "重新开始", "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+  iconButton(&root, "BtnRestart", i18n::tr("common.restart"), "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
              "UI/Common/icon_restart", {0, -20}, [p] { p->onRestartClick(); });
-  iconButton(&root, "BtnLobby", "返回大厅", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
+  iconButton(&root, "BtnLobby", i18n::tr("pause.lobby"), "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
              "UI/Common/icon_home", {0, -150}, [p] { p->onLobbyClick(); });
   cornerClose(root, "BtnClose", size, [p] { p->onContinueClick(); });
 }

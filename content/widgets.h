@@ -6,6 +6,7 @@
 namespace content {
 
 using kit::button;
+using kit::captionBeside;
 using kit::cornerClose;
 using kit::label;
 using kit::outlinedText;

@@ -16,6 +16,7 @@ void gdk_game_manager::init() {
 }
 
 void gdk_game_manager::message(const std::string& msg) { gdk_message_manager::show(MessageID::TextMessage, msg); }
+void gdk_game_manager::message(const i18n::Words& words) { gdk_message_manager::show(MessageID::TextMessage, words); }
 
 void gdk_game_manager::log(const std::string& msg, float time) {
   if (!isDebug) return;

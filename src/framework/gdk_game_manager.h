@@ -65,6 +65,7 @@ class gdk_game_manager : public gdk_center_facade {
 
   /// Shows `msg` in the text-message template for about one second.
   static void message(const std::string& msg);
+  static void message(const i18n::Words& words);
   /// The floating debug text, only when isDebug is true.
   static void log(const std::string& msg, float time = 2);
 

@@ -50,14 +50,29 @@ void gdk_systemUI_manager::hide(Node* node) {
   if (node) gdk_scene_manager::delSystemUI(node);
 }
 
-Node* gdk_message_manager::show(const std::string& itemID, const std::string& msg) {
-  eng::NodePtr n = makeView(itemID);
-  gdk_scene_manager::addMessage(n.get());
+namespace {
+eng::Text* messageLabel(Node* n) {
   Node* text = n->findChildDirect("Text");
   if (!text) text = n->findDeep("Text");
-  if (text)
-    if (auto* label = text->getComponent<eng::Text>()) label->setText(msg);
-  if (eng::Trace::enabled()) eng::Trace::write("message", {{"text", msg}});
+  return text ? text->getComponent<eng::Text>() : nullptr;
+}
+
+/// Shows the message view with `msg`, or with `words` when they are given.
+Node* showMessage(const std::string& itemID, const std::string& msg, const i18n::Words* words) {
+  eng::NodePtr n = makeView(itemID);
+  gdk_scene_manager::addMessage(n.get());
+  std::string shown = words ? i18n::text(*words) : msg;
+  if (auto* label = messageLabel(n.get())) {
+    if (words)
+      i18n::bind(label, *words);
+    else
+      label->setText(msg);
+  }
+  if (eng::Trace::enabled()) {
+    nlohmann::json line = {{"text", shown}};
+    if (words) line["id"] = words->id;
+    eng::Trace::write("message", line);
+  }
   eng::NodeRef ref = n->weak();
   gdk_runTime::setTimeOut(
       [ref] {
@@ -65,6 +80,15 @@ Node* gdk_message_manager::show(const std::string& itemID, const std::string& ms
       },
       1.0f, n.get());
   return n.get();
+}
+}  // namespace
+
+Node* gdk_message_manager::show(const std::string& itemID, const std::string& msg) {
+  return showMessage(itemID, msg, nullptr);
+}
+
+Node* gdk_message_manager::show(const std::string& itemID, const i18n::Words& words) {
+  return showMessage(itemID, std::string(), &words);
 }
 
 void gdk_message_manager::hide(Node* node) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "framework/text_table.h"
 
 using gdk_nodeCallback = std::function<void(eng::Node*)>;
 
@@ -37,6 +38,9 @@ class gdk_message_manager {
  public:
   /// Shows `msg` in the text-message template for one framework second, then fades it out.
   static eng::Node* show(const std::string& itemID, const std::string& msg);
+  /// The same with words of the text table: the message follows a language change while shown,
+  /// and its trace line names the id too.
+  static eng::Node* show(const std::string& itemID, const i18n::Words& words);
   static void hide(eng::Node* node);
 };
 

@@ -112,6 +112,16 @@ eng::Node* button(eng::Node* parent, const std::string& name, const i18n::Words&
   return n;
 }
 
+void captionBeside(eng::Node* button, float left) {
+  eng::Node* t = button->findChildDirect("Text");
+  if (!t) return;
+  const eng::Vec2 size = button->rectSize();
+  const float right = size.x / 2 - 14;
+  t->rect().anchorMin = t->rect().anchorMax = {0.5f, 0.5f};
+  t->setSize({right - left - 6, size.y});
+  t->setLocalPosition((left + 6 + right) / 2, 3);
+}
+
 void panelCard(eng::Node& root, eng::Vec2 size, const i18n::Words& title, bool pops) {
   panelCard(root, size, std::string(), pops);
   i18n::bind(root.findChildDirect("Title")->getComponent<eng::Text>(), title);

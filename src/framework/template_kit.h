@@ -57,6 +57,11 @@ eng::Node* button(eng::Node* parent, const std::string& name, const std::string&
 eng::Node* button(eng::Node* parent, const std::string& name, const i18n::Words& words, eng::Vec2 size,
                   const std::string& sprite, eng::Color fallback, std::function<void()> onClick);
 
+/// Keeps the caption of a button with an icon at its left end clear of the icon: the label
+/// "Text" spans from `left` (the icon's right edge, in the button's local x) to the button's
+/// right edge less a margin, so a long caption shrinks there instead of running under the icon.
+void captionBeside(eng::Node* button, float left);
+
 /// Makes `root` a panel card of `size`: the glossy background, popping in on its layer (unless
 /// `pops` is false: a card inside another view), and the title on a ribbon across the top edge.
 void panelCard(eng::Node& root, eng::Vec2 size, const std::string& title, bool pops = true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -56,6 +57,14 @@ const bool kRegistered = eng::ProcessState::add({"text table", eng::ResetStage::
                                                    s.systemLocale = nullptr;
                                                  }});
 
+/// The streaming folders the game ships with (kept before anyone changes the list): a table
+/// that no streaming folder holds, such as in a folder of one's own levels, is read from there.
+const std::vector<std::string>& shippedDirs() {
+  static const std::vector<std::string> dirs = eng::Resources::streamingDirs();
+  return dirs;
+}
+const bool kShippedKnown = !shippedDirs().empty();
+
 int index(Language lang) { return lang == Language::Chinese ? 0 : 1; }
 Language other(Language lang) { return lang == Language::Chinese ? Language::English : Language::Chinese; }
 
@@ -70,10 +79,15 @@ Table& table(Language lang) {
   t.loaded = true;
   std::string rel = relPath(lang);
   std::string full = eng::Resources::streamingFile(rel);
+  for (const std::string& d : shippedDirs()) {
+    std::error_code ec;
+    if (full.empty() && std::filesystem::is_regular_file(d + "/" + rel, ec)) full = d + "/" + rel;
+  }
   t.file = full.empty() ? "StreamingAssets/" + rel : full;
   std::string body;
   try {
-    body = eng::Resources::readStreaming(rel);
+    if (full.empty()) throw eng::Error("missing file: " + rel);
+    body = eng::Resources::readFile(full);
   } catch (const eng::Error& e) {
     eng::Log::error("text table " + t.file + ": cannot be read (" + e.what() + ")");
     return t;

@@ -6,6 +6,7 @@
 //   kit::label(card, "Tip", i18n::tr("daily.tip"), 26, {0, 360}, {560, 44});
 //   i18n::bind(levelText, i18n::tr("pass.level", {{"n", level}}));   // "关卡:3" / "Level 3"
 //
+// A table is read from the first streaming folder that holds it, else from the shipped one.
 // An entry is a text with {name} places for its arguments, or, for a count, an object of plural
 // forms picked by the argument "n" ({"one": "{n} coin", "other": "{n} coins"}; Chinese has only
 // "other"). Numbers are written the language's way (English groups thousands: 12,500).

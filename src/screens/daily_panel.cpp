@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_local_storage.h"
+#include "framework/text_table.h"
 #include "gameplay/gp_modules.h"
 #include "platform/sdk_manager.h"
 #include "platform/sdk_send_event_manager.h"
@@ -112,7 +113,7 @@ void DayCardLayer::refreshCard() {
 void DailyItem::OnData(const DayModel& info, bool isSign) {
   dayInfo = info;
   if (textIndex) textIndex->setText("x" + std::to_string(info.rewardCount));
-  if (dayText) dayText->setText("第" + std::to_string(info.Day) + "天");
+  if (dayText) i18n::bind(dayText, i18n::tr("daily.day", {{"n", info.Day}}));
   showIcon(image, info.rewardType);
   setSigned(isSign);
 }
@@ -157,7 +158,7 @@ void DailyPanel::initData() {
   if (!SDKManager::HasAdverts()) {
     if (signVideoIcon) signVideoIcon->setActive(false);
     if (signText) {
-      signText->setText(freeSignText);
+      i18n::bind(signText, i18n::tr(freeSignText));
       signText->node()->setLocalPosition(0, signText->node()->localPosition().y);
     }
   }
@@ -203,7 +204,7 @@ bool DailyPanel::IsSign(int day) const { return day >= 1 && day <= static_cast<i
 
 void DailyPanel::enableBtn() {
   if (signButton) signButton->interactable = false;
-  if (signText) signText->setText(signedText);
+  if (signText) i18n::bind(signText, i18n::tr(signedText));
 }
 
 void DailyPanel::OnSignClick() {

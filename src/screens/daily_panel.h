@@ -121,12 +121,12 @@ class DailyPanel : public gdk_base_panel {
   eng::Vec2 step{190, 230};
   DailySevenItem* sevenItemBox = nullptr;
   eng::Button* signButton = nullptr;
-  /// Optional: the button's label, which reads `signedText` once today is signed.
+  /// Optional: the button's label, which reads the text `signedText` names once today is signed.
   eng::Text* signText = nullptr;
-  std::string signedText = "今日已签到";
-  /// Without an advert network the day is signed by the press itself: the label reads
-  /// `freeSignText` and the video badge `signVideoIcon` (optional) is hidden.
-  std::string freeSignText = "签到";
+  std::string signedText = "daily.signed";
+  /// Without an advert network the day is signed by the press itself: the label reads the text
+  /// `freeSignText` names and the video badge `signVideoIcon` (optional) is hidden.
+  std::string freeSignText = "daily.signFree";
   eng::Node* signVideoIcon = nullptr;
 
   int curSignDay = 1;

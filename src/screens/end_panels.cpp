@@ -8,6 +8,7 @@
 #include "framework/audio_id.h"
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_ids.h"
+#include "framework/text_table.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/level_data.h"
@@ -84,7 +85,7 @@ void UseDaoju::OnStart() {
   btnDiamond->interactable = false;
   eng::Node* n = btnDiamond->node();
   if (!n->children().empty())
-    if (auto* t = n->children().front()->getComponent<eng::Text>()) t->setText("钻石不足");
+    if (auto* t = n->children().front()->getComponent<eng::Text>()) i18n::bind(t, i18n::tr("revive.short"));
 }
 
 void UseDaoju::revive() {
@@ -178,7 +179,7 @@ void GamePassPanel::OnStart() {
   banner();
   inters();
   const int level = GameData::selectIndex();
-  if (levelText) levelText->setText("关卡:" + std::to_string(level));
+  if (levelText) i18n::bind(levelText, i18n::tr("pass.level", {{"n", level}}));
   onceEffect = false;
 
   // The unlock, the best stars and the star total are saved as one change.
@@ -200,7 +201,7 @@ void GamePassPanel::onNextClick() {
   // After the last level, and after the last level that ships so far, the next one is not
   // there yet: an empty board would count as a free win.
   if (level == GameManager::getMaxLevelNum() || !level::exists(level + 1)) {
-    gdk_game_manager::message("Please wait for game update");
+    gdk_game_manager::message(i18n::tr("toast.moreLevels"));
     return;
   }
   beginLeave();

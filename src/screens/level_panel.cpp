@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "framework/text_table.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/level_data.h"
 #include "screens/level_scene_module.h"
@@ -70,7 +71,7 @@ void LevelItem::OnClick() {
   screens::click();
   if (state_ == State::Locked) {
     // Unlocked by the progress but not shipped: an empty board would count as a free win.
-    gdk_game_manager::message(level_ <= GameData::index() ? "Please wait for game update" : "关卡未解锁");
+    gdk_game_manager::message(i18n::tr(level_ <= GameData::index() ? "toast.moreLevels" : "toast.locked"));
     return;
   }
   GameData::setSelectIndex(level_);

@@ -172,13 +172,12 @@ TEST_F(TextTableTest, BrokenTableIsOneErrorAndTheOtherLanguageShows) {
     EXPECT_NE(errors[0].find(file("en")), std::string::npos) << what << ": " << errors[0];
     EXPECT_EQ(i18n::text(i18n::tr("hi"), Language::Chinese), "你好") << what;  // the other table is untouched
   }
-  // A missing file names the file too.
-  eng::ProcessState::reset();
-  errors.clear();
-  std::filesystem::remove(file("en"));
-  EXPECT_EQ(i18n::text(i18n::tr("hi"), Language::English), "你好");
-  ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors[0].find("Jsons/Lang/en.json"), std::string::npos) << errors[0];
+}
+
+TEST_F(TextTableTest, TableNoStreamingFolderHoldsIsTheShippedOne) {
+  std::filesystem::remove(file("en"));  // a folder of one's own levels holds no texts
+  EXPECT_EQ(i18n::text(i18n::tr("game.title"), Language::English), "Brick Volley");
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(TextTableTest, EntryOfTheWrongShapeIsLeftOutAndTheOthersStay) {

@@ -20,6 +20,7 @@
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
 #include "framework/gdk_music.h"
+#include "framework/text_table.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/level_data.h"
 #include "gameplay/score_box.h"
@@ -376,7 +377,7 @@ TEST_F(EndPanelsTest, AfterTheLastLevelNextOnlyAsksToWaitForAnUpdate) {
   p->onNextClick();
   p->onNextClick();
   frames(2);
-  EXPECT_EQ(messages(), std::vector<std::string>{"Please wait for game update"});
+  EXPECT_EQ(messages(), std::vector<std::string>{i18n::text(i18n::tr("toast.moreLevels"))});
   EXPECT_TRUE(LevelStartProbe::started.empty());
   EXPECT_EQ(GameData::selectIndex(), 150);
   EXPECT_EQ(panels(), std::vector<std::string>{"GamePass"}) << "the panel stays";
@@ -583,7 +584,7 @@ TEST_F(EndPanelsTest, NextAfterTheLastShippedLevelAsksToWaitInsteadOfAnEmptyBoar
   auto* p = show<GamePassPanel>(PanelID::GAMEPASS);
   p->onNextClick();
   frames(2);
-  EXPECT_EQ(messages(), std::vector<std::string>{"Please wait for game update"});
+  EXPECT_EQ(messages(), std::vector<std::string>{i18n::text(i18n::tr("toast.moreLevels"))});
   EXPECT_TRUE(LevelStartProbe::started.empty());
   EXPECT_EQ(GameData::index(), 31) << "the unlock itself is kept for when the level ships";
   EXPECT_EQ(level::lastPlayableUpTo(31), 30);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/selectable.h"
+#include "framework/text_table.h"
 #include "screens/lobby_fixture.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(LevelPanelTest, ATapPlaysAnOpenLevelWithoutAnalyticsAndToastsALockedOne) 
   EXPECT_EQ(messages(), std::vector<std::string>{"关卡未解锁"});
   item(33)->OnClick();
   frames(1);
-  EXPECT_EQ(messages().back(), "Please wait for game update") << "no file: no free win";
+  EXPECT_EQ(messages().back(), i18n::text(i18n::tr("toast.moreLevels"))) << "no file: no free win";
   EXPECT_EQ(sceneName(), SceneID::START);
   EXPECT_EQ(GameData::selectIndex(), 0);
 
