@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's pictures headless: the lobby, a level mid-volley, the pause panel and the
-# level editor.
+# Takes the README's pictures headless: the lobby, the tutorial's first step on level 1, a level
+# mid-volley, the pause panel and the level editor.
 # Usage: tools/screenshots.sh [build folder] [output folder]
 # The game runs with a fresh save, so the pictures show what a new player sees.
 set -euo pipefail
@@ -23,6 +23,12 @@ shoot() {  # name, script text
 shoot lobby "# the lobby once the start-up has settled
 frames 150
 screenshot $out/lobby.png"
+
+shoot tutorial "# the first step of the tutorial, as a new player sees level 1
+level 1
+until GAME_SHOOP_START
+frames 30
+screenshot $out/tutorial.png"
 
 shoot volley "# level 22 once the volley has reached the bricks
 level 22
