@@ -136,10 +136,12 @@ void menuBox(eng::Node& hud, eng::Node* menuNode, eng::Node* offer) {
   auto* menu = menuNode->addComponent<MenuBox>();
   roundButton(menuNode, "BtnSlider", -300, 0, 84, "blue", eng::Color::rgb255(58, 134, 255), "UI/Common/icon_aim",
               [menu] { menu->OnSliderClick(); });
-  // Tools in the order of the props panel.
+  // Tools in the order of the props panel, between the precise-aim button on the left and
+  // the place of the recall button on the right (x 300), which no tool may share: a recall
+  // tapped as the volley ends would otherwise land on a tool.
   const int tools[] = {3, 4, 5, 6, 7};
   for (int i = 0; i < 5; ++i) {
-    eng::Button* b = toolButton(menuNode, tools[i], -180 + 120.0f * float(i), offer);
+    eng::Button* b = toolButton(menuNode, tools[i], -200 + 100.0f * float(i), offer);
     if (tools[i] == 6) menu->effectBtn = b;
     if (tools[i] == 7) menu->ironBtn = b;
   }
@@ -150,11 +152,18 @@ void sliderBox(eng::Node* box) {
   auto* sb = box->addComponent<SliderBox>();
   roundButton(box, "BtnBack", -300, 0, 84, "grey", eng::Color::rgb255(90, 96, 120), "UI/Common/icon_back",
               [sb] { sb->OnBackClick(); });
-  eng::Node* slider = at(box->createChild("ShootSlider"), 60, 0, {500, 84});
-  // The track is thinner than the slider's touch area.
-  eng::Node* track = at(slider->createChild("Track"), 0, 0, {500, 24});
-  still(track, "UI/Game/slider_track", eng::Color(1, 1, 1, 0.25f));
-  eng::Node* area = at(slider->createChild("HandleArea"), 0, 0, {456, 84});
+  // The slider ends short of the recall button's place (x 258 on): the volley it fires brings
+  // that button up.
+  eng::Node* slider = at(box->createChild("ShootSlider"), 0, 0, {480, 84});
+  // The track is thinner than the slider's touch area, light on the dark band, and says what it
+  // does; its ends are the flattest aims, left and right.
+  eng::Node* track = at(slider->createChild("Track"), 0, 0, {480, 16});
+  still(track, "UI/Common/white", {})->setColor(eng::Color(kSoft.r, kSoft.g, kSoft.b, 0.7f));
+  for (float end : {-237.0f, 237.0f})
+    still(at(track->createChild("End"), end, 0, {6, 36}), "UI/Common/white", {})->setColor(kGold);
+  // The caption stands where the recall button comes during the volley.
+  text(box, "Caption", "精确瞄准", 22, {300, 0}, {100, 60}, kGold)->style().wrap = true;
+  eng::Node* area = at(slider->createChild("HandleArea"), 0, 0, {432, 84});
   eng::Node* handle = at(area->createChild("Handle"), 0, 0, {64, 64});
   still(handle, "UI/Game/slider_handle", kGold);
   auto* s = slider->addComponent<eng::Slider>();

@@ -48,6 +48,7 @@ bool EnemyBox::isFixed(const eng::Node* n) {
 }
 
 void EnemyBox::OnLoad() {
+  gp::module<EnemyBoxModule>().board = node()->weak();
   events_.on(gp::ev::GAME_SHOOP_START, [this] { setCanShoting(); });
   events_.on<EnemyData>(gp::ev::GAME_DAOJU_SHEXIAN, [this](EnemyData d) { onElimate(d); });
   events_.on(gp::ev::DOWNMENUE_LIMATE20, [this] { onElimateTweenty(); });
@@ -56,7 +57,11 @@ void EnemyBox::OnLoad() {
   events_.on(gp::ev::DOWNMENUE_ELIMATEEFF2, [this] { onEffectTwo(); });
 }
 
-void EnemyBox::UnLoad() { events_.clear(); }
+void EnemyBox::UnLoad() {
+  events_.clear();
+  auto& m = gp::module<EnemyBoxModule>();
+  if (eng::lock(m.board) == node()) m.board = {};
+}
 
 eng::Node* EnemyBox::cell(int row, int col) const {
   if (row < 0 || row >= maxLine || col < 0 || col >= level::kColumns) return nullptr;
@@ -190,7 +195,12 @@ void EnemyBox::downOneLine() {
     for (int c = 0; c < level::kColumns; ++c) {
       eng::Node* n = cell(r, c);
       if (!n) continue;
-      if (r < endL && isFixed(n)) continue;
+      if (r < endL && isFixed(n)) {
+        // A fixed cell that came down from the waiting rows stops in the top row for good,
+        // above the board and under the HUD: it is not drawn there.
+        if (r == endL - 1) n->setActive(false);
+        continue;
+      }
       if (isEmpty(r - 1, c)) {
         auto* arr = n->getComponent<EnemyArray>();
         if (!arr) arr = n->addComponent<EnemyArray>();
@@ -235,12 +245,28 @@ bool EnemyBox::checkOver() const {
   return true;
 }
 
+bool EnemyBox::isStuck(int row, int col) const {
+  // Bottom up: a cell is stuck on a permanent cell, or on a stuck one right below it.
+  bool stuck = false;
+  for (int r = 0; r <= row; ++r) {
+    const eng::Node* n = cell(r, col);
+    if (!n) {
+      stuck = false;
+      continue;
+    }
+    const bool permanent = isFixed(n) && (r >= 11 || n->name().find("type_2_4") != std::string::npos);
+    stuck = stuck || permanent;
+  }
+  return stuck;
+}
+
 bool EnemyBox::checkMore() const {
   // Everything from row 11 up still waits: after a sinking the cells that came down from row 12
   // sit in row 11 hidden until the next reveal, and a brick there must keep the level going.
+  // A cell that can never come down (isStuck) keeps nothing going.
   for (int r = std::min(endL, 11); r <= 20; ++r)
     for (int c = 0; c < level::kColumns; ++c)
-      if (cell(r, c)) return true;
+      if (cell(r, c) && !isStuck(r, c)) return true;
   return false;
 }
 

@@ -18,6 +18,8 @@ class EnemyBoxModule : public gdk_base_Imodule {
  public:
   /// The last level record loaded (for the stars and the level start panel).
   std::optional<LevelData> curGameCfg;
+  /// The board in play (empty outside the play scene), for the tools' checks.
+  eng::NodeRef board;
 
   /// Loads level `level` and keeps it in curGameCfg. A missing or broken file is reported
   /// once as an engine error and gives none (curGameCfg is then none too).
@@ -59,7 +61,12 @@ class EnemyBox : public gdk_base_UI {
   void downOneLine();
   bool isEmpty(int row, int col) const;
   bool checkOver() const;
+  /// True while a cell waits at row 11 or above that can still come down onto the board.
   bool checkMore() const;
+  /// True when the cell at (row, col) can never move down again: it is an iron block in a shown
+  /// row or a fixed cell in row 11 or above (fixed cells from the waiting rows stop in row 11),
+  /// or it rests on a stuck cell right below it.
+  bool isStuck(int row, int col) const;
   void OnSkillEnd();
   void RemoveAllChild();
   /// An area effect raised by a laser or a bomb brick.
@@ -70,6 +77,10 @@ class EnemyBox : public gdk_base_UI {
   void onElimateBottom();
   void onElimateBottomWith3();
   void onEffectTwo();
+  /// True when some shown row (below endL) holds a brick that is in play.
+  bool hasShownBrick() const;
+  /// The lowest shown row that holds a brick in play, or -1.
+  int lowestBrickRow() const;
 
   /// The node in a cell, or nullptr (destroyed nodes read as empty).
   eng::Node* cell(int row, int col) const;

@@ -69,6 +69,12 @@ void validate(const LevelData& data, const std::string& where) {
   }
 }
 
+bool hasSomethingToPlay(const LevelData& data) {
+  for (const DataItem& c : data.Stage)
+    if ((c.type == 1 || c.type == 3) && c.ID > kHiddenIds && c.num > 0) return true;
+  return false;
+}
+
 namespace {
 std::string& editedDir() {
   static std::string d;

@@ -110,6 +110,11 @@ int lastVariant(int type);
 /// 1..264, at most one cell per ID, of a known family and variant, with a hit count in
 /// 0..kMaxCount. Raises eng::Error naming `where` and the first faulty member.
 void validate(const LevelData& data, const std::string& where);
+/// IDs 1 to kHiddenIds lie in the rows that are never shown.
+inline constexpr int kHiddenIds = 33;
+/// True when the level holds something to play: a brick (type 1 or 3) with a count above 0 at
+/// an ID that comes into view. A level without one could only be won at once, for nothing.
+bool hasSomethingToPlay(const LevelData& data);
 /// Reads and checks a level file from the streaming-assets folders. Raises eng::Error naming
 /// the file for a missing or oversized file, broken JSON, a wrong member kind or a failed
 /// check.

@@ -9,6 +9,7 @@
 #include "framework/audio_id.h"
 #include "framework/gdk_load.h"
 #include "gameplay/ball_find_way.h"
+#include "gameplay/balls.h"
 #include "gameplay/bricks.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_modules.h"
@@ -48,6 +49,8 @@ bool rowHoldsCell(const EnemyBox& board, int r) {
     if (board.cell(r, c)) return true;
   return false;
 }
+/// A brick that a tool can reach: shown, and not cleared in this frame.
+bool inPlay(const ZhangAiWu* z) { return z->node()->activeInHierarchy() && !z->node()->destroyed(); }
 /// Rows below endL (never the waiting rows, never the hidden rows 21 to 24).
 int shownRows(const EnemyBox& board) { return std::min(board.endL, 21); }
 }  // namespace
@@ -60,13 +63,21 @@ void EnemyBox::onElimateTweenty() {
   OnSkillEnd();
 }
 
+int EnemyBox::lowestBrickRow() const {
+  for (int r = 0; r < shownRows(*this); ++r)
+    for (ZhangAiWu* z : bricksOfRow(*this, r))
+      if (inPlay(z)) return r;
+  return -1;
+}
+
+bool EnemyBox::hasShownBrick() const { return lowestBrickRow() >= 0; }
+
 void EnemyBox::onElimateBottom() {
-  for (int r = 0; r < shownRows(*this); ++r) {
-    if (!rowHoldsCell(*this, r)) continue;
+  // The lowest row with a brick: a row of items only (which the tool cannot clear) is passed
+  // over, so the tool never clears nothing while bricks stand above.
+  if (const int r = lowestBrickRow(); r >= 0)
     for (ZhangAiWu* z : bricksOfRow(*this, r))
       if (!z->node()->destroyed()) z->OnBomb();
-    break;
-  }
   gp::send(gp::ev::HIDE_PLAY_DANGER);
   OnSkillEnd();
 }
@@ -92,6 +103,20 @@ void EnemyBox::onEffectTwo() {
     for (int c = 0; c < level::kColumns; ++c)
       if (eng::Node* n = cell(r, c); n && isBrick(n))
         if (auto* z = n->getComponent<ZhangAiWu>()) z->SetEffectTwo();
+}
+
+std::string tools::refusal(int tool) {
+  if (tool == 7) return {};
+  if (tool == 4) {
+    const auto& b = gp::module<BallBoxModule>();
+    if (b.curBallNums + b.curAddBallNums >= BallBox::kMaxBalls) return "球已经满了";
+    return {};
+  }
+  if (tool < 3 || tool > 7) return "没有这个道具";
+  const eng::Node* n = eng::lock(gp::module<EnemyBoxModule>().board);
+  const auto* board = n ? n->getComponent<EnemyBox>() : nullptr;
+  if (!board || !board->hasShownBrick()) return "没有可以消除的砖块";
+  return {};
 }
 
 // ---- QuakeBurst

@@ -3,6 +3,8 @@
 // handlers (weakening, bottom row, revive clearing, double damage) are EnemyBox members,
 // defined in tools.cpp; every tool hit goes through the bricks' own hit logic, so closed
 // locks, the damage multiplier and bomb chains apply and every cleared brick scores.
+#include <string>
+
 #include "engine/node.h"
 #include "framework/gdk_behaviour.h"
 #include "gameplay/gp_events.h"
@@ -39,4 +41,10 @@ class BottomIronBox : public gdk_base_UI {
 namespace tools {
 /// The weakening tool's hits on a brick of count n: n div 3 + 1.
 inline int weakenHits(int n) { return n / 3 + 1; }
+
+/// Why tool `tool` (3 to 7) would do nothing now, or empty when it has something to do. A tool
+/// is paid for only when this is empty: weakening, clearing the bottom row and double damage
+/// need a shown brick, ten more balls need room in the launcher; the iron blocks always stand.
+/// Without a board in play every board tool is refused.
+std::string refusal(int tool);
 }  // namespace tools

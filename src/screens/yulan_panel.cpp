@@ -1,6 +1,7 @@
 #include "screens/yulan_panel.h"
 
 #include "data/game_manager.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "framework/enemy_pool.h"
 #include "framework/gdk_game_manager.h"
@@ -27,7 +28,16 @@ void YuLanPanel::OnStart() {
   selectIndex = gp::selectedLevel();
   // A level file that cannot be read or fails its checks is never played (an empty board
   // would be a free win): the player hears why and goes back to the lobby.
-  if (!gp::module<EnemyBoxModule>().loadGameConfigJson(selectIndex)) {
+  // So is a level with nothing to play: it could only be won at once, for nothing.
+  auto& levels = gp::module<EnemyBoxModule>();
+  bool playable = levels.loadGameConfigJson(selectIndex).has_value();
+  if (playable && !level::hasSomethingToPlay(*levels.curGameCfg)) {
+    eng::Log::error("level " + std::to_string(selectIndex) + " not played: " + level::filePath(selectIndex) +
+                    ": nothing to play, no brick comes into view");
+    levels.curGameCfg.reset();
+    playable = false;
+  }
+  if (!playable) {
     gdk_game_manager::message("Level " + std::to_string(selectIndex) +
                               " cannot be played: its level file is missing or damaged");
     close();

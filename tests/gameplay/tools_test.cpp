@@ -72,7 +72,7 @@ TEST_F(ToolsTest, WeakeningShowsItsEffectOncePerBrickAndReplaysIt) {
   EXPECT_EQ(num(0, 0), 30 - 11 - 7) << "30 - 11, then 19 - 7";
 }
 
-TEST_F(ToolsTest, BottomRowToolClearsTheLowestOccupiedRowOnly) {
+TEST_F(ToolsTest, BottomRowToolClearsTheLowestRowWithABrickOnly) {
   struct Case {
     const char* what;
     std::vector<Cell> cells;
@@ -81,7 +81,11 @@ TEST_F(ToolsTest, BottomRowToolClearsTheLowestOccupiedRowOnly) {
   } cases[] = {
       {"row 0", {{id(0, 0), 1, 0, 40}, {id(0, 4), 1, 7, 3, true}, {id(1, 0), 1, 0, 9}}, {{0, 0}, {0, 4}}, {1, 0}},
       {"lowest occupied is row 2", {{id(2, 1), 1, 0, 9}, {id(3, 1), 1, 0, 9}}, {{2, 1}}, {3, 1}},
-      {"only an item in the lowest row", {{id(0, 2), 2, 2, 0}, {id(1, 2), 1, 0, 9}}, {}, {1, 2}},
+      // A row of items only is passed over: the tool clears bricks, never nothing.
+      {"only an item in the lowest row",
+       {{id(0, 2), 2, 2, 0}, {id(1, 2), 1, 0, 5}, {id(2, 2), 1, 0, 9}},
+       {{1, 2}},
+       {2, 2}},
   };
   for (const Case& c : cases) {
     start(c.cells);
@@ -89,6 +93,10 @@ TEST_F(ToolsTest, BottomRowToolClearsTheLowestOccupiedRowOnly) {
     gp::send(gp::ev::DOWNMENUE_LIMATELINE);
     for (auto [r, col] : c.gone) EXPECT_TRUE(cleared(r, col)) << c.what << " " << r << "," << col;
     EXPECT_EQ(num(c.kept.first, c.kept.second), 9) << c.what;
+    for (const Cell& cell : c.cells)
+      if (cell.type == 2) {
+        EXPECT_NE(board->cell(level::row(cell.id), level::column(cell.id)), nullptr) << c.what << ": items stay";
+      }
     EXPECT_EQ(boardEvents.count(gp::ev::HIDE_PLAY_DANGER), 1) << c.what;
     frames(1);
   }

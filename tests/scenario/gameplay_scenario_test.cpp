@@ -66,6 +66,11 @@ TEST(GameplayScenario, UnplayableLevelFileIsRefusedAndLeadsBackToTheLobby) {
   } cases[] = {
       {"--streaming-assets " + std::string(BV_TEST_DIR) + "/gameplay/fixtures/broken", 1, "Level/Level_1_cfg.json"},
       {"", 151, "Level/Level_151_cfg.json"},
+      // Nothing to play: no cells at all, or bricks only in the rows that never show.
+      {"--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/nothing_to_play", 1,
+       "Level/Level_1_cfg.json: nothing to play"},
+      {"--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/nothing_to_play", 2,
+       "Level/Level_2_cfg.json: nothing to play"},
   };
   for (const Case& c : cases) {
     auto r = runGame(c.args, "level " + std::to_string(c.level) + "\nframes 30\n");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -207,8 +208,8 @@ TEST(HudScenario, TreeOfAMissingNodeStopsTheRunNamingIt) {
 // Precise aim: the slider's handle dragged to the right aims there, letting go fires.
 TEST(HudScenario, TheSliderAimsAndLettingGoFires) {
   auto r = runGame("",
-                   "level 1\nuntil GAME_SHOOP_START\nclick BtnSlider\nframes 5\ndown 60 -486\n"
-                   "move 110 -486\nmove 160 -486\nframes 2\ntree ShootSlider\nup 160 -486\nframes 5\n");
+                   "level 1\nuntil GAME_SHOOP_START\nclick BtnSlider\nframes 5\ndown 0 -486\n"
+                   "move 50 -486\nmove 100 -486\nframes 2\ntree ShootSlider\nup 100 -486\nframes 5\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<nlohmann::json> aims, forces;
   for (auto& e : r.of("event")) {
@@ -218,8 +219,47 @@ TEST(HudScenario, TheSliderAimsAndLettingGoFires) {
   ASSERT_FALSE(aims.empty()) << r.output;
   const float muzzleX = 0;  // level 1 starts with the muzzle in the middle
   EXPECT_GT(aims.back()[0].get<float>(), muzzleX + 50) << "the handle moved right of the middle";
-  EXPECT_FLOAT_EQ(aims.back()[1].get<float>(), -390 + 30) << "30 units above the launch point";
+  const float dx = aims.back()[0].get<float>() - muzzleX, dy = aims.back()[1].get<float>() + 390;
+  EXPECT_NEAR(std::hypot(dx, dy), 400, 0.5) << "the aim point lies 400 units from the launch point";
   ASSERT_EQ(forces.size(), 1u) << "letting go fires";
   EXPECT_GT(forces[0][0].get<float>(), 0) << "to the right";
   EXPECT_GT(forces[0][1].get<float>(), 0) << "and up";
+}
+
+// No two controls of the HUD share a place while they are up together, nor across the end of
+// a volley, which comes without a tap: a recall tapped late must not land on a tool. Only the
+// menu and the precise-aim strip, which the player switches between by a tap on the same
+// place, may cover each other.
+TEST(HudScenario, NoTwoButtonsShareAPlace) {
+  auto r = runGame("",
+                   "level 1\nuntil GAME_SHOOP_START\ntree GameCtolBox\nclick BtnSlider\nframes 3\ntree GameCtolBox\n"
+                   "click BtnBack\nframes 3\naim 60\nfire\nframes 20\ntree GameCtolBox\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  struct Control {
+    std::string phase, name;
+    float x, y, w, h;
+  };
+  std::vector<Control> controls;
+  const char* phases[] = {"menu", "slider", "volley"};
+  auto trees = r.of("tree");
+  ASSERT_EQ(trees.size(), 3u) << r.output;
+  for (size_t i = 0; i < trees.size(); ++i)
+    for (auto& n : trees[i]["nodes"])
+      if (n["clickable"] == true) {
+        auto rect = n["rect"];
+        controls.push_back({phases[i], n["name"], rect[0], rect[1], rect[2], rect[3]});
+      }
+  std::set<std::string> names;
+  for (const Control& c : controls) names.insert(c.name);
+  for (const char* seen : {"DownBox", "Tool3", "Tool7", "BtnSlider", "BtnBack", "ShootSlider", "BtnPause"})
+    EXPECT_EQ(names.count(seen), 1u) << seen;
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const Control &a = controls[i], &b = controls[j];
+      if (a.name == b.name) continue;  // the same button in two phases
+      const std::set<std::string> pair{a.phase, b.phase};
+      if (pair == std::set<std::string>{"menu", "slider"}) continue;
+      const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      EXPECT_FALSE(overlap) << a.name << " (" << a.phase << ") and " << b.name << " (" << b.phase << ")";
+    }
 }

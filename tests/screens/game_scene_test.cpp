@@ -34,7 +34,7 @@ class PlaySceneTest : public EngineTest {
     std::filesystem::create_directories(dir_ / "Level");
     std::ofstream(dir_ / "Level" / "Level_3_cfg.json")
         << R"({"Star":[1,2,3],"Stage":[{"ID":1,"type":1,"typeID":0,"num":2},{"ID":11,"type":3,"typeID":12,"num":2},)"
-        << R"({"ID":12,"type":2,"typeID":4}]})";
+        << R"({"ID":12,"type":2,"typeID":4},{"ID":200,"type":1,"typeID":0,"num":2}]})";
     saved_ = eng::Resources::streamingDirs();
     eng::Resources::setStreamingDirs({dir_.string()});
     eng::World::get().registerTemplate(YuLanPanel::kItemPath, [](eng::Node& root) {

@@ -3,7 +3,9 @@
 #include "data/game_data.h"
 #include "data/game_manager.h"
 #include "engine/log.h"
+#include "framework/gdk_game_manager.h"
 #include "gameplay/gp_modules.h"
+#include "gameplay/tools.h"
 #include "platform/sdk_manager.h"
 #include "screens/game_scene_module.h"
 #include "screens/hud/tool_effect.h"
@@ -57,6 +59,11 @@ bool GameBtnBox::pay(bool oncePerTurn) {
 void GameBtnBox::act(int tool) {
   const bool once = rewards::info(tool).oncePerTurn;
   if (tool != rewards::kAddBalls) hud::click();
+  // A tool that would do nothing is refused before anything is paid or offered.
+  if (const std::string why = tools::refusal(tool); !why.empty()) {
+    gdk_game_manager::message(why);
+    return;
+  }
   if (!pay(once)) return;
   hud::applyTool(tool);
 }

@@ -27,7 +27,8 @@ class GameBtnBox : public gdk_base_UI {
   void OnHCastClick();        // tool 5
   void OnEffect2Click();      // tool 6
   void OnFiveTeiKuanClick();  // tool 7
-  /// The handler that belongs to `btnIndex`.
+  /// The handler that belongs to `btnIndex`. A tool that has nothing to do (tools::refusal)
+  /// shows why and takes neither stock, coins nor a video.
   void press();
 
  private:

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "data/game_data.h"
+#include "gameplay/gp_progress.h"
 
 void LevelBox::OnLoad() {
-  events_.on<int>(gp::ev::GAME_PLAY_START, [this](int) { refresh(); });
+  events_.on<int>(gp::ev::GAME_PLAY_START, [this](int level) { refresh(level); });
 }
 
-void LevelBox::OnStart() { refresh(); }
+void LevelBox::OnStart() { refresh(gp::selectedLevel()); }
 void LevelBox::UnLoad() { events_.clear(); }
 
-void LevelBox::refresh() {
+void LevelBox::refresh(int played) {
   if (!text) return;
-  const std::string level = std::to_string(GameData::index());
+  const std::string level = std::to_string(played);
   if (levelType == 0) text->setText("LEVEL:" + level);
   if (levelType == 1) text->setText("关卡:" + level);
 }

@@ -1,6 +1,6 @@
 #include "screens/hud/slider_box.h"
 
-#include <cfenv>
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/ball_find_way.h"
@@ -10,12 +10,10 @@
 #include "screens/hud/tool_effect.h"
 
 eng::Vec2 SliderBox::target(eng::Vec2 muzpos, float v) {
-  // Halves round to even, so 0.125 lands on step 12.
-  const int saved = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const int a = int(std::nearbyint(double(v) * 100));
-  std::fesetround(saved);
-  return {muzpos.x - 250 + 5.0f * float(a), muzpos.y + 30};
+  const float t = std::clamp(v, 0.0f, 1.0f);
+  const float degrees = kLeftmost + (kRightmost - kLeftmost) * t;
+  const float a = degrees * 0.01745329252f;
+  return {muzpos.x + kReach * std::cos(a), muzpos.y + kReach * std::sin(a)};
 }
 
 void SliderBox::OnLoad() {

@@ -11,9 +11,18 @@ class SliderBoxModule : public gdk_base_Imodule {
   bool isTouch = false;
 };
 
-/// The slider sweeps the aim point over 500 units centred on the launch point, 30 units above it.
+/// The slider turns the aim evenly: every step of the handle turns it by the same angle, from
+/// the flattest aim to the left (value 0) through straight up (0.5) to the flattest aim to the
+/// right (1).
 class SliderBox : public gdk_base_UI {
  public:
+  /// Aim angles at the two ends, in degrees counter-clockwise from the positive x axis; the
+  /// muzzle takes aims down to 7 degrees above the floor.
+  static constexpr float kLeftmost = 172;
+  static constexpr float kRightmost = 8;
+  /// How far from the launch point the aim point lies, in units.
+  static constexpr float kReach = 400;
+
   eng::Slider* shootSlider = nullptr;
   eng::Vec2 muzpos{};
   bool bMoveEnd = false;
@@ -22,7 +31,7 @@ class SliderBox : public gdk_base_UI {
   void onEnable() override;
   void onValueChanged(float v);
   void OnBackClick();
-  /// Where the muzzle aims for slider value v (0 to 1) from launch point `muzpos`.
+  /// Where the muzzle aims for slider value v (0 to 1, clamped) from launch point `muzpos`.
   static eng::Vec2 target(eng::Vec2 muzpos, float v);
 };
 

@@ -3,12 +3,18 @@
 // switch, the speed-up blink and the props panel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <set>
+
 #include "data/game_data.h"
 #include "engine/tween.h"
 #include "framework/event_id.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_scene_manager.h"
 #include "gameplay/ball_find_way.h"
+#include "gameplay/balls.h"
+#include "gameplay/bricks.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
@@ -38,7 +44,7 @@ class HudTest : public PlatformTest {
     using M = gdk_module_manger;
     M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
                        M::factory<MuzzuleBoxModule>(), M::factory<BallFindWayModule>(), M::factory<SliderBoxModule>(),
-                       M::factory<TopButtonModule>()});
+                       M::factory<TopButtonModule>(), M::factory<EnemyBoxModule>(), M::factory<BallBoxModule>()});
     eng::Tween::install();
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
     GameData::setSelectIndex(4);
@@ -49,10 +55,27 @@ class HudTest : public PlatformTest {
     subs.on<int>(gp::ev::GAME_ADD_BALL, [this](int n) { events.push_back("GAME_ADD_BALL:" + std::to_string(n)); });
     subs.on<eng::Vec2>(gp::ev::GAME_SHOOT_MOVE, [this](eng::Vec2 p) { aims.push_back(p); });
     subs.on<int>(gp::ev::CHOICE_GAME_BG, [this](int i) { events.push_back("CHOICE_GAME_BG:" + std::to_string(i)); });
+    board = makeBoard();
   }
   void TearDown() override {
     subs.clear();
     PlatformTest::TearDown();
+  }
+
+  /// A board with one shown brick in row 0, so that the tools have something to do. Its own
+  /// tool handlers stop listening: here the test's listeners see the tools' events.
+  EnemyBox* makeBoard() {
+    Node* n = scene().createChild("EnemyBox");
+    auto* b = n->addComponent<EnemyBox>();
+    b->UnLoad();
+    gp::module<EnemyBoxModule>().board = n->weak();
+    addBrick(*b);
+    return b;
+  }
+  static void addBrick(EnemyBox& b) {
+    Node* brick = b.node()->createChild("Prefabs/Type1/type_1_0");
+    brick->addComponent<ZhangAiWu>();
+    b.enemys[0][0] = brick->weak();
   }
 
   /// A menu with the five tool buttons and the video offer beside it, as the HUD has them.
@@ -97,6 +120,7 @@ class HudTest : public PlatformTest {
   static bool badge(GameBtnBox* b) { return b->shexianGO->activeSelf(); }
 
   gp::Listeners subs;
+  EnemyBox* board = nullptr;
   std::vector<std::string> events;
   std::vector<eng::Vec2> aims;
 };
@@ -167,6 +191,43 @@ TEST_F(HudTest, DoubleDamageOncePerTurnWeakeningAsOftenAsBought) {
   EXPECT_EQ(GameData::coin(), 500);
 }
 
+// A tool with nothing to do takes no stock, no coins and opens no video offer, and sends nothing.
+TEST_F(HudTest, ToolsWithNothingToDoAreRefusedWithoutCharge) {
+  struct Case {
+    const char* what;
+    std::function<void(EnemyBox&)> setUp;
+    std::set<int> refused;
+  } cases[] = {
+      {"a shown brick", [](EnemyBox&) {}, {}},
+      {"no brick at all", [](EnemyBox& b) { b.cell(0, 0)->destroy(); }, {3, 5, 6}},
+      {"the only brick hidden above the board", [](EnemyBox& b) { b.cell(0, 0)->setActive(false); }, {3, 5, 6}},
+      {"the launcher full", [](EnemyBox&) { gp::module<BallBoxModule>().curBallNums = BallBox::kMaxBalls; }, {4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!board->cell(0, 0)) addBrick(*board);
+    board->cell(0, 0)->setActive(true);
+    gp::module<BallBoxModule>().curBallNums = 50;
+    GameData::setToolsArray(
+        R"([{"ID":3,"num":1},{"ID":4,"num":1},{"ID":5,"num":1},{"ID":6,"num":1},{"ID":7,"num":1}])");
+    GameData::setCoin(0);
+    c.setUp(*board);
+    frames(1);
+    Menu m = makeMenu();
+    for (int tool = 3; tool <= 7; ++tool) {
+      events.clear();
+      m.tools[tool]->button->click();
+      const bool refused = c.refused.count(tool) > 0;
+      EXPECT_EQ(events.empty(), refused) << "tool " << tool;
+      EXPECT_EQ(label(m.tools[tool]), refused ? "x1" : "") << "tool " << tool << ": stock kept only when refused";
+      EXPECT_FALSE(m.offer->activeSelf()) << "tool " << tool;
+    }
+    m.node->destroy();
+    m.offer->destroy();
+    frames(1);
+  }
+}
+
 TEST_F(HudTest, TenBallsButtonAddsTenBalls) {
   GameData::setToolsArray(R"([{"ID":4,"num":1}])");
   Menu m = makeMenu();
@@ -211,16 +272,23 @@ TEST_F(HudTest, WatchedVideoUsesTheOfferedToolAndSpendsNothing) {
   }
 }
 
-TEST_F(HudTest, SliderSweepsFiveHundredUnitsAboveTheLaunchPoint) {
-  struct {
-    float v;
-    float x;
-  } cases[] = {{0, -250}, {0.5f, 0}, {1, 250}, {0.125f, -190}, {0.375f, -60}, {0.005f, -250}};
+// The aim turns by the same angle for every step of the handle, over the whole track, and
+// every value gives an aim the muzzle takes (more than 7 degrees above the floor).
+TEST_F(HudTest, SliderTurnsTheAimEvenlyOverItsWholeTrack) {
   const eng::Vec2 muz{40, -390};
-  for (const auto& c : cases) {
-    eng::Vec2 p = SliderBox::target(muz, c.v);
-    EXPECT_FLOAT_EQ(p.x, 40 + c.x) << c.v;
-    EXPECT_FLOAT_EQ(p.y, -360) << c.v;
+  auto degrees = [&](float v) {
+    const eng::Vec2 d = SliderBox::target(muz, v) - muz;
+    return std::atan2(d.y, d.x) * 57.29577951f;
+  };
+  EXPECT_NEAR(degrees(0), 172, 1e-3);
+  EXPECT_NEAR(degrees(0.5f), 90, 1e-3);
+  EXPECT_NEAR(degrees(1), 8, 1e-3);
+  EXPECT_NEAR(degrees(-0.5f), 172, 1e-3) << "outside the track: its end";
+  EXPECT_NEAR(degrees(1.5f), 8, 1e-3);
+  for (int i = 0; i < 100; ++i) {
+    const float v = float(i) / 100, step = degrees(v) - degrees(v + 0.01f);
+    EXPECT_NEAR(step, 1.64f, 1e-3) << "at " << v;
+    EXPECT_GT(MuzzuleBox::aimAngle(SliderBox::target(muz, v), muz), 97) << "a valid aim at " << v;
   }
 
   gp::module<BallFindWayModule>().wordShootPos = muz;
@@ -233,7 +301,7 @@ TEST_F(HudTest, SliderSweepsFiveHundredUnitsAboveTheLaunchPoint) {
   gp::module<MuzzuleBoxModule>().isEndMove = true;
   sb->shootSlider->setValue(1);
   ASSERT_EQ(aims.size(), 1u);
-  EXPECT_FLOAT_EQ(aims[0].x, 290);
+  EXPECT_NEAR(aims[0].x, 40 + 400 * std::cos(8 * 0.01745329252f), 1e-3);
   EXPECT_FALSE(gp::module<MuzzuleBoxModule>().isEndMove);
 
   sb->OnBackClick();
@@ -242,13 +310,14 @@ TEST_F(HudTest, SliderSweepsFiveHundredUnitsAboveTheLaunchPoint) {
   EXPECT_EQ(events, (std::vector<std::string>{gp::ev::SHOW_PLAY_MENU, gp::ev::GAME_SHOOT_OUT}));
 }
 
-TEST_F(HudTest, LevelLabelShowsTheHighestUnlockedLevel) {
+// Replaying level 3 with level 12 unlocked: the label names level 3.
+TEST_F(HudTest, LevelLabelShowsTheLevelBeingPlayed) {
   GameData::setIndex(12);
   GameData::setSelectIndex(3);
   struct {
     int type;
     const char* text;
-  } cases[] = {{0, "LEVEL:12"}, {1, "关卡:12"}, {2, "keep"}};
+  } cases[] = {{0, "LEVEL:3"}, {1, "关卡:3"}, {2, "keep"}};
   for (const auto& c : cases) {
     Node* n = scene().createChild("LevelBox");
     auto* lb = n->addComponent<LevelBox>();
@@ -257,9 +326,9 @@ TEST_F(HudTest, LevelLabelShowsTheHighestUnlockedLevel) {
     frames(1);
     EXPECT_EQ(lb->text->text(), c.text) << c.type;
     GameData::setIndex(13);
-    gp::send<int>(gp::ev::GAME_PLAY_START, 3);
+    gp::send<int>(gp::ev::GAME_PLAY_START, 4);
     if (c.type == 0) {
-      EXPECT_EQ(lb->text->text(), "LEVEL:13") << "refreshed by every level start";
+      EXPECT_EQ(lb->text->text(), "LEVEL:4") << "refreshed by every level start";
     }
     GameData::setIndex(12);
     n->destroy();

@@ -1,0 +1,126 @@
+// Rules a player must be able to trust, on the real game: a board tool that would do nothing
+// is refused and costs nothing, the bottom-row tool clears bricks and not a row of items, and
+// a fixed cell stuck above the board never blocks the win nor shows over the HUD.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "data/game_data.h"
+#include "engine/prefs.h"
+#include "scenario/scenario_support.h"
+
+using scenario::runGame;
+
+namespace {
+
+const std::string kFixtures = std::string(BV_TEST_DIR) + "/scenario/fixtures/";
+
+/// Saved progress with these coins and this tool stock.
+std::function<void(const std::filesystem::path&)> saved(int coins, const std::string& tools) {
+  return [=](const std::filesystem::path& dir) {
+    eng::Prefs::open((dir / "prefs.sqlite").string());
+    GameData::setCoin(coins);
+    GameData::setToolsArray(tools);
+    eng::Prefs::close();
+  };
+}
+
+std::vector<std::string> eventNames(const scenario::Run& r) {
+  std::vector<std::string> out;
+  for (auto& e : r.of("event")) out.push_back(e["name"]);
+  return out;
+}
+
+bool sent(const scenario::Run& r, const std::string& name) {
+  for (const auto& n : eventNames(r))
+    if (n == name) return true;
+  return false;
+}
+
+/// The names of the active nodes in the last `tree` line.
+std::map<std::string, nlohmann::json> lastTree(const scenario::Run& r) {
+  std::map<std::string, nlohmann::json> out;
+  auto trees = r.of("tree");
+  if (trees.empty()) return out;
+  for (auto& n : trees.back()["nodes"]) out.emplace(n["name"].get<std::string>(), n);
+  return out;
+}
+
+}  // namespace
+
+// Level 2 of the fixture shows only an item: the brick waits above the board. Every board tool
+// that needs a brick is refused with a message: no coins go, no stock goes, no video is offered.
+TEST(PlayRulesScenario, ABoardToolWithNothingToDoIsRefusedWithoutCharge) {
+  struct Case {
+    const char* what;
+    int coins;
+    const char* stock;
+  } cases[] = {
+      {"paid with coins", 500, ""},
+      {"taken from stock", 0, R"([{"ID":3,"num":1},{"ID":5,"num":1},{"ID":6,"num":1}])"},
+      {"neither: the video offer", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r = runGame("--streaming-assets " + kFixtures + "tool_checks",
+                     "level 2\nuntil GAME_SHOOP_START\nclick Tool3\nclick Tool5\nclick Tool6\nframes 5\ntree\n",
+                     saved(c.coins, c.stock));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* tool : {"DOWNMENUE_LIMATE20", "DOWNMENUE_LIMATELINE", "DOWNMENUE_ELIMATEEFF2", "UPDATA_COIN"})
+      EXPECT_FALSE(sent(r, tool)) << tool;
+    auto messages = r.of("message");
+    ASSERT_EQ(messages.size(), 3u) << r.output;
+    for (auto& m : messages) EXPECT_EQ(m["text"], "没有可以消除的砖块");
+    auto nodes = lastTree(r);
+    EXPECT_EQ(nodes.count("VideoConfirmPanel"), 0u) << "no video is offered for nothing";
+    for (const char* tool : {"Tool3", "Tool5", "Tool6"})
+      EXPECT_EQ(nodes.at(tool)["clickable"], true) << tool << " stays available";
+  }
+}
+
+// Level 1 of the fixture: the lowest row holds two items only, the row above two bricks of 50.
+// The bottom-row tool clears the bricks.
+TEST(PlayRulesScenario, ClearTheBottomRowClearsTheLowestRowWithABrick) {
+  auto r = runGame("--streaming-assets " + kFixtures + "tool_checks",
+                   "level 1\nuntil GAME_SHOOP_START\nclick Tool5\nframes 40\nstate\n", saved(100, ""));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(sent(r, "DOWNMENUE_LIMATELINE"));
+  EXPECT_TRUE(r.of("message").empty()) << r.output;
+  auto boards = r.of("board");
+  ASSERT_EQ(boards.size(), 1u) << r.output;
+  int bricks = 0, items = 0;
+  for (auto& cell : boards[0]["cells"]) {
+    const std::string t = cell["template"];
+    if (t.find("type_1") != std::string::npos) ++bricks;
+    if (t.find("type_2") != std::string::npos) ++items;
+  }
+  EXPECT_EQ(bricks, 0) << boards[0].dump();
+  EXPECT_EQ(items, 2) << "the items stay";
+  EXPECT_TRUE(sent(r, "GAME_WIN")) << "the last bricks went: the level is won";
+}
+
+// An iron block (and a fixed brick under it) that come down from the waiting rows stop above
+// the board for good: they keep no level from being won and are not drawn over the HUD.
+TEST(PlayRulesScenario, AFixedCellStuckAboveTheBoardNeitherBlocksTheWinNorShows) {
+  // Level 1: the iron block waits in row 12, a brick of 1 stands under the muzzle.
+  auto win = runGame("--streaming-assets " + kFixtures + "iron_on_top",
+                     "level 1\nuntil GAME_SHOOP_START\naim 90\nfire\nuntil GAME_WIN 60\n");
+  EXPECT_EQ(win.exitCode, 0) << win.output;
+
+  // Level 2: a fixed brick waits in row 11 under the iron block, the brick of 900 holds the
+  // level open; after the second reveal neither waiting cell shows.
+  auto r = runGame("--streaming-assets " + kFixtures + "iron_on_top",
+                   "level 2\nuntil GAME_SHOOP_START\naim 90\nfire\nuntil GAME_SHOOP_START 60\nframes 2\nstate\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto boards = r.of("board");
+  ASSERT_EQ(boards.size(), 1u) << r.output;
+  EXPECT_EQ(boards[0]["endL"], 12);
+  int waiting = 0;
+  for (auto& cell : boards[0]["cells"]) {
+    if (cell["row"].get<int>() < 11) continue;
+    ++waiting;
+    EXPECT_EQ(cell["shown"], false) << cell.dump();
+  }
+  EXPECT_EQ(waiting, 2) << boards[0].dump();
+}
