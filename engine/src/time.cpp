@@ -9,6 +9,7 @@ struct TimeState {
   double t = 0, ut = 0;
   long frames = 0;
   float scale = 1;
+  bool paused = false;
   int fps = 60;
 };
 TimeState g;
@@ -21,13 +22,15 @@ double Time::unscaledTime() { return g.ut; }
 long Time::frameCount() { return g.frames; }
 float Time::timeScale() { return g.scale; }
 void Time::setTimeScale(float s) { g.scale = s < 0 ? 0 : s; }
+void Time::setPaused(bool paused) { g.paused = paused; }
+bool Time::paused() { return g.paused; }
 float Time::fixedDeltaTime() { return 1.0f / 60.0f; }
 int Time::targetFrameRate() { return g.fps; }
 void Time::setTargetFrameRate(int fps) { g.fps = fps; }
 
 void Time::advance(float realDt) {
   g.udt = realDt;
-  g.dt = realDt * g.scale;
+  g.dt = g.paused ? 0 : realDt * g.scale;
   g.t += g.dt;
   g.ut += realDt;
   ++g.frames;

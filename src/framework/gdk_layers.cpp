@@ -115,7 +115,8 @@ void gdk_scaleLayer<T>::show(Node* n) {
   this->baseShow(n);
   if (style) {
     n->setLocalScale(0);
-    eng::Tween::scale(n, 1.0f, kShowSeconds).ease(style->showEase);
+    // Views come and go on real time: also while the game's clock is held (the pause panel).
+    eng::Tween::scale(n, 1.0f, kShowSeconds).ease(style->showEase).unscaled();
   }
 }
 
@@ -132,7 +133,7 @@ void gdk_scaleLayer<T>::hide(Node* n) {
   eng::NodeRef ref = n->weak();
   closing_.push_back(ref);
   eng::Tween::killAll(n);
-  eng::Tween::scale(n, 0.0f, kHideSeconds).ease(style->hideEase).onComplete([this, ref] {
+  eng::Tween::scale(n, 0.0f, kHideSeconds).ease(style->hideEase).unscaled().onComplete([this, ref] {
     std::erase_if(closing_, [&ref](const eng::NodeRef& r) { return !r.owner_before(ref) && !ref.owner_before(r); });
     if (Node* alive = eng::lock(ref)) this->baseHide(alive);
   });
@@ -143,7 +144,7 @@ void gdk_messageLayer::show(Node* n) {
   auto* group = n->getComponent<eng::CanvasGroup>();
   if (!group) group = n->addComponent<eng::CanvasGroup>();
   group->alpha = 0;
-  eng::Tween::fade(group, 1.0f, 0.5f);
+  eng::Tween::fade(group, 1.0f, 0.5f).unscaled();
 }
 
 void gdk_messageLayer::hide(Node* n) {
@@ -151,7 +152,7 @@ void gdk_messageLayer::hide(Node* n) {
   if (!group) group = n->addComponent<eng::CanvasGroup>();
   eng::NodeRef ref = n->weak();
   group->alpha = 1;
-  eng::Tween::fade(group, 0.0f, 0.5f).onComplete([this, ref] {
+  eng::Tween::fade(group, 0.0f, 0.5f).unscaled().onComplete([this, ref] {
     Node* alive = eng::lock(ref);
     if (!alive) return;
     eng::Log::info("canvasGroup:");

@@ -4,6 +4,7 @@
 
 #include "data/game_manager.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "engine/tween.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_coroutine.h"
@@ -234,6 +235,31 @@ void GamePassPanel::onLobbyClick() {
 }
 
 // ---- StopPanel
+
+namespace {
+int openPauses = 0;
+}  // namespace
+
+bool StopPanel::isOpen() { return openPauses > 0; }
+
+void StopPanel::OnLoad() {
+  holding_ = true;
+  ++openPauses;
+  eng::Time::setPaused(true);
+}
+
+void StopPanel::release() {
+  if (!holding_) return;
+  holding_ = false;
+  if (--openPauses == 0) eng::Time::setPaused(false);
+}
+
+void StopPanel::UnLoad() { release(); }
+
+void StopPanel::close() {
+  release();
+  EndPanel::close();
+}
 
 void StopPanel::onLobbyClick() {
   if (!beginLeave()) return;

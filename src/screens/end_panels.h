@@ -90,12 +90,24 @@ class GamePassPanel : public EndPanel {
   void popStar(int i);
 };
 
-/// The pause panel of the play scene's top bar. The game's clock keeps running behind it.
+/// The pause panel of the play scene's top bar. While it is up the game stands still: its
+/// clock is held (eng::Time::setPaused), so balls, physics, the board's tweens and the turn's
+/// timers wait, while the panel and its own animation run on real time. Closing it lets the
+/// game go on exactly where it stopped.
 class StopPanel : public EndPanel {
  public:
+  void OnLoad() override;
+  void UnLoad() override;
+  void close() override;
   void onLobbyClick();
   void onRestartClick();
   void onContinueClick();
+  /// True while a pause panel is up.
+  static bool isOpen();
+
+ private:
+  void release();
+  bool holding_ = false;
 };
 
 namespace endpanels {

@@ -1,6 +1,7 @@
 #include "screens/game_scene.h"
 
 #include "data/game_data.h"
+#include "engine/activity.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/selectable.h"
@@ -12,6 +13,7 @@
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
 #include "screens/debug_entry.h"
+#include "screens/end_panels.h"
 #include "screens/hud/quick_panel.h"
 
 void GameScene::OnStart() {
@@ -70,6 +72,14 @@ void GameCtolBox::OnLoad() {
   events_.on(gp::ev::GAME_OVER_DAOJU, [] { gdk_game_manager::showPanel(PanelID::USEDAOJU); });
   events_.on(gp::ev::GAME_OVER_END, [] { gdk_game_manager::showPanel(PanelID::GAMEEND); });
   events_.on(gp::ev::GAME_WIN, [] { gdk_game_manager::showPanel(PanelID::GAMEPASS); });
+  pauseListener_ = eng::addPauseListener([this](bool paused) {
+    if (paused) onBackground();
+  });
+}
+
+void GameCtolBox::onBackground() {
+  if (StopPanel::isOpen() || !downBox || !downBox->activeInHierarchy()) return;
+  gdk_game_manager::showPanel(PanelID::STOPLAYER);
 }
 
 void GameCtolBox::OnStart() {
@@ -86,7 +96,10 @@ void GameCtolBox::showQuick(bool on) {
   on ? q->show() : q->hide();
 }
 
-void GameCtolBox::UnLoad() { events_.clear(); }
+void GameCtolBox::UnLoad() {
+  events_.clear();
+  eng::removePauseListener(pauseListener_);
+}
 
 // ---- GameBgBox
 

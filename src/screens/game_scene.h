@@ -39,8 +39,13 @@ class GameCtolBox : public gdk_base_UI {
   void showMenu();
   void showSlider();
   void showRecord();
+  /// The game going to the background (the window minimised): a volley in flight stops under
+  /// the pause panel, as if the pause button had been pressed. Between turns nothing moves and
+  /// nothing opens.
+  void onBackground();
 
  private:
+  int pauseListener_ = -1;
   static void show(eng::Node* n, bool on);
   void showDown(bool on);
   void showQuick(bool on);

@@ -146,6 +146,27 @@ TEST_F(TweenTest, FollowsScaledTimeUnlessUnscaled) {
   Time::setTimeScale(1);
 }
 
+// A held clock stops game time whatever the scale, keeps the scale for afterwards, and leaves
+// real time and unscaled tweens running.
+TEST_F(TweenTest, AHeldClockStopsGameTimeAndKeepsTheScale) {
+  float scaled = 0, real = 0;
+  Tween::value(0.f, 1.f, 1.f, [&](float v) { scaled = v; }).ease(Ease::Linear);
+  Tween::value(0.f, 1.f, 1.f, [&](float v) { real = v; }).ease(Ease::Linear).unscaled();
+  Time::setTimeScale(2);
+  Time::setPaused(true);
+  const double t = Time::time();
+  frames(15);
+  EXPECT_EQ(scaled, 0);
+  EXPECT_EQ(Time::time(), t);
+  EXPECT_EQ(Time::deltaTime(), 0);
+  EXPECT_NEAR(real, 0.25f, 1e-4f);
+  EXPECT_EQ(Time::timeScale(), 2) << "the speed-up is kept";
+  Time::setPaused(false);
+  frames(15);
+  EXPECT_NEAR(scaled, 0.5f, 1e-4f) << "and applies again";
+  Time::setTimeScale(1);
+}
+
 TEST_F(TweenTest, DelayReadsStartValueWhenItEnds) {
   Node* n = makeNode();
   Tween::moveX(n, 100, 0.5f).delay(0.5f).ease(Ease::Linear);

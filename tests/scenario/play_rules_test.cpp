@@ -3,6 +3,8 @@
 // a fixed cell stuck above the board never blocks the win nor shows over the HUD.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -123,4 +125,58 @@ TEST(PlayRulesScenario, AFixedCellStuckAboveTheBoardNeitherBlocksTheWinNorShows)
     EXPECT_EQ(cell["shown"], false) << cell.dump();
   }
   EXPECT_EQ(waiting, 2) << boards[0].dump();
+}
+
+namespace {
+
+/// The board line of a `state` without the ball pictures: what a player sees of the game.
+nlohmann::json boardOf(const nlohmann::json& b) {
+  return {{"cells", b["cells"]}, {"balls", b["balls"]}, {"score", b["score"]}, {"endL", b["endL"]}};
+}
+
+}  // namespace
+
+// The pause stops the game: nothing is hit, nothing moves and no turn ends behind the pause
+// panel, however long it stays; after it the volley goes on exactly as it would have without
+// the pause. Minimising the window mid-volley pauses the same way.
+TEST(PlayRulesScenario, PauseFreezesTheVolleyAndResumeGoesOnExactly) {
+  const std::string shot = "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nframes 30\n";
+  auto straight = runGame("", shot + "until GAME_SHOOP_START 60\nstate\n");
+  ASSERT_EQ(straight.exitCode, 0) << straight.output;
+  for (const char* pause : {"click BtnPause", "host pause true"}) {
+    SCOPED_TRACE(pause);
+    auto r = runGame("", shot + pause +
+                             "\nframes 2\nstate\nframes 600\nstate\nhost pause false\nclick BtnContinue\n"
+                             "until GAME_SHOOP_START 60\nstate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto boards = r.of("board");
+    ASSERT_EQ(boards.size(), 3u) << r.output;
+    EXPECT_EQ(boardOf(boards[0]), boardOf(boards[1])) << "ten seconds behind the pause panel change nothing";
+    const long from = boards[0]["frame"], to = boards[1]["frame"];
+    for (auto& h : r.of("hit")) {
+      const long f = h["frame"];
+      EXPECT_FALSE(f > from && f <= to) << "a brick was hit behind the pause panel: " << h.dump();
+    }
+    for (auto& e : r.of("event")) {
+      const long f = e["frame"];
+      if (f > from && f <= to) {
+        EXPECT_NE(e["name"], "GAME_SHOOP_START") << "no turn ends while paused";
+      }
+    }
+    EXPECT_EQ(boardOf(boards[2]), boardOf(straight.of("board").at(0))) << "the volley ends as without the pause";
+  }
+
+  // A recorded game with a pause in it replays to the same board.
+  const auto dir = scenario::tempDir("paused-record");
+  const std::string rec = (dir / "game.txt").string();
+  auto played = runGame("--record " + rec, shot +
+                                               "click BtnPause\nframes 120\nclick BtnContinue\n"
+                                               "until GAME_SHOOP_START 60\nstate\n");
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  std::ifstream in(rec);
+  const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(recorded.find("at "), std::string::npos) << recorded;
+  auto replay = runGame("", recorded + "state\n");
+  ASSERT_EQ(replay.exitCode, 0) << replay.output;
+  EXPECT_EQ(boardOf(replay.of("board").at(0)), boardOf(played.of("board").at(0)));
 }

@@ -19,6 +19,11 @@ class Time {
   static float timeScale();
   /// Sets the game speed (1 normal, 2 double, 0 paused). Negative values are taken as 0.
   static void setTimeScale(float s);
+  /// Holds the game clock from the next frame on: scaled time stands still (deltaTime() is 0,
+  /// so physics, tweens and timers on game time wait) while real time and `.unscaled()` tweens
+  /// go on. The time scale is kept and applies again once the hold ends.
+  static void setPaused(bool paused);
+  static bool paused();
   /// The fixed physics step in seconds (scaled time): 1/60.
   static float fixedDeltaTime();
   static int targetFrameRate();
