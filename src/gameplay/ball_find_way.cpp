@@ -1,20 +1,30 @@
 #include "gameplay/ball_find_way.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/log.h"
 #include "engine/time.h"
+#include "engine/trace.h"
 #include "engine/tween.h"
 #include "engine/ui/selectable.h"
 #include "gameplay/balls.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_sound.h"
+#include "gameplay/turn_clock.h"
 
 void BallFindWay::OnLoad() {
   events_.on<eng::Vec2>(gp::ev::GAME_BALL_FORCE, [this](eng::Vec2) {
     addNum = 0;
     bFast = false;
+    inFlight_ = true;
+    quiet_ = flight_ = longestQuiet_ = 0;
+    wearSeen_ = turns::wearCount();
   });
   // A level started again mid-volley: the balls of the cancelled volley count for nothing.
   events_.on<int>(gp::ev::GAME_CREATE_BALL, [this](int) {
     addNum = 0;
+    inFlight_ = false;
     if (bFast) {
       bFast = false;
       eng::Time::setTimeScale(1);
@@ -24,6 +34,33 @@ void BallFindWay::OnLoad() {
 }
 
 void BallFindWay::UnLoad() { events_.clear(); }
+
+void BallFindWay::speedUp(float scale) {
+  if (scale <= eng::Time::timeScale()) return;
+  eng::Time::setTimeScale(scale);
+  if (!bFast) {
+    bFast = true;
+    gp::send<int>(gp::ev::GAME_QUICKBG, 1);
+  }
+}
+
+void BallFindWay::OnUpdate() {
+  if (!inFlight_) return;
+  if (const long w = turns::wearCount(); w != wearSeen_) {
+    wearSeen_ = w;
+    quiet_ = 0;
+  }
+  quiet_ += eng::Time::deltaTime();
+  flight_ += eng::Time::deltaTime();
+  longestQuiet_ = std::max(longestQuiet_, quiet_);
+  speedUp(turns::speedFor(quiet_));
+  if (quiet_ >= turns::kRecallAfter) {
+    eng::Log::info("no brick worn down for " + std::to_string(int(turns::kRecallAfter)) +
+                   " s: the balls are called home");
+    quiet_ = 0;
+    gp::send(gp::ev::GAME_ALLBALL_BACK);
+  }
+}
 
 void BallFindWay::OnStart() {
   addNum = 0;
@@ -100,13 +137,11 @@ void BallFindWay::OnCount() {
   ++addNum;
   auto& balls = gp::module<BallBoxModule>();
   const int n = balls.curBallNums + balls.curAddBallNums;
-  if (!bFast && n > 0 && static_cast<double>(addNum) / n >= 0.8) {
-    bFast = true;
-    eng::Time::setTimeScale(2);
-    gp::send<int>(gp::ev::GAME_QUICKBG, 1);
-  }
+  if (!bFast && n > 0 && static_cast<double>(addNum) / n >= 0.8) speedUp(2);
   gp::send<std::vector<int>>(gp::ev::GAME_BALL_NUM_CHANGE, {3, addNum});
   if (addNum == n) {
+    if (inFlight_ && eng::Trace::enabled()) eng::Trace::write("turn", {{"seconds", flight_}, {"quiet", longestQuiet_}});
+    inFlight_ = false;
     eng::Time::setTimeScale(1);
     gp::send(gp::ev::GAME_SHOOP_START);
     gp::send(gp::ev::SHOW_PLAY_MENU);

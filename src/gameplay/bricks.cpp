@@ -15,6 +15,7 @@
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_sound.h"
 #include "gameplay/level_data.h"
+#include "gameplay/turn_clock.h"
 
 namespace bricks {
 eng::Color colourFor(int n) {
@@ -213,6 +214,7 @@ void ZhangAiWu::OnHitCount(int n) {
     breakColour_ = itemMakeObj->image->color();
     haveBreakColour_ = true;
   }
+  if (itemMakeObj && left < itemMakeObj->num) turns::noteWear();
   if (itemMakeObj) itemMakeObj->setNum(left);
   if (eng::Trace::enabled()) {
     auto* a = node()->getComponent<EnemyArray>();

@@ -8,6 +8,7 @@
 #include "engine/physics.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
+#include "gameplay/turn_clock.h"
 #include "gameplay_fixture.h"
 
 namespace {
@@ -292,6 +293,62 @@ TEST_F(FlightTest, AFlatBallTiltsEnoughToComeBack) {
     ++frameCount;
   }
   EXPECT_LT(frameCount, 600) << "it reaches the floor";
+}
+
+}  // namespace
+
+namespace {
+
+// The turn clock on game time: a volley that wears no brick down speeds up after 10 s, one
+// step every 5 s up to four times, and is called home after 30 s; a hit that wears a brick
+// down starts the clock again, and the end of the turn stops it.
+TEST_F(FlightTest, AVolleyThatWearsNothingSpeedsUpThenIsCalledHome) {
+  log.listen(gp::ev::GAME_ALLBALL_BACK);
+  auto& m = gp::module<BallBoxModule>();
+  m.curBallNums = 50;
+  m.curAddBallNums = 0;
+  // Game seconds since the shot at each change of speed, and at the recall.
+  auto run = [&](float wearAt, float until) {
+    log.names.clear();
+    gp::send<eng::Vec2>(gp::ev::GAME_BALL_FORCE, {0, 1});
+    std::vector<std::pair<float, float>> speeds;
+    float t = 0, recall = -1, scale = eng::Time::timeScale();
+    bool worn = false;
+    while (t < until) {
+      if (!worn && t >= wearAt) {
+        turns::noteWear();
+        worn = true;
+      }
+      frames(1);
+      t += eng::Time::deltaTime();
+      if (eng::Time::timeScale() != scale) speeds.push_back({t, scale = eng::Time::timeScale()});
+      if (recall < 0 && log.count(gp::ev::GAME_ALLBALL_BACK) > 0) recall = t;
+    }
+    return std::make_pair(speeds, recall);
+  };
+  auto [speeds, recall] = run(1e9f, 31);
+  ASSERT_EQ(speeds.size(), 3u);
+  const float expected[][2] = {{10, 2}, {15, 3}, {20, 4}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(speeds[i].first, expected[i][0], 0.1f) << "step " << i;
+    EXPECT_EQ(speeds[i].second, expected[i][1]) << "step " << i;
+  }
+  EXPECT_NEAR(recall, 30, 0.1f);
+  EXPECT_EQ(log.count("GAME_QUICKBG:1"), 1) << "the speed-up indicator comes once";
+
+  // The end of that turn: back to normal speed, and the clock waits for the next shot.
+  for (int i = 0; i < 50; ++i) way->OnCount();
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  log.names.clear();
+  frames(60 * 40);
+  EXPECT_EQ(log.count(gp::ev::GAME_ALLBALL_BACK), 0) << "no clock between turns";
+
+  // A brick worn down at 8 s: the clock starts again there.
+  auto [later, recall2] = run(8, 39);
+  ASSERT_FALSE(later.empty());
+  EXPECT_NEAR(later[0].first, 18, 0.1f);
+  EXPECT_NEAR(recall2, 38, 0.1f);
+  for (int i = 0; i < 50; ++i) way->OnCount();
 }
 
 }  // namespace

@@ -180,3 +180,23 @@ TEST(PlayRulesScenario, PauseFreezesTheVolleyAndResumeGoesOnExactly) {
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
   EXPECT_EQ(boardOf(replay.of("board").at(0)), boardOf(played.of("board").at(0)));
 }
+
+// Level 81 aimed at 63.1 degrees (seed 7) sent two balls into a loop above its locked top row
+// that wore nothing down for an hour of game time. Every turn ends now: the speed rises while no
+// brick is worn down, and after 30 s without wear the balls are called home.
+TEST(PlayRulesScenario, AVolleyThatWearsNoBrickDownStillEnds) {
+  auto r = runGame("--seed 7", "level 81\nuntil GAME_SHOOP_START\naim 63.1\nfire\nuntil GAME_SHOOP_START 120\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto turns = r.of("turn");
+  ASSERT_EQ(turns.size(), 1u) << r.output;
+  EXPECT_LE(turns[0]["quiet"].get<double>(), 30.1) << "no 30 s without wear go by unanswered: " << turns[0].dump();
+  bool recalled = false, fast = false;
+  for (auto& e : r.of("event")) {
+    if (e["name"] == "GAME_QUICKBG" && e["args"][0] == 1) fast = true;
+    if (e["name"] == "GAME_ALLBALL_BACK") {
+      recalled = true;
+      EXPECT_TRUE(fast) << "the speed-up comes before the recall";
+    }
+  }
+  EXPECT_EQ(recalled, r.logIndex("no brick worn down for 30 s: the balls are called home") >= 0);
+}
