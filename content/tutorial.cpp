@@ -10,6 +10,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "framework/template_kit.h"
+#include "framework/text_table.h"
 #include "tutorials/lessons.h"
 #include "tutorials/play_tutorial.h"
 
@@ -42,9 +43,9 @@ void buildPlayGuide(eng::Node& root) {
   eng::Node* bubble = kit::place(g->box->createChild("Bubble"), 0, 10);
   bubble->setSize({640, 170});
   kit::picture(bubble, "Bg", "UI/Common/panel", {0, 0}, {640, 170}, eng::Color::rgb255(34, 30, 72));
-  kit::label(bubble, "Heading", lessons::labels().firstLevel, 26, {-230, 52}, {140, 40}, kGold);
+  kit::label(bubble, "Heading", i18n::tr("tutorial.firstLevel"), 26, {-230, 52}, {140, 40}, kGold);
   g->tip = kit::label(bubble, "Tip", "", 28, {0, 4}, {600, 44});
-  g->skipBtn = kit::place(kit::button(bubble, "BtnSkip", lessons::labels().skip, {170, 52}, "UI/Common/btn_grey",
+  g->skipBtn = kit::place(kit::button(bubble, "BtnSkip", i18n::tr("tutorial.skip"), {170, 52}, "UI/Common/btn_grey",
                                       eng::Color::rgb255(90, 96, 120), nullptr),
                           210, -50);
   g->bubbleBox = bubble;
@@ -65,10 +66,10 @@ void buildLessonCard(eng::Node& root) {
   g->picture = kit::picture(disk, "Picture", "", {0, 0}, {100, 100});
   g->text = kit::textLabel(card, "Text", "", 28, {70, 22}, {380, 96}, kSoft);
   g->text->style().align = eng::TextAlign::MiddleLeft;
-  g->skipBtn = kit::place(kit::button(card, "BtnSkip", lessons::labels().skip, {170, 60}, "UI/Common/btn_grey",
+  g->skipBtn = kit::place(kit::button(card, "BtnSkip", i18n::tr("tutorial.skip"), {170, 60}, "UI/Common/btn_grey",
                                       eng::Color::rgb255(90, 96, 120), nullptr),
                           -10, -76);
-  g->okBtn = kit::place(kit::button(card, "BtnOk", lessons::labels().ok, {170, 60}, "UI/Common/btn_green",
+  g->okBtn = kit::place(kit::button(card, "BtnOk", i18n::tr("tutorial.ok"), {170, 60}, "UI/Common/btn_green",
                                     eng::Color::rgb255(60, 190, 110), nullptr),
                         180, -76);
   g->arrow = arrow(g->view);

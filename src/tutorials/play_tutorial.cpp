@@ -34,7 +34,7 @@ bool viewOpen() {
 // ---- PlayGuide
 
 void PlayGuide::showStep(lessons::Step step, eng::Node* target) {
-  if (tip) tip->setText(lessons::stepText(step));
+  if (tip) i18n::bind(tip, lessons::stepWords(step));
   const bool drag = step == lessons::Step::Aim || step == lessons::Step::Fire;
   if (finger) {
     finger->setActive(drag);
@@ -50,8 +50,8 @@ void PlayGuide::showStep(lessons::Step step, eng::Node* target) {
 
 void LessonCard::fill(const lessons::Card& c, eng::Node* target) {
   if (picture) kit::showSprite(picture, eng::Resources::trySprite(c.picture), {1, 1, 1, 1});
-  if (title) title->setText(c.title);
-  if (text) text->setText(c.text);
+  if (title) i18n::bind(title, c.title());
+  if (text) i18n::bind(text, c.text());
   pointAt(arrow, target);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "data/game_data.h"
 #include "engine/prefs.h"
@@ -65,6 +66,14 @@ void expectArrowOver(const nlohmann::json& tree, const std::string& arrowTail, c
   EXPECT_LE(ar.y, tr.y + tr.h + 24) << "the arrow stands just above " << target;
 }
 
+/// The Chinese text of an entry of the text table (every test runs in Chinese).
+std::string zh(const std::string& id) {
+  std::ifstream in(std::string(BV_TEST_DIR) + "/../assets/StreamingAssets/Jsons/Lang/zh.json");
+  return nlohmann::json::parse(in).value(id, "(no " + id + ")");
+}
+
+std::string stepText(lessons::Step s) { return zh(lessons::stepWords(s).id); }
+
 std::vector<int> finishedList(const std::filesystem::path& data) {
   eng::Prefs::open((data / "prefs.sqlite").string());
   auto out = GameGuideData::guideEndList();
@@ -105,12 +114,12 @@ TEST(Tutorial, TheFirstLevelWalksThroughAVolleyOnceAndIsRemembered) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto trees = r.of("tree");
   ASSERT_EQ(trees.size(), 5u);
-  EXPECT_EQ(hint(trees[0]), lessons::stepText(Step::Aim));
+  EXPECT_EQ(hint(trees[0]), stepText(Step::Aim));
   EXPECT_NE(find(trees[0], "PlayGuide/view/finger"), nullptr) << "the finger shows the drag";
-  EXPECT_EQ(hint(trees[1]), lessons::stepText(Step::Fire)) << "aiming moves on to releasing";
-  EXPECT_EQ(hint(trees[2]), lessons::stepText(Step::Recall));
+  EXPECT_EQ(hint(trees[1]), stepText(Step::Fire)) << "aiming moves on to releasing";
+  EXPECT_EQ(hint(trees[2]), stepText(Step::Recall));
   expectArrowOver(trees[2], "PlayGuide/view/arrow", "DownBox");
-  EXPECT_EQ(hint(trees[3]), lessons::stepText(Step::SpeedUp));
+  EXPECT_EQ(hint(trees[3]), stepText(Step::SpeedUp));
   expectArrowOver(trees[3], "PlayGuide/view/arrow", "QuickPanel");
   EXPECT_EQ(hint(trees[4]), "") << "after the volley every step has been seen";
   const char* targets[] = {"", "", "DownBox", "QuickPanel", ""};
@@ -119,7 +128,7 @@ TEST(Tutorial, TheFirstLevelWalksThroughAVolleyOnceAndIsRemembered) {
         << "step " << i;
   auto list = finishedList(data);
   for (auto s : {Step::Aim, Step::Fire, Step::Recall, Step::SpeedUp})
-    EXPECT_NE(std::find(list.begin(), list.end(), lessons::stepId(s)), list.end()) << lessons::stepText(s);
+    EXPECT_NE(std::find(list.begin(), list.end(), lessons::stepId(s)), list.end()) << stepText(s);
 
   scenario::Run again = scenario::runGameIn(data, "", "level 1\nuntil GAME_SHOOP_START\nframes 5\n", true);
   ASSERT_EQ(again.exitCode, 0) << again.output;
@@ -148,8 +157,8 @@ frames 2
   ASSERT_TRUE(card && card->tool == 4);
   const auto* text = find(trees[0], "LessonCard/box/Card/Text");
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->value("text", ""), card->text);
-  EXPECT_EQ(find(trees[0], "LessonCard/box/Card/Title")->value("text", ""), card->title);
+  EXPECT_EQ(text->value("text", ""), zh(card->text().id));
+  EXPECT_EQ(find(trees[0], "LessonCard/box/Card/Title")->value("text", ""), zh(card->title().id));
   expectArrowOver(trees[0], "LessonCard/view/arrow", "Tool4");
   EXPECT_EQ(covered(trees[0], "LessonCard/box/Card", "Tool4"), std::vector<std::string>{});
   EXPECT_EQ(find(trees[1], "LessonCard/box/Card"), nullptr) << "aiming put the card away";
@@ -182,7 +191,7 @@ TEST(Tutorial, TheHintStepsAsideWhileAPanelIsOpen) {
   const auto trees = r.of("tree");
   ASSERT_EQ(trees.size(), 2u);
   EXPECT_EQ(hint(trees[0]), "") << "the pause panel is open";
-  EXPECT_EQ(hint(trees[1]), lessons::stepText(lessons::Step::Aim)) << "and back once it closed";
+  EXPECT_EQ(hint(trees[1]), stepText(lessons::Step::Aim)) << "and back once it closed";
 }
 
 TEST(Tutorial, TestsAndToolsPlayWithoutIt) {
@@ -196,6 +205,17 @@ TEST(Tutorial, TestsAndToolsPlayWithoutIt) {
   scenario::Run on = scenario::runGameIn(data, "", script, true);
   EXPECT_EQ(shows(on, "LessonCard"), 1);
   std::filesystem::remove_all(data);
+}
+
+TEST(Tutorial, TheHintSpeaksTheLanguageShown) {
+  scenario::Run r =
+      scenario::runGame("", "level 1\nuntil GAME_SHOOP_START\nframes 2\nlanguage en\nframes 2\ntree\n", {}, true);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(std::string(BV_TEST_DIR) + "/../assets/StreamingAssets/Jsons/Lang/en.json");
+  const auto en = nlohmann::json::parse(in);
+  const auto tree = r.of("tree").at(0);
+  EXPECT_EQ(hint(tree), en.value(lessons::stepWords(lessons::Step::Aim).id, "?"));
+  EXPECT_EQ(find(tree, "PlayGuide/box/Bubble/BtnSkip/Text")->value("text", ""), en.value("tutorial.skip", "?"));
 }
 
 }  // namespace

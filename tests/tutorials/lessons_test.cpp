@@ -12,6 +12,7 @@
 
 #include "data/game_data.h"
 #include "engine/prefs.h"
+#include "engine/resources.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(Lessons, EveryCellCardOpensTheFirstLevelThatHasItsKind) {
   std::set<int> levels;
   for (const auto& c : lessons::cards()) {
     EXPECT_TRUE(levels.insert(c.level).second) << "two cards open level " << c.level;
-    EXPECT_FALSE(c.picture.empty() || c.title.empty() || c.text.empty()) << "the card of level " << c.level;
+    EXPECT_FALSE(c.picture.empty() || c.key.empty()) << "the card of level " << c.level;
     if (c.tool) {
       EXPECT_GE(c.tool, 3);
       EXPECT_LE(c.tool, 7);
@@ -45,7 +46,7 @@ TEST(Lessons, EveryCellCardOpensTheFirstLevelThatHasItsKind) {
     }
     auto it = first.find({c.type, c.typeID});
     ASSERT_NE(it, first.end()) << "no level has the kind of the card of level " << c.level;
-    EXPECT_EQ(it->second, c.level) << c.title;
+    EXPECT_EQ(it->second, c.level) << c.key;
   }
   for (const auto& [kind, level] : first)
     if (level > 1) EXPECT_NE(lessons::cardFor(level), nullptr) << "level " << level << " brings a kind without a card";
@@ -53,6 +54,16 @@ TEST(Lessons, EveryCellCardOpensTheFirstLevelThatHasItsKind) {
   for (const auto& c : lessons::cards())
     if (c.tool) tools.insert(c.tool);
   EXPECT_EQ(tools, (std::set<int>{3, 4, 5, 6, 7})) << "every tool has its card";
+}
+
+TEST(Lessons, EveryTextIsInBothLanguages) {
+  const auto saved = eng::Resources::streamingDirs();
+  eng::Resources::setStreamingDirs({std::string(BV_TEST_DIR) + "/../assets/StreamingAssets"});
+  const auto ids = lessons::textIds();
+  EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size()) << "no text id twice";
+  for (const auto& id : ids)
+    for (auto lang : {i18n::Language::Chinese, i18n::Language::English}) EXPECT_TRUE(i18n::has(id, lang)) << id;
+  eng::Resources::setStreamingDirs(saved);
 }
 
 class LessonsStore : public EngineTest {
