@@ -42,6 +42,7 @@ App* g_app = nullptr;
 int g_exitCode = 0;
 bool g_quit = false;
 std::vector<std::string> g_shots;
+bool g_outputLost = false;  // a screenshot, the trace or the recording could not be written
 // SIGINT / SIGTERM: the handler only notes the signal; the loop ends the run after the frame
 // in progress, so the save is closed as on any quit and the exit code is 128 + the signal.
 volatile std::sig_atomic_t g_signal = 0;
@@ -57,6 +58,7 @@ void installStopSignals() {
 void restoreStopSignals() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGXFSZ, SIG_DFL);
 }
 
 // Without a session bus SDL's start (its D-Bus side: screen saver, input methods) makes libdbus
@@ -173,6 +175,10 @@ bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
       (a == "--frames" ? o.frames : o.atFrame) = n;
     } else if (a == "--data-dir") {
       if (!needValue(i, argc, argv, o.dataDir, err)) return false;
+      if (o.dataDir.empty()) {
+        err = "option --data-dir needs a folder, not an empty text";
+        return false;
+      }
     } else if (a == "--streaming-assets") {
       if (!needValue(i, argc, argv, o.streamingDir, err)) return false;
     } else if (a == "--scene") {
@@ -437,6 +443,7 @@ bool App::saveScreenshot(const std::string& file) {
   SDL_RenderFlush(g_app->impl_->offRenderer);
   if (std::string why; !png::save(g_app->impl_->offSurface, file, why)) {
     Log::error("screenshot \"" + file + "\" cannot be written: " + why);
+    g_outputLost = true;
     return false;
   }
   Log::info("screenshot written: " + file);
@@ -552,12 +559,18 @@ class RunLoop {
 
   void shutDown() {
     if (!o_.screenshot.empty() && !shotDone_) App::saveScreenshot(o_.screenshot);
-    Recorder::finish(Time::frameCount());
+    if (!Recorder::finish(Time::frameCount())) {
+      std::fprintf(stderr, "record file \"%s\" could not be written whole\n", o_.record.c_str());
+      g_outputLost = true;
+    }
     if (im().window) im().saveGeometry();
     restoreStopSignals();
     World::get().reset();
     Script::reset();
-    Trace::close();
+    if (!Trace::close()) {
+      std::fprintf(stderr, "trace file \"%s\" could not be written whole\n", o_.trace.c_str());
+      g_outputLost = true;
+    }
     Resources::clearCache();
     driver_warmup::finish();
     app_.impl_.reset();  // the window, renderers and surfaces close here
@@ -601,6 +614,15 @@ class RunLoop {
     // headless run never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     preferNoBusLaunch();
+    // A file size limit (ulimit -f) reached by the save fails that write, as a full disk does,
+    // and the store goes on in memory; the signal would end the run instead.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // One game at a time on a save: a second one on the same data folder is told and ends.
+    if (std::string held; !holdDataDir(dataDir(), held)) {
+      std::fprintf(stderr, "%s\n", held.c_str());
+      if (!o_.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, identity().title.c_str(), held.c_str(), nullptr);
+      return 1;
+    }
     Prefs::get();  // open (or repair) the store before any game code runs; the window reads it
     if (o_.headless) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -905,12 +927,15 @@ int App::run() {
   g_app = this;
   g_quit = false;
   g_exitCode = 0;
+  g_outputLost = false;
   RunLoop loop(*this, opts_);
   if (int code = loop.startUp()) return code;
   while (!g_quit && loop.frame()) {
   }
   loop.shutDown();
   g_app = nullptr;
+  // An output the run was asked for and did not write fails the run.
+  if (g_outputLost && g_exitCode == 0) g_exitCode = 2;
   return g_exitCode;
 }
 

@@ -1,10 +1,15 @@
 #include "png_file.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace eng::png {
 
@@ -105,10 +110,37 @@ bool save(SDL_Surface* surface, const std::string& file, std::string& why) {
   image.width = static_cast<png_uint_32>(s->w);
   image.height = static_cast<png_uint_32>(s->h);
   image.format = PNG_FORMAT_BGRA;
-  bool ok = png_image_write_to_file(&image, file.c_str(), 0, s->pixels, s->pitch, nullptr) != 0;
+  // Made in memory, then written with every step checked: libpng's own file writer does not
+  // see a disk that refuses the last bytes (a full disk, /dev/full).
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_get_memory_size(image, size, 0, s->pixels, s->pitch, nullptr) != 0;
+  std::vector<unsigned char> bytes(ok ? size : 0);
+  if (ok) ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, s->pixels, s->pitch, nullptr) != 0;
   if (!ok) why = image.message;
   if (s != surface) SDL_FreeSurface(s);
-  return ok;
+  if (!ok) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, bytes.data() + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (done < size) why = std::strerror(errno ? errno : EIO);
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (::close(fd) != 0 && done == size) {
+    why = std::strerror(errno);
+    done = 0;
+  }
+  // No cut-off picture stays behind (a device such as /dev/full is left alone).
+  if (done < size && regular) ::unlink(file.c_str());
+  return done == size;
 }
 
 }  // namespace eng::png

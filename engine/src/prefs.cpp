@@ -1,7 +1,10 @@
 #include "engine/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 std::string g_dataDir;
 std::unique_ptr<Prefs> g_prefs;
+std::unique_ptr<Prefs> g_outsideSandbox;  // the store in use before the sandbox began
 
 std::string utcStamp() {
   std::time_t t = std::time(nullptr);
@@ -55,6 +59,41 @@ std::string dataDir() {
 }
 
 void setDataDir(const std::string& dir) { g_dataDir = dir; }
+
+namespace {
+struct HeldDir {
+  std::string dir;
+  int fd = -1;
+};
+HeldDir g_held;
+}  // namespace
+
+bool holdDataDir(const std::string& dir, std::string& err) {
+  std::error_code ec;
+  const std::string canon = fs::weakly_canonical(dir, ec).string();
+  const std::string key = ec ? dir : canon;
+  if (g_held.fd >= 0 && g_held.dir == key) return true;
+  const std::string lockFile = (fs::path(key) / "instance.lock").string();
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return true;  // nothing can be saved there either; the store says so
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    char buf[32] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    std::string pid = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+    pid.erase(std::remove_if(pid.begin(), pid.end(), [](char c) { return c < '0' || c > '9'; }), pid.end());
+    ::close(fd);
+    err = appIdentity().title + " is already running on the data folder \"" + dir + "\"" +
+          (pid.empty() ? std::string() : " (process " + pid + ")") +
+          "; close it first, or start this one with --data-dir DIR for a save of its own";
+    return false;
+  }
+  // The pid only helps the message of a second game: not writing it changes nothing.
+  const std::string me = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, me.data(), me.size(), 0);
+  if (g_held.fd >= 0) ::close(g_held.fd);
+  g_held = {key, fd};
+  return true;
+}
 
 // What opening a store found.
 enum class Opened { Ok, Busy, Damaged, Unwritable };
@@ -99,6 +138,8 @@ struct Prefs::Impl {
   std::vector<Op> log;           // the open transaction's changes, in order
   bool tellStopsSaving = false;  // the store fell back to memory; say so once done
   long long commits = 0;
+  int writeWaitMs = 5000;  // how long a save waits for a lock held elsewhere
+  bool fileBusy = false;   // in memory because another program held the file: tried again
 
   ~Impl() { closeDb(); }
   void closeDb() {
@@ -162,6 +203,12 @@ struct Prefs::Impl {
       sqlite3_finalize(st);
     }
     if (rc == SQLITE_OK && out == Opened::Ok) rc = prepare();
+    // Another program writing (or holding a write lock) does not keep a WAL store from
+    // opening; it would only show at the first save. Waited for here, as any lock is.
+    if (rc == SQLITE_OK && out == Opened::Ok) {
+      rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) out = classify(rc);
     if (out != Opened::Ok) closeDb();
     return out;
@@ -210,6 +257,7 @@ struct Prefs::Impl {
   // had committed. Throws only when there is no memory for a store.
   void toMemory(int rc) {
     const std::string why = sqlite3_errstr(rc);
+    fileBusy = classify(rc) == Opened::Busy;
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3* mem = nullptr;
     if (sqlite3_open(":memory:", &mem) != SQLITE_OK) {
@@ -234,7 +282,8 @@ struct Prefs::Impl {
       sqlite3_close(src);
     }
     if (prepare() != SQLITE_OK) throw Error("preference store: no memory for a store");
-    memoryReason = "the save file \"" + file + "\" cannot be written any more (" + why + ")";
+    memoryReason = fileBusy ? "the save file \"" + file + "\" is held by another program (" + why + ")"
+                            : "the save file \"" + file + "\" cannot be written any more (" + why + ")";
     Log::error("preference store: " + memoryReason + "; progress from here on is kept in memory only");
     tellStopsSaving = true;
     if (depth > 0) {
@@ -243,8 +292,52 @@ struct Prefs::Impl {
         if (!sqlOk(run(op))) throw Error("preference store: the change in progress cannot be kept in memory");
     }
   }
+  // In memory because the file was held by another program: when it is free again (waited
+  // for up to writeWaitMs), everything the run holds is written to it in one transaction and
+  // the run saves to the file again. Only between changes (no transaction open).
+  void retryFile() {
+    if (!fileBusy || depth > 0) return;
+    sqlite3* f = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &f, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(f, writeWaitMs);
+      rc = sqlite3_exec(f, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(f, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_exec(f,
+                        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                        "DELETE FROM prefs",
+                        nullptr, nullptr, nullptr);
+      sqlite3_stmt* from = nullptr;
+      sqlite3_stmt* to = nullptr;
+      if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &from, nullptr);
+      if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(f, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &to, nullptr);
+      while (rc == SQLITE_OK && sqlite3_step(from) == SQLITE_ROW) {
+        for (int c = 0; c < 3; ++c) sqlite3_bind_value(to, c + 1, sqlite3_column_value(from, c));
+        rc = sqlite3_step(to) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        sqlite3_reset(to);
+      }
+      sqlite3_finalize(from);
+      sqlite3_finalize(to);
+      if (rc == SQLITE_OK) rc = sqlite3_exec(f, "COMMIT", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) sqlite3_exec(f, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+      sqlite3_close(f);
+      return;  // still held (or no longer writable): memory it stays, tried at the next change
+    }
+    closeDb();
+    db = f;
+    if (prepare() != SQLITE_OK) throw Error("preference store: the save file \"" + file + "\" cannot be read back");
+    fileBusy = false;
+    memoryReason.clear();
+    Log::info("preference store: the save file \"" + file + "\" is free again; the progress kept in memory is saved");
+  }
   // Carries out a change; on a file that stops taking it, moves to memory and goes on.
   void write(const Op& op) {
+    retryFile();
     if (depth > 0) log.push_back(op);
     const int rc = run(op);
     if (sqlOk(rc)) return;
@@ -302,10 +395,39 @@ Prefs& Prefs::get() {
 }
 
 bool Prefs::isOpen() { return g_prefs != nullptr; }
-void Prefs::close() { g_prefs.reset(); }
+void Prefs::close() {
+  g_prefs.reset();
+  g_outsideSandbox.reset();
+}
+
+void Prefs::beginSandbox() {
+  if (g_outsideSandbox) return;
+  Prefs& real = get();
+  auto p = std::make_unique<Prefs>();
+  auto& im = *p->impl_;
+  im.file = real.impl_->file;
+  if (sqlite3_open(":memory:", &im.db) != SQLITE_OK) throw Error("preference store: no memory for a sandbox");
+  if (sqlite3_backup* b = sqlite3_backup_init(im.db, "main", real.impl_->db, "main")) {
+    sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+  }
+  if (im.prepare() != SQLITE_OK) throw Error("preference store: no memory for a sandbox");
+  g_outsideSandbox = std::move(g_prefs);
+  g_prefs = std::move(p);
+}
+
+void Prefs::endSandbox() {
+  if (!g_outsideSandbox) return;
+  g_prefs = std::move(g_outsideSandbox);
+}
+
+bool Prefs::inSandbox() { return g_outsideSandbox != nullptr; }
 // The handle is dropped on purpose without closing: closing would checkpoint and remove the
 // parent's journal, which the parent is still using.
-void Prefs::forgetAfterFork() { (void)g_prefs.release(); }
+void Prefs::forgetAfterFork() {
+  (void)g_prefs.release();
+  (void)g_outsideSandbox.release();
+}
 
 void Prefs::open(const std::string& file, int lockWaitMs) {
   auto p = std::make_unique<Prefs>();
@@ -320,7 +442,11 @@ void Prefs::open(const std::string& file, int lockWaitMs) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<long long>(0, ms.count()));
   };
-  Opened r = im.tryOpen(file, left());
+  // Only a plain file (or none) is a save: a FIFO or device of that name would hang the open
+  // or take the writes somewhere else.
+  const fs::file_status st = fs::status(file, ec);
+  const bool plain = !fs::exists(st) || fs::is_regular_file(st);
+  Opened r = plain ? im.tryOpen(file, left()) : Opened::Unwritable;
   while (r == Opened::Busy && left() > 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(50, left())));
     r = im.tryOpen(file, left());
@@ -339,14 +465,16 @@ void Prefs::open(const std::string& file, int lockWaitMs) {
       r = Opened::Unwritable;
     }
   }
+  im.writeWaitMs = std::clamp(lockWaitMs, 0, 5000);
   if (r == Opened::Busy) {
     im.memoryReason = "the save file \"" + file + "\" is in use by another program";
     im.openMemory(file);
+    im.fileBusy = true;
   } else if (r != Opened::Ok) {
     im.memoryReason = "the save file \"" + file + "\" cannot be written";
-    im.openMemory(fs::exists(file, ec) ? file : "");
+    im.openMemory(plain && fs::exists(file, ec) ? file : "");
   }
-  if (im.memoryReason.empty()) sqlite3_busy_timeout(im.db, 5000);
+  if (im.memoryReason.empty()) sqlite3_busy_timeout(im.db, im.writeWaitMs);
   if (!im.memoryReason.empty())
     Log::error("preference store: " + im.memoryReason + "; progress of this run is kept in memory only");
   g_prefs = std::move(p);
@@ -361,6 +489,7 @@ void Prefs::transaction(const std::function<void()>& fn) {
   const size_t logMark = im.log.size();
   if (depth == 0) {
     im.log.clear();
+    im.retryFile();
     const int rc = sqlite3_exec(im.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (!sqlOk(rc)) {
       if (!im.memoryReason.empty()) im.check(rc, "transaction");

@@ -9,6 +9,7 @@ namespace {
 
 struct RecordState {
   bool on = false;
+  bool failed = false;  // a line did not reach the file
   std::FILE* out = nullptr;
   std::string lines;
 };
@@ -22,11 +23,8 @@ void emit(const std::string& line) {
   auto& s = rs();
   s.lines += line;
   s.lines += '\n';
-  if (s.out) {
-    std::fputs(line.c_str(), s.out);
-    std::fputc('\n', s.out);
-    std::fflush(s.out);
-  }
+  if (s.out && (std::fputs(line.c_str(), s.out) < 0 || std::fputc('\n', s.out) == EOF || std::fflush(s.out) != 0))
+    s.failed = true;
 }
 
 // Nine significant digits read back as the very same float.
@@ -46,9 +44,10 @@ bool Recorder::start(const std::string& file, std::uint64_t seed) {
     s.out = std::fopen(file.c_str(), "w");
     if (!s.out) return false;
     const AppIdentity& id = appIdentity();
-    std::fprintf(s.out, "# %s recording: replay with %s --headless --script %s\nseed %llu\n", id.title.c_str(),
-                 id.name.c_str(), file.c_str(), static_cast<unsigned long long>(seed));
-    std::fflush(s.out);
+    if (std::fprintf(s.out, "# %s recording: replay with %s --headless --script %s\nseed %llu\n", id.title.c_str(),
+                     id.name.c_str(), file.c_str(), static_cast<unsigned long long>(seed)) < 0 ||
+        std::fflush(s.out) != 0)
+      s.failed = true;
   }
   s.on = true;
   return true;
@@ -56,15 +55,18 @@ bool Recorder::start(const std::string& file, std::uint64_t seed) {
 
 bool Recorder::active() { return rs().on; }
 
-void Recorder::finish(long lastFrame) {
+bool Recorder::finish(long lastFrame) {
   auto& s = rs();
-  if (!s.on) return;
+  if (!s.on) return true;
+  bool ok = !s.failed;
   if (s.out) {
-    std::fprintf(s.out, "at %ld\n", lastFrame);
-    std::fclose(s.out);
+    if (std::fprintf(s.out, "at %ld\n", lastFrame) < 0) ok = false;
+    if (std::fclose(s.out) != 0) ok = false;
     s.out = nullptr;
   }
   s.on = false;
+  s.failed = false;
+  return ok;
 }
 
 const std::string& Recorder::inputText() { return rs().lines; }

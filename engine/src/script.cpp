@@ -1,7 +1,9 @@
 #include "engine/script.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -139,7 +141,14 @@ void addBuiltins() {
                true};
   c["key"] = {1,
               1,
-              nullptr,
+              [](auto& a) {
+                // The name a window's key press gives: SDL's key name in lower case.
+                const SDL_Keycode k = SDL_GetKeyFromName(a[0].c_str());
+                std::string name = k == SDLK_UNKNOWN ? "" : SDL_GetKeyName(k);
+                for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                if (name != a[0])
+                  throw Error("unknown key \"" + a[0] + "\" (keys go by their lower-case SDL names: escape, space, a)");
+              },
               [](auto& a) {
                 Input::injectKey(a[0]);
                 return ScriptStep{};

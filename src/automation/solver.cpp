@@ -447,8 +447,9 @@ void start(const Settings& set) {
   s.level = gp::selectedLevel() > 0 ? gp::selectedLevel() : (b ? b->curLevel : 0);
   s.seed = eng::Rng::currentSeed();
   s.lastTurnStart = eng::Time::frameCount();
-  char tmpl[] = "/tmp/bv-solve-XXXXXX";
-  if (!::mkdtemp(tmpl)) throw eng::Error("solve: no folder for the children's stores");
+  std::error_code tec;
+  std::string tmpl = (fs::temp_directory_path(tec) / "bv-solve-XXXXXX").string();
+  if (tec || !::mkdtemp(tmpl.data())) throw eng::Error("solve: no folder for the children's stores");
   s.workDir = tmpl;
   s.listeners = std::make_unique<gp::Listeners>();
   s.listeners->on(gp::ev::GAME_SHOOP_START, [] {

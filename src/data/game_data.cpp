@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
+#include <unordered_set>
 
+#include "data/game_manager.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/number.h"
@@ -69,40 +72,59 @@ std::vector<std::string> arrayElements(const std::string& text) {
   return out;
 }
 
+// The most entries a stored list keeps: far more than any list of the game holds (a level
+// each, a tool each, a sign-in a day), so that no stored text sizes the work of a read.
+constexpr size_t kMaxListEntries = 10000;
+
 // Reads a stored list. A text that is not the expected JSON, or holds entries that cannot be
-// right (`sane` says which may stay; `same` finds a second entry for one key), is reported
-// once and its trustworthy entries are kept; the next change rewrites it whole.
-template <class T, class Sane, class Same>
-std::vector<T> readList(const char* key, Sane sane, Same same) {
+// right (`sane` says which may stay; `keyOf` gives the key of which an entry is the only one,
+// or nothing), is reported once and its trustworthy entries are kept; the next change
+// rewrites it whole.
+template <class T, class Sane, class KeyOf>
+std::vector<T> readList(const char* key, Sane sane, KeyOf keyOf) {
   std::string text = gdk_localStorage::getString(key);
   if (text.empty()) return {};
-  std::vector<std::string> pieces;
+  std::vector<jsonrec::Json> pieces;
   std::string why;
   try {
     jsonrec::Json j = jsonrec::parse(text);
     if (!j.is_array()) {
       why = std::string("expected an array, got ") + j.type_name();
     } else {
-      for (auto& e : j) pieces.push_back(e.dump());
+      pieces = std::move(j.get_ref<jsonrec::Json::array_t&>());
     }
   } catch (const std::exception& e) {
     why = e.what();
-    pieces = arrayElements(text);
+    for (const std::string& piece : arrayElements(text)) {
+      try {
+        pieces.push_back(jsonrec::parse(piece));
+      } catch (const std::exception&) {
+        pieces.push_back(nullptr);  // dropped below
+      }
+    }
+  }
+  if (pieces.size() > kMaxListEntries) {
+    if (why.empty())
+      why = "it holds " + std::to_string(pieces.size()) + " entries, a list at most " + std::to_string(kMaxListEntries);
+    pieces.resize(kMaxListEntries);
   }
   std::vector<T> out;
+  std::unordered_set<int> keys;
   size_t dropped = 0;
-  for (const std::string& piece : pieces) {
+  for (const jsonrec::Json& piece : pieces) {
     T item{};
     try {
-      item = jsonrec::fromText<T>(piece);
+      jsonrec::read(piece, item);
     } catch (const std::exception& e) {
       if (why.empty()) why = e.what();
       ++dropped;
       continue;
     }
-    bool dup = std::any_of(out.begin(), out.end(), [&](const T& o) { return same(o, item); });
-    if (!sane(item) || dup) {
-      if (why.empty()) why = dup ? "an entry listed twice" : "an entry out of range: " + piece;
+    const bool ok = sane(item);
+    const std::optional<int> k = ok ? keyOf(item) : std::nullopt;
+    const bool dup = k && !keys.insert(*k).second;
+    if (!ok || dup) {
+      if (why.empty()) why = dup ? "an entry listed twice" : "an entry out of range: " + piece.dump();
       ++dropped;
       continue;
     }
@@ -114,11 +136,8 @@ std::vector<T> readList(const char* key, Sane sane, Same same) {
   return out;
 }
 
-template <class T>
-std::vector<T> readList(const char* key) {
-  return readList<T>(
-      key, [](const T&) { return true; }, [](const T&, const T&) { return false; });
-}
+// Entries of a list that may repeat.
+constexpr auto kNoKey = [](const auto&) { return std::optional<int>(); };
 
 template <class T>
 void writeList(const char* key, const std::vector<T>& list) {
@@ -126,8 +145,30 @@ void writeList(const char* key, const std::vector<T>& list) {
 }
 }  // namespace
 
-int GameData::index() { return readInt("index", 1); }
-void GameData::setIndex(int v) { gdk_localStorage::setInt("index", v); }
+namespace {
+
+std::function<int()>& highestSource() {
+  static std::function<int()> fn;
+  return fn;
+}
+
+// A level number held to 0 .. the highest level (0 only by the developer panel's "previous
+// level"); the level files are asked only above the shipped ones.
+int boundLevel(int v) {
+  if (v < 0) return 0;
+  if (v <= GameManager::getMaxLevelNum()) return v;
+  return std::min(v, GameData::highestLevel());
+}
+}  // namespace
+
+int GameData::highestLevel() {
+  auto& fn = highestSource();
+  return fn ? std::max(1, fn()) : GameManager::getMaxLevelNum();
+}
+void GameData::setHighestLevelSource(std::function<int()> highest) { highestSource() = std::move(highest); }
+
+int GameData::index() { return boundLevel(readInt("index", 1)); }
+void GameData::setIndex(int v) { gdk_localStorage::setInt("index", boundLevel(v)); }
 int GameData::coin() { return readInt("coin", 0); }
 void GameData::setCoin(int v) { gdk_localStorage::setInt("coin", v); }
 int GameData::stars() { return readInt("stars", 0); }
@@ -148,9 +189,17 @@ std::string GameData::levelNote() { return gdk_localStorage::getString("levelNot
 void GameData::setLevelNote(const std::string& t) { gdk_localStorage::setString("levelNote", t); }
 std::vector<LevelNoteModel> GameData::levelNoteList() {
   // One entry per level, with the stars a level can give.
+  // A level above the shipped ones counts only when it has a file; the files are asked once.
+  std::optional<int> top;
+  auto known = [&](int level) {
+    if (level <= GameManager::getMaxLevelNum()) return true;
+    if (!top) top = highestLevel();
+    return level <= *top;
+  };
   return readList<LevelNoteModel>(
-      "levelNote", [](const LevelNoteModel& n) { return n.index >= 1 && n.stars >= 0 && n.stars <= 3; },
-      [](const LevelNoteModel& a, const LevelNoteModel& b) { return a.index == b.index; });
+      "levelNote",
+      [&](const LevelNoteModel& n) { return n.index >= 1 && known(n.index) && n.stars >= 0 && n.stars <= 3; },
+      [](const LevelNoteModel& n) { return std::optional<int>(n.index); });
 }
 void GameData::setLevelNoteList(const std::vector<LevelNoteModel>& l) { writeList("levelNote", l); }
 
@@ -184,7 +233,7 @@ std::string GameData::pifuballs() { return gdk_localStorage::getString("pifuball
 void GameData::setPifuballs(const std::string& t) { gdk_localStorage::setString("pifuballs", t); }
 std::vector<int> GameData::pifuballsList() {
   return readList<int>(
-      "pifuballs", [](int skin) { return skin >= 0; }, [](int, int) { return false; });
+      "pifuballs", [](int skin) { return skin >= 0; }, kNoKey);
 }
 void GameData::addPifuBall(int skin) {
   gdk_localStorage::transaction([&] {
@@ -205,7 +254,7 @@ std::vector<ToolsData> GameData::toolsList() {
   // One entry per tool id, never a negative stock.
   return readList<ToolsData>(
       "toolsArray", [](const ToolsData& t) { return t.num >= 0; },
-      [](const ToolsData& a, const ToolsData& b) { return a.ID == b.ID; });
+      [](const ToolsData& t) { return std::optional<int>(t.ID); });
 }
 void GameData::setToolsList(const std::vector<ToolsData>& l) { writeList("toolsArray", l); }
 
@@ -235,11 +284,46 @@ int GameData::toolCount(int id) {
 std::string GameData::dailyRecod() { return gdk_localStorage::getString("dailyRecod"); }
 void GameData::setDailyRecod(const std::string& t) { gdk_localStorage::setString("dailyRecod", t); }
 std::vector<int> GameData::dailyRecodList() {
-  // Day-of-year numbers; a day may be listed twice.
+  // Dates, or days of the year of an earlier record; a day may be listed twice.
+  const eng::Date today = eng::Clock::today();
   return readList<int>(
-      "dailyRecod", [](int d) { return d >= 1 && d <= 366; }, [](int, int) { return false; });
+      "dailyRecod", [&](int d) { return signDate(d, today) != 0; }, kNoKey);
 }
 void GameData::setDailyRecodList(const std::vector<int>& d) { writeList("dailyRecod", d); }
+
+int GameData::lastSignDate() { return std::max(0, readInt("lastSignDate", 0)); }
+void GameData::setLastSignDate(int date) { gdk_localStorage::setInt("lastSignDate", date); }
+
+int GameData::dateKey(const eng::Date& d) { return d.year * 10000 + d.month * 100 + d.day; }
+
+namespace {
+bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int monthLength(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return kDays[m - 1] + (m == 2 && leap(y) ? 1 : 0);
+}
+
+// The date of day `yday` (1 to 366) of `year`, or nothing when the year has no such day.
+std::optional<eng::Date> dayOfYear(int year, int yday) {
+  if (yday < 1 || yday > (leap(year) ? 366 : 365)) return std::nullopt;
+  int month = 1;
+  while (yday > monthLength(year, month)) yday -= monthLength(year, month++);
+  return eng::Date{year, month, yday};
+}
+}  // namespace
+
+int GameData::signDate(int entry, const eng::Date& today) {
+  if (entry >= 1 && entry <= 366) {
+    // The latest year up to today's that has this day on or before today (366 only in leap
+    // years, so a few years back at most).
+    for (int y = today.year; y >= today.year - 8; --y)
+      if (auto d = dayOfYear(y, entry); d && dateKey(*d) <= dateKey(today)) return dateKey(*d);
+    return 0;
+  }
+  const int y = entry / 10000, m = entry / 100 % 100, d = entry % 100;
+  if (y < 1970 || y > 9999 || m < 1 || m > 12 || d < 1 || d > monthLength(y, m)) return 0;
+  return entry;
+}
 
 int GameData::selectIndex() { return selectIndex_; }
 void GameData::setSelectIndex(int v) {

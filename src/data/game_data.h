@@ -2,11 +2,13 @@
 // The player's progress. Every persisted value reads from the preference store (with its
 // default when the key is absent) and writes straight back; nothing is cached. Lists are
 // kept as compact JSON text and always rewritten whole.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/config_models.h"
+#include "engine/clock.h"
 #include "framework/json_record.h"
 
 /// Stars earned on one level.
@@ -26,9 +28,15 @@ JSON_RECORD(ToolsData, ID, num)
 class GameData {
  public:
   // ---- persisted ("key": default)
-  /// "index": highest level unlocked, 1 on a first start.
+  /// "index": highest level unlocked, 1 on a first start. Held to 0 .. highestLevel() where
+  /// it is read and where it is written: a stored number never sizes any work.
   static int index();
   static void setIndex(int v);
+  /// The highest level a save may unlock: the highest level that has a file, as the level
+  /// files' reader tells (setHighestLevelSource); the shipped 150 until one is set. Asked only
+  /// for a number above the shipped levels.
+  static int highestLevel();
+  static void setHighestLevelSource(std::function<int()> highest);
   /// "coin": coin balance.
   static int coin();
   static void setCoin(int v);
@@ -82,10 +90,23 @@ class GameData {
   static void addTool(int id, int count);
   static int toolCount(int id);
 
+  /// "dailyRecod": the sign-ins of the current cycle, each the full date as YYYYMMDD
+  /// (20270104); a record of an earlier build holds days of the year (1 to 366) instead, read
+  /// by signDate().
   static std::string dailyRecod();
   static void setDailyRecod(const std::string& text);
   static std::vector<int> dailyRecodList();
   static void setDailyRecodList(const std::vector<int>& days);
+  /// "lastSignDate": the latest date ever signed (YYYYMMDD), kept across cycles, so that a
+  /// clock moved back finds the day signed already; 0 when none.
+  static int lastSignDate();
+  static void setLastSignDate(int date);
+  /// A date as YYYYMMDD.
+  static int dateKey(const eng::Date& d);
+  /// The date an entry of "dailyRecod" stands for, as YYYYMMDD: a date as it is, a day of the
+  /// year of the earlier record as the latest date on or before `today` with that day of the
+  /// year; 0 for an entry that is neither.
+  static int signDate(int entry, const eng::Date& today);
 
   // ---- for this run only
   /// The level chosen to play. Setting it raises `index` when it is higher: choosing a level

@@ -75,10 +75,13 @@ int GameManager::recordWin(int level, int stars, int coins) {
 }
 
 void GameManager::OnSignDay(int) {
-  std::tm local = eng::Clock::localNow();
-  auto days = GameData::dailyRecodList();
-  days.push_back(local.tm_yday + 1);
-  GameData::setDailyRecodList(days);
+  const int today = GameData::dateKey(eng::Clock::today());
+  gdk_localStorage::transaction([&] {
+    auto days = GameData::dailyRecodList();
+    days.push_back(today);
+    GameData::setDailyRecodList(days);
+    if (GameData::lastSignDate() < today) GameData::setLastSignDate(today);
+  });
 }
 
 std::optional<std::vector<int>> GameManager::GetSignDays() {

@@ -32,7 +32,8 @@ class GameManager : public gdk_game_manager {
   /// UPDATA_STAR and UPDATA_COIN go out after the change is saved. Returns the best stars the
   /// level had before.
   static int recordWin(int level, int stars, int coins = 0);
-  /// Records today's day of the year (local calendar) as signed; the argument is not used.
+  /// Records today's date (YYYYMMDD, the game's calendar) as signed, and as the latest date
+  /// signed when it is; one saved change. The argument is not used.
   static void OnSignDay(int day);
   /// The signed days, or nothing when none was ever recorded.
   static std::optional<std::vector<int>> GetSignDays();

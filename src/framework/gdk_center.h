@@ -187,6 +187,9 @@ class gdk_center : public gdk_event_center<gdk_center> {
   /// list of int, [["a"], true] as two arguments, an object as a record added with
   /// addScriptArgType). The game calls this once at start-up, before the script is read.
   static void registerScriptCommands();
+  /// "emit" sends the events of the game's list (EventID) and the names added here (events
+  /// sent by name outside the list); any other name stops the script at parse.
+  static void addScriptEventName(const std::string& name);
 
   /// Lets "emit" read T from JSON with nlohmann's from_json (records such as EnemyData).
   template <class T>

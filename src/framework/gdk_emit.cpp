@@ -2,12 +2,14 @@
 // type the event's listeners take.
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/error.h"
 #include "engine/script.h"
+#include "framework/event_id.h"
 #include "framework/gdk_center.h"
 
 namespace {
@@ -130,6 +132,18 @@ void emit(const std::string& name, const std::string* argText) {
   center.dispatchErased(name, gdk_event_signature::of({a.front().type, b.front().type}), args);
 }
 
+// Names "emit" sends besides the game's event list.
+std::set<std::string>& extraNames() {
+  static std::set<std::string> n;
+  return n;
+}
+
+bool knownName(const std::string& name) {
+  for (const EventID::Entry& e : EventID::all())
+    if (name == e.name) return true;
+  return extraNames().count(name) > 0;
+}
+
 /// True when `j` reads as one argument or as a pair [first, second].
 bool readable(const nlohmann::json& j) {
   if (!readings(j).empty()) return true;
@@ -137,6 +151,8 @@ bool readable(const nlohmann::json& j) {
 }
 
 }  // namespace
+
+void gdk_center::addScriptEventName(const std::string& name) { extraNames().insert(name); }
 
 void gdk_center::addScriptReader(const gdk_event_type& type, Reader read) {
   for (auto& r : readers())
@@ -154,6 +170,8 @@ void gdk_center::registerScriptCommands() {
   cmd.restOfLine = true;
   cmd.usage = "emit NAME [ARG]";
   cmd.validate = [](const std::vector<std::string>& a) {
+    if (!knownName(a[0]))
+      throw eng::Error("unknown event \"" + a[0] + "\": emit sends the events of the game's list (EventID)");
     if (a.size() < 2) return;
     if (!readable(parseArg(a[1]))) throw eng::Error("no event argument type reads " + a[1]);
   };

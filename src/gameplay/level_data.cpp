@@ -1,11 +1,14 @@
 #include "gameplay/level_data.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <utility>
 
+#include "data/game_data.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/number.h"
 #include "engine/process_state.h"
 #include "engine/resources.h"
 #include "framework/gdk_load.h"
@@ -13,6 +16,8 @@
 #include "framework/json_record.h"
 
 namespace level {
+
+namespace fs = std::filesystem;
 
 std::string filePath(int level) { return "Level/Level_" + std::to_string(level) + "_cfg.json"; }
 
@@ -116,7 +121,7 @@ LevelData load(int level) {
   if (testLevel() && testLevel()->first == level) return testLevel()->second;
   if (std::string f = editedFile(level); !f.empty()) {
     eng::Log::info("__X__:" + f);
-    return parse(eng::Resources::readFile(f), f);
+    return loadFile(f);
   }
   const std::string path = filePath(level);
   return parse(gdk_www::Instance().loadJson(path), path);
@@ -128,12 +133,68 @@ bool exists(int level) {
   return !editedFile(level).empty() || !eng::Resources::streamingFile(filePath(level)).empty();
 }
 
+namespace {
+// The level number of a file name "Level_<n>_cfg.json", or nothing.
+std::optional<int> numberOfFile(const std::string& name) {
+  const std::string head = "Level_", tail = "_cfg.json";
+  if (name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0 ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return std::nullopt;
+  const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  auto n = eng::parseNumber<int>(digits);
+  if (!n || *n < 1) return std::nullopt;
+  return n;
+}
+
+void addFolder(const std::string& dir, std::vector<int>& out) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (auto n = numberOfFile(it->path().filename().string()); n && it->is_regular_file(ec)) out.push_back(*n);
+}
+}  // namespace
+
+std::vector<int> levelNumbers() {
+  std::vector<int> out;
+  for (const std::string& d : eng::Resources::streamingDirs()) addFolder(d + "/Level", out);
+  if (!editedDir().empty()) addFolder(editedDir(), out);
+  if (testLevel()) out.push_back(testLevel()->first);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+int highestLevel() {
+  const std::vector<int> all = levelNumbers();
+  return all.empty() ? 1 : all.back();
+}
+
 int lastPlayableUpTo(int level) {
-  while (level > 1 && !exists(level)) --level;
-  return level < 1 ? 1 : level;
+  if (level <= 1) return 1;
+  if (exists(level)) return level;
+  const std::vector<int> all = levelNumbers();
+  if (all.empty()) {
+    // Folders that cannot be listed: a few numbers below are looked at, never all of them.
+    for (int k = level - 1; k > 1 && k >= level - 1000; --k)
+      if (exists(k)) return k;
+    return 1;
+  }
+  auto it = std::upper_bound(all.begin(), all.end(), level);
+  return it == all.begin() ? 1 : *std::prev(it);
+}
+
+LevelData loadFile(const std::string& file) {
+  std::error_code ec;
+  const auto bytes = fs::file_size(file, ec);
+  if (!ec && bytes > kMaxFileBytes)
+    throw eng::Error(file + ": the file holds " + std::to_string(bytes) + " bytes, a level file at most " +
+                     std::to_string(kMaxFileBytes));
+  return parse(eng::Resources::readFile(file), file);
 }
 
 namespace {
+// A save unlocks no level above the highest that has a file.
+const bool kHighestLevel = (GameData::setHighestLevelSource(&highestLevel), true);
 const bool kProcessState = eng::ProcessState::add({"level files", eng::ResetStage::Game, eng::Lifetime::Process, [] {
                                                      editedDir().clear();
                                                      testLevel().reset();

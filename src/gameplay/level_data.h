@@ -133,7 +133,16 @@ const std::string& editedFolder();
 /// (the editor's play-test); clearTestLevel() ends it.
 void setTestLevel(int level, LevelData data);
 void clearTestLevel();
-/// The highest level up to `level` that has a file (1 when none has).
+/// The numbers of every level that has a file (shipped, supplied, edited or the play-test
+/// level), ascending; read from the folders at each call.
+std::vector<int> levelNumbers();
+/// The highest of levelNumbers() (1 when there is none).
+int highestLevel();
+/// The highest level up to `level` that has a file (1 when none has). Its work follows the
+/// number of level files, never the size of `level`.
 int lastPlayableUpTo(int level);
+/// Reads and checks a level file at a full path, as load() does (the size cap first, before
+/// the file is read); errors name the file.
+LevelData loadFile(const std::string& file);
 
 }  // namespace level

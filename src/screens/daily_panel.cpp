@@ -18,9 +18,10 @@
 
 namespace {
 
-constexpr int kLastDayOfYear = 366;
-
 void click() { gdk_game_manager::PlaySound(AudioID::click); }
+
+// Thrown inside the sign-in's change when it finds the day signed already: nothing is saved.
+struct AlreadySigned {};
 
 /// The reward's icon on `img` at its native size; an id without an icon leaves the picture.
 void showIcon(eng::Image* img, int rewardType) {
@@ -39,13 +40,15 @@ void show(eng::Image* img, bool on) {
 
 // ---- DailyPanelModule
 
-SignOffer DailyPanelModule::checkSignDay(const std::vector<int>& record, int todayOfYear) {
+SignOffer DailyPanelModule::checkSignDay(const std::vector<int>& record, int today, int lastSigned) {
   SignOffer o;
-  if (record.empty()) return o;
   const int n = static_cast<int>(record.size());
-  if (std::find(record.begin(), record.end(), todayOfYear) != record.end()) {
-    // Signed today already. A record can only hold seven entries, so this stays in 1 to 7.
-    o.curSignDay = std::min(n, kCycle);
+  const int latest = std::max(lastSigned, n ? *std::max_element(record.begin(), record.end()) : 0);
+  if (latest == 0) return o;
+  if (today <= latest) {
+    // Signed today already, or the clock went back. A record holds seven entries at most, so
+    // this stays in 1 to 7.
+    o.curSignDay = std::clamp(n, 1, kCycle);
     o.bSigned = true;
     return o;
   }
@@ -68,17 +71,19 @@ SignRecord DailyPanelModule::readRecord() {
   } else if (!j.is_array()) {
     why = "it is not a list";
   } else {
+    const eng::Date now = eng::Clock::today();
     for (const auto& v : j) {
-      const bool day = v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= kLastDayOfYear;
-      if (!day) {
-        if (why.empty()) why = "it holds " + v.dump() + ", which is not a day of the year (1 to 366)";
+      const long long raw = v.is_number_integer() ? v.get<long long>() : 0;
+      const int date = raw >= 1 && raw <= 99991231 ? GameData::signDate(static_cast<int>(raw), now) : 0;
+      if (date == 0) {
+        if (why.empty()) why = "it holds " + v.dump() + ", which is not a date";
         continue;
       }
       if (static_cast<int>(r.days.size()) == kCycle) {
         if (why.empty()) why = "it holds more than seven sign-ins";
         continue;
       }
-      r.days.push_back(v.get<int>());
+      r.days.push_back(date);
     }
   }
   if (why.empty()) return r;
@@ -87,7 +92,7 @@ SignRecord DailyPanelModule::readRecord() {
   return r;
 }
 
-int DailyPanelModule::todayOfYear() { return eng::Clock::localNow().tm_yday + 1; }
+int DailyPanelModule::today() { return GameData::dateKey(eng::Clock::today()); }
 
 // ---- DayCardLayer
 
@@ -188,14 +193,12 @@ void DailyPanel::initData() {
 void DailyPanel::checkSignDay() {
   SignRecord r = DailyPanelModule::readRecord();
   if (r.damaged) eng::Log::error(r.error + "; the calendar goes by " + nlohmann::json(r.days).dump());
-  recordDamaged_ = r.damaged;
   record_ = r.days;
-  const SignOffer o = DailyPanelModule::checkSignDay(record_, DailyPanelModule::todayOfYear());
+  const SignOffer o = DailyPanelModule::checkSignDay(record_, DailyPanelModule::today(), GameData::lastSignDate());
   curSignDay = o.curSignDay;
   bSigned = o.bSigned;
   if (o.restartCycle) {
     record_.clear();
-    recordDamaged_ = false;
     GameData::setDailyRecodList(record_);
   }
 }
@@ -237,23 +240,32 @@ void DailyPanel::signIn() {
   // The sign-in and the day's reward are one saved change: a run cut short in between keeps
   // neither. The seventh day's rewards wait for the alert's confirm, so the seventh sign-in is
   // saved there, with them: a run cut short while the alert shows leaves the day on offer.
-  const bool damaged = recordDamaged_;
-  const std::vector<int> trusted = record_;
   const int day = curSignDay;
-  auto saveSignIn = [damaged, trusted, day, reward] {
-    if (damaged) {
-      // The damaged text gives way to what of it could be trusted, plus today.
-      eng::Log::warning("dailyRecod: the damaged record is replaced by " + nlohmann::json(trusted).dump() +
+  auto saveSignIn = [day, reward] {
+    // Read again in the change itself: a sign-in saved since the panel opened (another game
+    // on this save, a second answer of the video) pays nothing more.
+    const SignRecord fresh = DailyPanelModule::readRecord();
+    if (DailyPanelModule::checkSignDay(fresh.days, DailyPanelModule::today(), GameData::lastSignDate()).bSigned)
+      throw AlreadySigned{};
+    // The record is written whole as dates: a damaged text gives way to what of it could be
+    // trusted, and the days of the year of an earlier record become their dates.
+    if (fresh.damaged)
+      eng::Log::warning("dailyRecod: the damaged record is replaced by " + nlohmann::json(fresh.days).dump() +
                         " and today's sign-in");
-      GameData::setDailyRecodList(trusted);
-    }
+    GameData::setDailyRecodList(fresh.days);
     GameManager::OnSignDay(day);
     if (reward) gp::module<GameSceneModule>().OnGainTools(reward->rewardType, reward->rewardCount);
   };
-  if (curSignDay != DailyPanelModule::kCycle || !GameManager::showRewardsAlert(GameData::Days7Array, saveSignIn))
-    gdk_localStorage::transaction(saveSignIn);
-  recordDamaged_ = false;
-  record_.push_back(DailyPanelModule::todayOfYear());
+  try {
+    if (curSignDay != DailyPanelModule::kCycle || !GameManager::showRewardsAlert(GameData::Days7Array, saveSignIn))
+      gdk_localStorage::transaction(saveSignIn);
+  } catch (const AlreadySigned&) {
+    eng::Log::warning("daily sign-in: today is signed already; nothing is granted again");
+    bSigned = true;
+    enableBtn();
+    return;
+  }
+  record_.push_back(DailyPanelModule::today());
   bSigned = true;
   GameManager::sendCustomEvent(CustomEventID::DAYLY_SIGN, std::to_string(curSignDay));
 

@@ -17,7 +17,7 @@
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
 
-/// What the calendar offers today, worked out from the record and today's day of the year.
+/// What the calendar offers today, worked out from the record and today's date.
 struct SignOffer {
   /// The day a sign-in would grant, 1 to 7 (the day already granted today when `bSigned`).
   int curSignDay = 1;
@@ -30,10 +30,11 @@ struct SignOffer {
 
 /// The sign record as far as it can be trusted.
 struct SignRecord {
-  /// The days of the year (1 to 366) of the cycle's sign-ins, at most seven.
+  /// The dates (YYYYMMDD) of the cycle's sign-ins, at most seven; an entry of an earlier
+  /// record (a day of the year) is read as its date by GameData::signDate.
   std::vector<int> days;
-  /// The stored text was not a list of up to seven days of the year; `days` keeps what of it
-  /// could be read, and `error` says what was wrong.
+  /// The stored text was not a list of up to seven dates; `days` keeps what of it could be
+  /// read, and `error` says what was wrong.
   bool damaged = false;
   std::string error;
 };
@@ -42,19 +43,20 @@ class DailyPanelModule : public gdk_base_Imodule {
  public:
   static constexpr int kCycle = 7;
 
-  /// The rule of the calendar. A record of n entries offers day n + 1 when none of them is
-  /// today's day of the year, and day n, signed, when one is (a sign-in from an earlier year
-  /// on the same day of the year counts as today's: only the day of the year is stored).
-  /// Offering day 8 means the cycle is complete: it restarts at day 1.
-  static SignOffer checkSignDay(const std::vector<int>& record, int todayOfYear);
+  /// The rule of the calendar, on dates as YYYYMMDD. A record of n entries offers day n + 1
+  /// when today comes after every date signed (the record's and `lastSigned`, the latest ever),
+  /// and day n, signed, when it does not: signed today already, or a clock moved back to a day
+  /// before the latest sign-in, which never pays again. Offering day 8 means the cycle is
+  /// complete: it restarts at day 1.
+  static SignOffer checkSignDay(const std::vector<int>& record, int today, int lastSigned = 0);
 
-  /// Reads "dailyRecod". An empty text is no record. A text that is not a JSON list of days
-  /// of the year (a hand-edited or damaged save) logs one error naming the key and keeps the
-  /// entries that are days of the year, up to seven; the stored text is left as it was.
+  /// Reads "dailyRecod". An empty text is no record. A text that is not a JSON list of dates
+  /// (or of days of the year, as an earlier build stored them) logs one error naming the key
+  /// and keeps the entries that are dates, up to seven; the stored text is left as it was.
   static SignRecord readRecord();
 
-  /// Today's day of the year, 1 to 366, by the game's calendar.
-  static int todayOfYear();
+  /// Today's date as YYYYMMDD, by the game's calendar.
+  static int today();
 };
 
 /// What a day entry and the seventh-day box have alike: the signed mark, and a card whose
@@ -153,6 +155,5 @@ class DailyPanel : public gdk_base_panel {
 
  private:
   std::vector<int> record_;
-  bool recordDamaged_ = false;
   bool closing_ = false;
 };

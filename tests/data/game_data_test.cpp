@@ -96,13 +96,38 @@ TEST_F(GameDataTest, CompactJsonTextsOfTheLists) {
   EXPECT_EQ(GameData::dailyRecod(), "[" + std::to_string((*days)[0]) + "," + std::to_string((*days)[0]) + "]");
 }
 
-TEST_F(GameDataTest, SignDaysAreTheDayOfTheYearOfTheGamesCalendar) {
-  for (auto [date, yday] :
-       {std::pair{eng::Date{2026, 2, 14}, 45}, {eng::Date{2024, 12, 31}, 366}, {eng::Date{2027, 1, 1}, 1}}) {
+TEST_F(GameDataTest, SignDaysAreTheFullDatesOfTheGamesCalendar) {
+  for (const eng::Date& date : {eng::Date{2026, 2, 14}, eng::Date{2024, 12, 31}, eng::Date{2027, 1, 1}}) {
     eng::Clock::setToday(date);
     GameManager::OnSignDay(7);  // the argument is not what is stored
   }
-  EXPECT_EQ(GameData::dailyRecod(), "[45,366,1]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260214,20241231,20270101]");
+  EXPECT_EQ(GameData::lastSignDate(), 20270101) << "the latest date signed, whatever the order";
+}
+
+// An entry of the earlier record (a day of the year) stands for the latest date on or before
+// today with that day of the year; anything that is neither that nor a real date stands for
+// nothing.
+TEST_F(GameDataTest, EntriesOfTheEarlierSignRecordReadAsTheirLatestDate) {
+  const eng::Date today{2026, 2, 14};
+  struct Case {
+    int entry, date;
+  } cases[] = {
+      {45, 20260214},
+      {44, 20260213},
+      {46, 20250215},
+      {1, 20260101},
+      {365, 20251231},
+      {366, 20241231},
+      {20260214, 20260214},
+      {20240229, 20240229},
+      {20250229, 0},
+      {20261301, 0},
+      {0, 0},
+      {367, 0},
+      {-3, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameData::signDate(c.entry, today), c.date) << c.entry;
 }
 
 TEST_F(GameDataTest, GuideEndListText) {
@@ -319,4 +344,53 @@ TEST_F(GameDataTest, SpendingNeedsTheWholePriceAndTotalsNeverWrap) {
   EXPECT_EQ(GameData::toolCount(4), INT_MAX);
   GameData::addTool(5, -3);
   EXPECT_EQ(GameData::toolCount(5), 0) << "a stock never goes below 0";
+}
+
+// The unlocked level is held to the levels there are where it is read and where it is
+// written: a stored 999999999 (from any source) reads as the highest level, and writing a
+// number above it stores the highest.
+TEST_F(GameDataTest, TheUnlockedLevelIsHeldToTheLevelsThereAre) {
+  struct Case {
+    const char* what;
+    int highest;  // 0: no level files' reader (the shipped 150)
+    int stored, read;
+  } cases[] = {
+      {"shipped", 0, 999999999, 150},
+      {"shipped, below", 0, 42, 42},
+      {"zero", 0, 0, 0},
+      {"negative", 0, -7, 0},
+      {"edited up to 400", 400, 2147483647, 400},
+      {"edited, within", 400, 321, 321},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.highest) GameData::setHighestLevelSource([h = c.highest] { return h; });
+    eng::Prefs::get().setInt("index", c.stored);
+    EXPECT_EQ(GameData::index(), c.read);
+    GameData::setIndex(c.stored);
+    EXPECT_EQ(eng::Prefs::get().getInt("index"), c.read) << "written held too";
+    GameData::setSelectIndex(c.stored);
+    EXPECT_EQ(eng::Prefs::get().getInt("index"), c.read) << "choosing a level";
+    GameData::setHighestLevelSource(nullptr);
+  }
+  // Level records past the levels there are are no records.
+  GameData::setLevelNote(R"([{"index":3,"stars":2},{"index":999999999,"stars":3}])");
+  EXPECT_EQ(GameData::levelNoteList().size(), 1u);
+  EXPECT_EQ(GameData::levelStars(999999999), 0);
+}
+
+// A stored list of 200,000 entries (or any length) is read in time that follows the entries
+// a list can hold: the first 10,000 are looked at, the rest dropped with one report.
+TEST_F(GameDataTest, AHugeStoredListIsCutToTheEntriesAListCanHold) {
+  std::string text = "[";
+  for (int i = 0; i < 200000; ++i)
+    text += (i ? "," : "") + std::string(R"({"index":)") + std::to_string(i % 150 + 1) + R"(,"stars":1})";
+  text += "]";
+  GameData::setLevelNote(text);
+  EXPECT_EQ(GameData::levelNoteList().size(), 150u) << "one record a level";
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("200000 entries"), std::string::npos) << errors[0];
+  GameManager::recordWin(1, 3);
+  EXPECT_EQ(GameData::levelNoteList().size(), 150u);
+  EXPECT_LT(GameData::levelNote().size(), 5000u) << "the win rewrote the list whole";
 }

@@ -156,6 +156,7 @@ TEST_F(AppTest, CommandLineOptions) {
       {{"--frames", "x"}, "--frames"},
       {{"--frames", "-3"}, "--frames"},
       {{"--trace"}, "--trace needs a value"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
       {{"stray"}, "stray"},
       {{"--fullscreenn"}, "unknown option --fullscreenn"},
       {{"--streaming-assets", (tmp / "nowhere").string()}, "--streaming-assets"},

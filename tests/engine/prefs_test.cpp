@@ -102,6 +102,46 @@ TEST_F(PrefsTest, StoredNumbersOutsideTheRangeReadAsTheNearestOne) {
   EXPECT_EQ(p.getInt("nan", 5), 0) << "a stored NULL is no number, read as 0.0";
 }
 
+// A sandbox reads what the store held and takes writes of its own; the file never sees them,
+// and ending it brings back the store as it was.
+TEST_F(PrefsTest, ASandboxPlaysOnACopyThatIsDroppedAtItsEnd) {
+  Prefs::open(file);
+  Prefs::get().setInt("coin", 40);
+  Prefs::get().setString("levelNote", "[]");
+  Prefs::beginSandbox();
+  Prefs::beginSandbox();  // a second begin starts nothing
+  EXPECT_TRUE(Prefs::inSandbox());
+  auto& sb = Prefs::get();
+  EXPECT_EQ(sb.getInt("coin"), 40) << "the copy holds the progress";
+  sb.transaction([&] {
+    sb.setInt("coin", 1040);
+    sb.setInt("index", 150);
+  });
+  sb.deleteKey("levelNote");
+  EXPECT_EQ(sb.getInt("coin"), 1040);
+  EXPECT_FALSE(sb.inMemory()) << "a sandbox is no failure to save";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key = 'index' OR (key = 'coin' AND value <> 40)", -1, &st,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0) << "the file is untouched";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  Prefs::endSandbox();
+  EXPECT_FALSE(Prefs::inSandbox());
+  EXPECT_EQ(Prefs::get().getInt("coin"), 40);
+  EXPECT_FALSE(Prefs::get().hasKey("index"));
+  EXPECT_TRUE(Prefs::get().hasKey("levelNote"));
+  Prefs::get().setInt("coin", 41);  // the file takes writes again
+  Prefs::close();
+  Prefs::open(file);
+  EXPECT_EQ(Prefs::get().getInt("coin"), 41);
+}
+
 TEST_F(PrefsTest, DamagedFileIsKeptAndAFreshStoreStarts) {
   {
     std::ofstream out(file, std::ios::binary);
@@ -259,7 +299,7 @@ TEST_F(PrefsTest, KillDuringTransactionsLeavesTheOldOrTheNewChangeNeverHalf) {
 namespace {
 // Holds `file` locked from another process (SQLite's exclusive locking mode) until `release`
 // is written to, or for `holdMs`. Returns the child's pid once the lock is held.
-pid_t holdLocked(const std::string& file, int holdMs, int* releaseFd) {
+pid_t holdLocked(const std::string& file, int holdMs, int* releaseFd, bool exclusiveMode = true) {
   int ready[2], release[2];
   if (pipe(ready) != 0 || pipe(release) != 0) return -1;
   pid_t pid = fork();
@@ -268,9 +308,12 @@ pid_t holdLocked(const std::string& file, int holdMs, int* releaseFd) {
     close(release[1]);
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) _exit(2);
-    if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value; COMMIT",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
-      _exit(3);
+    // Exclusive locking mode keeps every other connection out; otherwise an open write
+    // transaction holds the write lock as a program writing would, and lets readers in.
+    const char* sql = exclusiveMode
+                          ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = value; COMMIT"
+                          : "BEGIN IMMEDIATE; UPDATE prefs SET value = value";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) _exit(3);
     char c = 1;
     if (write(ready[1], &c, 1) != 1) _exit(4);
     if (holdMs > 0) {
@@ -337,6 +380,52 @@ TEST_F(PrefsTest, AStoreLockedByAnotherProgramIsWaitedForAndKeepsItsProgress) {
   EXPECT_FALSE(Prefs::get().inMemory());
   EXPECT_EQ(Prefs::get().getInt("coin"), 43) << "the saved progress is untouched";
   EXPECT_TRUE(errors.empty());
+}
+
+// A program holding the save's write lock (the WAL store still opens for reading): the open
+// waits for it like any lock, and a save that finds it held past the wait goes on in memory
+// and tries the file again at each later change, writing everything since once it is free.
+TEST_F(PrefsTest, AWriteLockHeldElsewhereIsWaitedForAndTriedAgainLater) {
+  Prefs::open(file);
+  Prefs::get().setInt("coin", 1);
+  Prefs::close();
+
+  // At the start: held past the wait, the run starts in memory instead of failing later.
+  int releaseFd = -1;
+  pid_t pid = holdLocked(file, 0, &releaseFd, false);
+  ASSERT_GT(pid, 0);
+  Prefs::open(file, 300);
+  EXPECT_TRUE(Prefs::get().inMemory());
+  Prefs::get().setInt("coin", 2);  // still held: memory
+  EXPECT_TRUE(Prefs::get().inMemory());
+  ASSERT_EQ(write(releaseFd, "x", 1), 1);
+  close(releaseFd);
+  waitpid(pid, nullptr, 0);
+  Prefs::get().setInt("stars", 5);  // free: everything goes to the file
+  EXPECT_FALSE(Prefs::get().inMemory()) << Prefs::get().memoryReason();
+
+  // During the run: the change that finds the lock held is kept in memory, the next one saves
+  // both.
+  std::vector<std::string> told;
+  Prefs::onStopsSaving([&](const std::string& why) { told.push_back(why); });
+  pid = holdLocked(file, 0, &releaseFd, false);
+  ASSERT_GT(pid, 0);
+  Prefs::get().transaction([] { Prefs::get().setInt("coin", 3); });
+  EXPECT_TRUE(Prefs::get().inMemory());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("held by another program"), std::string::npos) << told[0];
+  ASSERT_EQ(write(releaseFd, "x", 1), 1);
+  close(releaseFd);
+  waitpid(pid, nullptr, 0);
+  Prefs::get().setInt("index", 4);
+  EXPECT_FALSE(Prefs::get().inMemory());
+  Prefs::close();
+
+  Prefs::open(file);
+  EXPECT_EQ(Prefs::get().getInt("coin"), 3);
+  EXPECT_EQ(Prefs::get().getInt("stars"), 5);
+  EXPECT_EQ(Prefs::get().getInt("index"), 4);
+  EXPECT_TRUE(damagedCopies(dir).empty());
 }
 
 TEST_F(PrefsTest, ADataFolderThatCannotBeWrittenRunsInMemoryWithOneMessage) {

@@ -359,6 +359,7 @@ class EmitTest : public EngineTest {
     EngineTest::SetUp();
     gdk_center::registerScriptCommands();
     gdk_center::addScriptArgType<Area>();
+    gdk_center::addScriptEventName("E");  // a test event outside the game's list
   }
 
  public:
@@ -440,11 +441,12 @@ TEST_F(EmitTest, NoArgumentEmitsAndFailuresAreReportedWithoutStoppingTheScript) 
   gdk_center::Instance().AddEventListener(EventID::GAME_WIN, Callback<>(this, "win", [&] { ++wins; }));
   listen<eng::Vec2>(EventID::GAME_BALL_FORCE, [](const eng::Vec2&) { return "force"; });
   // A typed emit nobody hears is dropped; one the listeners cannot take is reported.
-  run("emit NOBODY\nemit GAME_WIN\nemit QUIET 3\nemit GAME_BALL_FORCE \"up\"\nemit GAME_WIN\n");
+  run("emit UPDATA_RECORD\nemit GAME_WIN\nemit UPDATA_COIN 3\nemit GAME_BALL_FORCE \"up\"\nemit GAME_WIN\n");
   EXPECT_EQ(wins, 2);
   EXPECT_TRUE(got.empty());
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("Broadcasting message \"NOBODY\" but no listener found."), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Broadcasting message \"UPDATA_RECORD\" but no listener found."), std::string::npos)
+      << errors[0];
   EXPECT_NE(errors[1].find("Broadcasting message \"GAME_BALL_FORCE\" but listeners have a different signature"),
             std::string::npos)
       << errors[1];
@@ -459,6 +461,9 @@ TEST_F(EmitTest, ArgumentsThatReadAsNothingStopTheScriptAtParse) {
       {"emit E [1, \"a\", true]",
        "script line 1: no event argument type reads [1, \"a\", true]: emit E [1, \"a\", true]"},
       {"emit", "script line 1: expected \"emit NAME [ARG]\": emit"},
+      {"emit GAME_WINN",
+       "script line 1: unknown event \"GAME_WINN\": emit sends the events of the game's list (EventID): emit "
+       "GAME_WINN"},
   };
   for (auto& c : cases) {
     try {

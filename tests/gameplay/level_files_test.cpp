@@ -139,6 +139,42 @@ TEST(LevelFiles, BadFilesAreRefusedNamingFileAndMember) {
   std::filesystem::remove_all(dir);
 }
 
+// The levels that have a file come from listing the folders, so that a stored unlock number
+// (999999999 from a bricked save) is answered by the files there are, not by trying every
+// number below it.
+TEST(LevelFiles, TheLastPlayableLevelComesFromTheFilesThereAre) {
+  const auto dir = std::filesystem::temp_directory_path() / ("bv-numbers-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "shipped" / "Level");
+  std::filesystem::create_directories(dir / "edited");
+  const std::string any = R"({"Level":"1","Star":[1,2,3],"Stage":[]})";
+  for (int n : {1, 2, 3, 7})
+    std::ofstream(dir / "shipped" / "Level" / ("Level_" + std::to_string(n) + "_cfg.json")) << any;
+  std::ofstream(dir / "edited" / "Level_40_cfg.json") << any;
+  // Names that are no level file of a number.
+  for (const char* name : {"Level_x_cfg.json", "Level_-4_cfg.json", "Level_99999999999_cfg.json", "Level_50.json"})
+    std::ofstream(dir / "edited" / name) << any;
+  const auto saved = eng::Resources::streamingDirs();
+  eng::Resources::setStreamingDirs({(dir / "shipped").string()});
+  EXPECT_EQ(level::levelNumbers(), (std::vector<int>{1, 2, 3, 7}));
+  struct Case {
+    int asked, playable;
+  } shipped[] = {{-5, 1}, {0, 1}, {1, 1}, {3, 3}, {6, 3}, {7, 7}, {8, 7}, {999999999, 7}, {2147483647, 7}};
+  for (const Case& c : shipped) EXPECT_EQ(level::lastPlayableUpTo(c.asked), c.playable) << c.asked;
+  EXPECT_EQ(level::highestLevel(), 7);
+
+  level::setEditedFolder((dir / "edited").string());
+  EXPECT_EQ(level::highestLevel(), 40);
+  EXPECT_EQ(level::lastPlayableUpTo(2147483647), 40);
+  EXPECT_EQ(level::lastPlayableUpTo(39), 7);
+  level::setTestLevel(999999999, level::parse(any, "test"));
+  EXPECT_EQ(level::lastPlayableUpTo(2147483647), 999999999);
+  level::clearTestLevel();
+  level::setEditedFolder("");
+  eng::Resources::setStreamingDirs(saved);
+  std::filesystem::remove_all(dir);
+}
+
 // The grid maths: an ID's cell, its position on the board and back, on the board and on the
 // editor's downward grid; a point off a cell's centre finds the nearest cell.
 TEST(LevelGrid, CellsAndPositionsAreInverses) {

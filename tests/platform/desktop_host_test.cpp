@@ -174,3 +174,29 @@ TEST_F(HostTest, TheHostScriptCommandChangesSettingsAndRejectsBadOnes) {
   EXPECT_THROW(eng::Script::loadText("host colour red\n"), eng::Error);
   EXPECT_THROW(eng::Script::loadText("host video-seconds -1\n"), eng::Error);
 }
+
+// A setting the host cannot take is refused with one error naming it, and the setting keeps
+// its value.
+TEST_F(HostTest, SettingsOutOfTheirRangeAreRefusedAndKeepTheirValue) {
+  auto& h = install(true);
+  h.settings.set("banner-height", "150");
+  struct Case {
+    const char *key, *value, *says;
+  } cases[] = {
+      {"banner-height", "5000", "0 to 200"},
+      {"banner-height", "-1", ">= 0"},
+      {"banner-height", "tall", "needs a number"},
+      {"banner-depth", "10", "unknown host setting"},
+  };
+  for (const Case& c : cases) {
+    try {
+      h.settings.set(c.key, c.value);
+      ADD_FAILURE() << c.key << " " << c.value << " was taken";
+    } catch (const eng::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(h.settings.bannerHeight, 150);
+  h.settings.set("banner-height", "200");
+  EXPECT_EQ(h.settings.bannerHeight, 200);
+}

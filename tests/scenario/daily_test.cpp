@@ -42,3 +42,20 @@ TEST(DailyScenario, ADateThatDoesNotExistStopsTheScriptBeforeTheFirstFrame) {
   EXPECT_NE(r.output.find("script line 2"), std::string::npos) << r.output;
   EXPECT_TRUE(r.of("scene").empty()) << "nothing ran";
 }
+
+// The calendar goes by the whole date: a clock moved back day after day finds the day signed
+// already and pays nothing again, and the same day of the year a year later is a new day.
+TEST(DailyScenario, MovingTheClockBackNeverPaysTwiceAndANewYearIsANewDay) {
+  std::string script = "host video-seconds 0.5\nhost inters-ready false\nclock 2026-03-10\nwait 3\n" + kSignOn;
+  for (int day = 9; day >= 1; --day) script += "clock 2026-03-0" + std::to_string(day) + "\n" + kOpen + kClose;
+  script += "clock 2027-03-10\n" + kSignOn;
+  auto r = runGame("", script);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> days;
+  for (auto& a : r.of("analytics"))
+    if (a["record"][0] == "每日签到") days.push_back(a["record"][5]);
+  EXPECT_EQ(days, (std::vector<std::string>{"1", "2"})) << "ten dates, one of them a year later: two sign-ins";
+  int alerts = 0;
+  for (auto& s : r.of("show")) alerts += s["path"] == "Prefabs/Alerts/RewardCoinAlert";
+  EXPECT_EQ(alerts, 2);
+}

@@ -2,8 +2,12 @@
 // with the six-row shift, and the play-test that comes back to the grid.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "data/game_data.h"
+#include "engine/prefs.h"
 #include "scenario/scenario_support.h"
 
 namespace {
@@ -32,12 +36,13 @@ std::string fields(const std::string& level, const std::string& s1, const std::s
 struct Editor {
   fs::path dir = scenario::tempDir("editor");
   fs::path data = dir / "data";
+  std::string env;  // variables of the game's environment, "NAME=value ..."
   // Runs the game on the editor scene with `script`, keeping the data folder between runs.
   scenario::Run run(const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "s.txt") << script;
-    std::string cmd = std::string(BV_GAME_BINARY) + " --headless --scene LevelMake --data-dir " + data.string() +
-                      " --trace " + (dir / "t.jsonl").string() + " --script " + (dir / "s.txt").string() + " " + extra +
-                      " 2>&1";
+    std::string cmd = env + " " + std::string(BV_GAME_BINARY) + " --headless --scene LevelMake --data-dir " +
+                      data.string() + " --trace " + (dir / "t.jsonl").string() + " --script " +
+                      (dir / "s.txt").string() + " " + extra + " 2>&1";
     scenario::Run r;
     if (FILE* p = popen(cmd.c_str(), "r")) {
       char buf[4096];
@@ -104,6 +109,7 @@ TEST(LevelEditor, FieldsThatAreNotNumbersBlockTheSaveWithTheirMessage) {
     const char *level, *s1, *s2, *s3, *message;
   };
   for (Case c : {Case{"7", "10", "abc", "30", "star 2 \"abc\" is not a whole number >= 0: nothing saved"},
+                 Case{"7", "10", "20", "100000001", "Star[2] 100000001 lies outside 0 to 100000000: nothing saved"},
                  Case{"../x", "10", "20", "30", "level \"../x\" is not a level number: nothing saved"},
                  Case{"7", "30", "20", "10", "the star scores must rise from star 1 to star 3: nothing saved"}}) {
     SCOPED_TRACE(c.message);
@@ -113,6 +119,44 @@ TEST(LevelEditor, FieldsThatAreNotNumbersBlockTheSaveWithTheirMessage) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(logged(r, c.message)) << r.output;
     EXPECT_FALSE(fs::exists(ed.data / "StreamingAssets" / "out")) << "something was written";
+  }
+}
+
+// The editor reads and writes only what the game itself would load: a count past the
+// highest is not saved, and a file in its out folder with a kind the game does not know, or far
+// too large, is refused with its name, leaving the grid empty (nothing to play).
+TEST(LevelEditor, LoadAndSaveRefuseWhatTheGameWouldRefuse) {
+  {
+    Editor ed;
+    auto r = ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", "1000000") + paint(259) +
+                    fields("7", "1", "2", "3") + "click BtnSave\nframes 2\nclick BtnTry\nframes 5\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(logged(r, "Stage[0].num 1000000 lies outside 0 to 999999: nothing saved")) << r.output;
+    EXPECT_FALSE(fs::exists(ed.data / "StreamingAssets" / "out"));
+    for (auto& sc : r.of("scene")) EXPECT_NE(sc["name"], "GameScene") << "nor played";
+  }
+  std::string cells;
+  for (int i = 0; i < 140000; ++i) cells += (i ? "," : "") + std::string(R"({"ID":1,"type":1,"typeID":0,"num":1})");
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* says;
+  } cases[] = {
+      {"an unknown kind", R"({"Level":"5","Star":[1,2,3],"Stage":[{"ID":259,"type":2,"typeID":77,"num":1}]})",
+       "Stage[0].typeID 77 lies outside 0 to 5"},
+      {"140,000 cells", R"({"Level":"5","Star":[1,2,3],"Stage":[)" + cells + "]}", "a level file at most"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editor ed;
+    fs::create_directories(ed.saved(5).parent_path());
+    std::ofstream(ed.saved(5)) << c.file;
+    auto r = ed.run("frames 3\n" + typeInto("intputFieldLevelIn", "5") +
+                    "click BtnLoad\nframes 1\nclick BtnTry\nframes 5\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(logged(r, ed.saved(5).string() + ": ")) << r.output;
+    EXPECT_TRUE(logged(r, c.says)) << r.output;
+    for (auto& sc : r.of("scene")) EXPECT_NE(sc["name"], "GameScene") << "nothing to play";
   }
 }
 
@@ -133,13 +177,21 @@ TEST(LevelEditor, EmptyGridSavesAnEmptyStageAndTheSixRowShiftMovesALoadedLevelDo
             "true}]}");
 }
 
+// The play-test plays on a copy of the save: winning the painted level, numbered as the
+// last level, unlocks nothing and records no stars or coins.
 TEST(LevelEditor, PlayTestRunsThePaintedLevelAndComesBackToTheGrid) {
   Editor ed;
-  auto r = ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", "1") + paint(259) + fields("4", "1", "2", "3") +
-                  "click BtnTry\nuntil GAME_SHOOP_START 20\nstate\naim 90\nfire\nuntil GAME_WIN 60\nframes 150\n" +
-                  "click BtnLobby\nframes 300\n" +
-                  // back in the editor, the grid is as it was: saving writes the painted cell
-                  "click BtnSave\nframes 2\n");
+  fs::create_directories(ed.data);
+  eng::Prefs::open((ed.data / "prefs.sqlite").string());
+  GameData::setCoin(500);
+  GameData::setIndex(3);
+  eng::Prefs::close();
+  auto r =
+      ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", "1") + paint(259) + fields("150", "1", "2", "3") +
+             "click BtnTry\nuntil GAME_SHOOP_START 20\nstate\naim 90\nfire\nuntil GAME_WIN 60\nframes 150\n" +
+             "click BtnLobby\nframes 300\n" +
+             // back in the editor, the grid is as it was: saving writes the painted cell
+             "click BtnSave\nframes 2\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> scenes;
   for (auto& s : r.of("scene")) scenes.push_back(s["name"]);
@@ -151,8 +203,14 @@ TEST(LevelEditor, PlayTestRunsThePaintedLevelAndComesBackToTheGrid) {
   ASSERT_FALSE(boards.empty());
   EXPECT_EQ(boards[0]["cells"].size(), 1u) << boards[0].dump();
   EXPECT_EQ(
-      ed.read(4),
-      "{\"Level\":\"4\",\"Star\":[1,2,3],\"Stage\":[{\"ID\":259,\"type\":1,\"typeID\":0,\"num\":1,\"bOpen\":true}]}");
+      ed.read(150),
+      "{\"Level\":\"150\",\"Star\":[1,2,3],\"Stage\":[{\"ID\":259,\"type\":1,\"typeID\":0,\"num\":1,\"bOpen\":true}]}");
+  eng::Prefs::open((ed.data / "prefs.sqlite").string());
+  EXPECT_EQ(GameData::index(), 3) << "nothing unlocked";
+  EXPECT_EQ(GameData::coin(), 500);
+  EXPECT_EQ(GameData::stars(), 0);
+  EXPECT_EQ(GameData::levelNote(), "");
+  eng::Prefs::close();
 }
 
 TEST(LevelEditor, VerifyRunsTheSolverOnThePaintedLevelAndShowsItsVerdict) {
@@ -171,5 +229,37 @@ TEST(LevelEditor, VerifyRunsTheSolverOnThePaintedLevelAndShowsItsVerdict) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(logged(r, c.verdict)) << r.output;
     EXPECT_FALSE(fs::exists(ed.data / "StreamingAssets" / "out")) << "verifying saves nothing";
+  }
+}
+
+namespace {
+// The processes whose command line names `part`.
+std::vector<std::string> processesNaming(const std::string& part) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator("/proc", ec)) {
+    std::ifstream in(e.path() / "cmdline", std::ios::binary);
+    std::string cmd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (cmd.find(part) != std::string::npos) out.push_back(e.path().filename().string());
+  }
+  return out;
+}
+}  // namespace
+
+// The solver works in a folder under TMPDIR; when the run ends while it works (the editor
+// gone with it), the solver's games stop and its folder goes; when it ends, the folder goes.
+TEST(LevelEditor, TheSolversFolderAndGamesGoWhenTheRunEndsWhileItWorks) {
+  for (const char* end : {"until LEVEL_VERIFIED 100000\n", "frames 20\n"}) {
+    SCOPED_TRACE(end);
+    Editor ed;
+    const fs::path tmp = ed.dir / "tmp";
+    fs::create_directories(tmp);
+    ed.env = "TMPDIR=" + tmp.string();
+    // 99999 hits: the solver plays every line it tries to the end, for many frames.
+    auto r = ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", "99999") + paint(259) +
+                    fields("1", "1", "2", "3") + "click BtnVerify\nframes 5\n" + end);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the solver's folder is gone";
+    EXPECT_EQ(processesNaming(tmp.string()), std::vector<std::string>{}) << "no solver game runs on";
   }
 }

@@ -2,7 +2,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
+
+#include "data/game_data.h"
+#include "engine/prefs.h"
 #include "scenario/scenario_support.h"
 
 using scenario::runGame;
@@ -44,22 +50,125 @@ TEST(Startup, LogoSceneLoadsTheTablesAndOpensTheLobby) {
   EXPECT_GT(onStart, lobby);
 }
 
+// A data folder or save file the game cannot use: the run plays on with its progress in
+// memory, says so once, and leaves what is in the way alone. A FIFO of the save's name would
+// hang an open that read it.
 TEST(Startup, ADataFolderThatCannotBeWrittenPlaysWithoutSavingAndSaysSoOnce) {
-  auto dir = scenario::tempDir("nodata");
-  std::ofstream(dir / "data") << "a file where the data folder should be";
-  auto r = runGame("--data-dir " + (dir / "data").string(),
-                   "level 1\nuntil GAME_SHOOP_START\naim 70\nfire\nuntil GAME_SHOOP_START 60\n");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  int memory = 0;
-  for (auto& l : r.of("log"))
-    if (l["level"] == "error" && l["text"].get<std::string>().find("kept in memory") != std::string::npos) ++memory;
-  EXPECT_EQ(memory, 1) << r.output;
-  int said = 0;
-  for (auto& m : r.of("message"))
-    said += m["text"].get<std::string>().find("Progress cannot be saved") != std::string::npos;
-  EXPECT_EQ(said, 1) << "said on screen once";
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data")) << "the file in the way is left alone";
-  std::filesystem::remove_all(dir);
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path(const std::filesystem::path&)> make;  // the data folder
+    std::function<bool(const std::filesystem::path&)> leftAlone;
+  } cases[] = {
+      {"a file where the data folder should be",
+       [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "data") << "a file where the data folder should be";
+         return dir / "data";
+       },
+       [](const std::filesystem::path& dir) { return std::filesystem::is_regular_file(dir / "data"); }},
+      {"a FIFO named prefs.sqlite",
+       [](const std::filesystem::path& dir) {
+         std::filesystem::create_directories(dir / "data");
+         ::mkfifo((dir / "data" / "prefs.sqlite").c_str(), 0644);
+         return dir / "data";
+       },
+       [](const std::filesystem::path& dir) { return std::filesystem::is_fifo(dir / "data" / "prefs.sqlite"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto dir = scenario::tempDir("nodata");
+    auto r = runGame("--data-dir " + c.make(dir).string(),
+                     "level 1\nuntil GAME_SHOOP_START\naim 70\nfire\nuntil GAME_SHOOP_START 60\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int memory = 0;
+    for (auto& l : r.of("log"))
+      if (l["level"] == "error" && l["text"].get<std::string>().find("kept in memory") != std::string::npos) ++memory;
+    EXPECT_EQ(memory, 1) << r.output;
+    int said = 0;
+    for (auto& m : r.of("message"))
+      said += m["text"].get<std::string>().find("Progress cannot be saved") != std::string::npos;
+    EXPECT_EQ(said, 1) << "said on screen once";
+    EXPECT_TRUE(c.leftAlone(dir)) << "what is in the way is left alone";
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// One game at a time on a save: a second game started on a data folder that a game holds is
+// told so, names the folder and the game that holds it, and ends without touching the save.
+TEST(Startup, ASecondGameOnTheSameDataFolderIsToldAndEnds) {
+  auto data = scenario::tempDir("held");
+  std::string err;
+  ASSERT_TRUE(eng::holdDataDir(data.string(), err)) << err;  // this test process is the first game
+  auto r = scenario::runGameIn(data, "--frames 30");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("already running on the data folder \"" + data.string() + "\""), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite")) << "the save is not opened";
+  // Another folder is the first game's own.
+  auto other = scenario::tempDir("free");
+  EXPECT_EQ(scenario::runGameIn(other, "--frames 30").exitCode, 0);
+  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(other);
+}
+
+// An unlock number far past the levels (stored by an older build, or asked for by a script or
+// the bridge) starts the lobby as usual, plays the newest level there is, and is stored held to
+// the levels.
+TEST(Startup, AnUnlockNumberFarPastTheLevelsIsHeldToTheLevelsThereAre) {
+  struct Case {
+    const char* what;
+    int stored;  // 0: none
+    const char* script;
+  } cases[] = {
+      {"a stored 999999999", 999999999, ""},
+      {"sdk level 2147483647", 0, "sdk level 2147483647\nframes 2\n"},
+      {"level 2147483647", 0, "level 2147483647\nframes 30\n"},  // no such level: an error, no board
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = scenario::tempDir("unlock");
+    if (c.stored) {
+      eng::Prefs::open((data / "prefs.sqlite").string());
+      GameData::setIndex(1);
+      eng::Prefs::get().setInt("index", c.stored);
+      eng::Prefs::close();
+    }
+    auto r = scenario::runGameIn(data, "", std::string(c.script) + "frames 10\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto play = scenario::runGameIn(data, "", "wait 2\nclick BtnPlay\nuntil GAME_SHOOP_START 30\nstate\n");
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    auto boards = play.of("board");
+    ASSERT_FALSE(boards.empty()) << play.output;
+    EXPECT_EQ(boards[0]["level"], 150) << "the newest level there is";
+    eng::Prefs::open((data / "prefs.sqlite").string());
+    EXPECT_EQ(GameData::index(), 150);
+    if (!c.stored) EXPECT_EQ(eng::Prefs::get().getInt("index"), 150) << "stored held to the levels";
+    eng::Prefs::close();
+    std::filesystem::remove_all(data);
+  }
+}
+
+// Output files the run was asked for and cannot write fail it, with a line naming the file;
+// nothing says "written".
+TEST(Startup, OutputFilesThatCannotBeWrittenFailTheRun) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--frames 5 --trace /dev/full", "trace file \"/dev/full\" could not be written whole"},
+      {"--frames 5 --record /dev/full", "record file \"/dev/full\" could not be written whole"},
+      {"--frames 5 --screenshot /dev/full", "screenshot \"/dev/full\" cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = runGame(c.args);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("screenshot written"), std::string::npos) << r.output;
+  }
+  // The screenshot command of a script fails the run the same way.
+  auto r = runGame("", "frames 3\nscreenshot /dev/full\nframes 2\n");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
 }
 
 TEST(Startup, BrokenShopTableLeavesTheLogoSceneWithOneClearError) {

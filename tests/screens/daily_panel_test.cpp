@@ -114,27 +114,41 @@ std::vector<bool> signedUpTo(int n) {
 
 // ---- the rule
 
-TEST(SignRule, DayOnOfferFromTheRecordAndTodaysDayOfTheYear) {
+TEST(SignRule, DayOnOfferFromTheRecordAndTodaysDate) {
   struct Case {
     const char* what;
     std::vector<int> record;
     int today;
     SignOffer offer;
+    int lastSigned = 0;
   } cases[] = {
-      {"a fresh player", {}, 45, {1, false, false}},
-      {"three days signed, today not yet", {40, 42, 44}, 45, {4, false, false}},
-      {"signed today already", {40, 42, 45}, 45, {3, true, false}},
-      {"signed today, not as the last entry", {45, 46}, 45, {2, true, false}},
-      {"days need not follow each other", {3, 90}, 200, {3, false, false}},
-      {"six signed: the seventh is on offer", {1, 2, 3, 4, 5, 6}, 9, {7, false, false}},
-      {"seventh signed today", {1, 2, 3, 4, 5, 6, 9}, 9, {7, true, false}},
-      {"seventh signed, a new day: the cycle starts again", {1, 2, 3, 4, 5, 6, 9}, 10, {1, false, true}},
-      {"last year's days across new year", {360, 363}, 2, {3, false, false}},
-      {"the same day of the year last year counts as today", {45}, 45, {1, true, false}},
+      {"a fresh player", {}, 20260214, {1, false, false}},
+      {"three days signed, today not yet", {20260209, 20260211, 20260213}, 20260214, {4, false, false}},
+      {"signed today already", {20260209, 20260211, 20260214}, 20260214, {3, true, false}},
+      {"signed today, not as the last entry", {20260214, 20260213}, 20260214, {2, true, false}},
+      {"days need not follow each other", {20260103, 20260331}, 20260719, {3, false, false}},
+      {"six signed: the seventh is on offer",
+       {20260101, 20260102, 20260103, 20260104, 20260105, 20260106},
+       20260109,
+       {7, false, false}},
+      {"seventh signed today",
+       {20260101, 20260102, 20260103, 20260104, 20260105, 20260106, 20260109},
+       20260109,
+       {7, true, false}},
+      {"seventh signed, a new day: the cycle starts again",
+       {20260101, 20260102, 20260103, 20260104, 20260105, 20260106, 20260109},
+       20260110,
+       {1, false, true}},
+      {"across new year", {20251226, 20251229}, 20260102, {3, false, false}},
+      {"the same day of the year a year later is a new day", {20250214}, 20260214, {2, false, false}},
+      {"the clock moved back a day", {20260213, 20260214}, 20260213, {2, true, false}},
+      {"the clock moved back a year", {20260214}, 20250301, {1, true, false}},
+      {"back to before a cycle that started again", {}, 20260105, {1, true, false}, 20260109},
+      {"a new cycle after the latest sign-in", {}, 20260110, {1, false, false}, 20260109},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(DailyPanelModule::checkSignDay(c.record, c.today), c.offer);
+    EXPECT_EQ(DailyPanelModule::checkSignDay(c.record, c.today, c.lastSigned), c.offer);
   }
 }
 
@@ -172,7 +186,7 @@ TEST_F(DailyPanelTest, AFreshPlayerIsOfferedDayOneAndSignsItByAWatchedVideo) {
   EXPECT_EQ(p->sevenItemBox->card->sprite()->path(), "UI/Sign/day_future") << "the seventh day is not on offer yet";
 
   signWith(p, "1");
-  EXPECT_EQ(GameData::dailyRecod(), "[45]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260214]");
   EXPECT_EQ(GameData::coin(), 50) << "granted at once";
   EXPECT_EQ(signRecords(), std::vector<std::string>{"1"});
   EXPECT_EQ(marks(p), signedUpTo(1));
@@ -202,7 +216,7 @@ TEST_F(DailyPanelTest, WithoutAnAdvertNetworkThePressItselfSignsTheDay) {
   p->OnSignClick();
   frames(1);
   EXPECT_TRUE(host->codes().empty()) << "no video asked for";
-  EXPECT_EQ(GameData::dailyRecod(), "[45]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260214]");
   EXPECT_EQ(GameData::coin(), 50);
   EXPECT_FALSE(p->signButton->interactable);
   p->OnSignClick();  // once a day
@@ -228,7 +242,7 @@ TEST_F(DailyPanelTest, TheSignInAndItsRewardAreSavedTogetherOrNotAtAll) {
   EXPECT_TRUE(alertsShown<RewardCoinAlert>().empty());
 
   p->signIn();
-  EXPECT_EQ(GameData::dailyRecod(), "[40,42,45]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260209,20260211,20260214]");
   EXPECT_EQ(GameData::coin(), 105);
 }
 
@@ -248,7 +262,7 @@ TEST_F(DailyPanelTest, AVideoNotWatchedToTheEndSignsNothing) {
   EXPECT_EQ(said("VideoCallBack:视频播放失败"), 3);
   EXPECT_EQ(said("VideoCallBack:视频播放成功"), 0);
   signWith(p, "1");
-  EXPECT_EQ(GameData::dailyRecod(), "[40,45]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260209,20260214]");
   EXPECT_EQ(GameData::toolCount(4), 1) << "day 2: one ten-balls tool";
   EXPECT_EQ(said("VideoCallBack:视频播放成功"), 1);
 }
@@ -270,7 +284,7 @@ TEST_F(DailyPanelTest, NoVideoReadyLeavesTheRecordAlone) {
   desk->settings.set("video-seconds", "0.5");
   p->OnSignClick();
   frames(3 * 60);
-  EXPECT_EQ(GameData::dailyRecod(), "[45]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260214]");
   EXPECT_EQ(GameData::coin(), 50);
 }
 
@@ -287,7 +301,7 @@ TEST_F(DailyPanelTest, TwoSignInsOnOneDayGrantOnce) {
   EXPECT_EQ(p->curSignDay, 1) << "the day signed today stays the current one";
   EXPECT_FALSE(p->signButton->interactable);
   signWith(p, "1");
-  EXPECT_EQ(GameData::dailyRecod(), "[45]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260214]");
   EXPECT_EQ(GameData::coin(), 50);
   EXPECT_EQ(signRecords(), std::vector<std::string>{"1"});
 }
@@ -299,7 +313,7 @@ TEST_F(DailyPanelTest, ThreeDatesSignedShowThreeMarksAndOfferTheFourth) {
     signWith(open(), "1");
     closeAll();
   }
-  EXPECT_EQ(GameData::dailyRecod(), "[61,63,68]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260302,20260304,20260309]");
   EXPECT_EQ(GameData::coin(), 150);
   EXPECT_EQ(GameData::toolCount(4), 1);
   EXPECT_EQ(signRecords(), (std::vector<std::string>{"1", "2", "3"}));
@@ -336,7 +350,7 @@ TEST_F(DailyPanelTest, TheSeventhDayGrantsItsThreeRewardsAndTheEighthStartsAgain
   press(a->node(), "BtnConfirm");
   frames(30);
   EXPECT_EQ(eng::Prefs::get().commits() - commits, 1) << "the sign-in and its three rewards are one saved change";
-  EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105,140]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260410,20260411,20260412,20260413,20260414,20260415,20260520]");
   EXPECT_EQ(GameData::coin(), 310);
   EXPECT_EQ(GameData::toolCount(5), 2);
   EXPECT_EQ(GameData::toolCount(7), 1);
@@ -349,7 +363,7 @@ TEST_F(DailyPanelTest, TheSeventhDayGrantsItsThreeRewardsAndTheEighthStartsAgain
   EXPECT_EQ(p->curSignDay, 1);
   EXPECT_EQ(marks(p), signedUpTo(0));
   signWith(p, "1");
-  EXPECT_EQ(GameData::dailyRecod(), "[141]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260521]");
   EXPECT_EQ(GameData::coin(), 360);
 }
 
@@ -373,7 +387,7 @@ TEST_F(DailyPanelTest, ARunEndedWhileTheSeventhDayAlertShowsLeavesTheSeventhDayO
   ASSERT_EQ(shown.size(), 1u);
   press(shown[0]->node(), "BtnConfirm");
   frames(30);
-  EXPECT_EQ(GameData::dailyRecod(), "[100,101,102,103,104,105,140]");
+  EXPECT_EQ(GameData::dailyRecod(), "[20260410,20260411,20260412,20260413,20260414,20260415,20260520]");
   EXPECT_EQ(GameData::coin(), 310);
 }
 
@@ -383,16 +397,17 @@ TEST_F(DailyPanelTest, ADamagedRecordIsOneErrorAndThePanelGoesByWhatCanBeRead) {
     int offered;
     std::string afterOpen, afterSign;
   } cases[] = {
-      {"[40,42", 1, "[40,42", "[45]"},
-      {"{\"days\":[40]}", 1, "{\"days\":[40]}", "[45]"},
-      {"[40,\"x\",0,42,400,1.5]", 3, "[40,\"x\",0,42,400,1.5]", "[40,42,45]"},
-      {"[1,2,3,4,5,6,7,8,9]", 1, "[]", "[45]"},  // seven kept: a complete cycle starts again
+      {"[40,42", 1, "[40,42", "[20260214]"},
+      {"{\"days\":[40]}", 1, "{\"days\":[40]}", "[20260214]"},
+      {"[40,\"x\",0,42,400,1.5]", 3, "[40,\"x\",0,42,400,1.5]", "[20260209,20260211,20260214]"},
+      {"[1,2,3,4,5,6,7,8,9]", 1, "[]", "[20260214]"},  // seven kept: a complete cycle starts again
   };
   today(2026, 2, 14);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     errors.clear();
     GameData::setDailyRecod(c.stored);
+    eng::Prefs::get().deleteKey("lastSignDate");  // each case is a save of its own
     GameData::setCoin(7);
     GameData::setLevelNote("[{\"index\":1,\"stars\":3}]");
     auto* p = open();

@@ -28,6 +28,13 @@ class Prefs {
   /// In a process made by fork(): lets go of the store without touching its files, which the
   /// parent process still uses. Open another store (a copy) before the next use.
   static void forgetAfterFork();
+  /// Plays on a copy: from here every read and write goes to a copy in memory of the store as
+  /// it stands, and the save file is left as it is, until endSandbox() drops the copy with all
+  /// it was given and the store in use before comes back (the level editor's play-test).
+  /// Starting a second sandbox while one is open starts nothing.
+  static void beginSandbox();
+  static void endSandbox();
+  static bool inSandbox();
 
   void setInt(const std::string& key, int value);
   void setFloat(const std::string& key, float value);
@@ -68,6 +75,13 @@ class Prefs {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+/// Holds `dir` for this process, so that one game at a time writes the save there: a lock on
+/// "<dir>/instance.lock" kept until the process ends (or holdDataDir is asked for another
+/// folder). False when another process holds it, with `err` naming the folder and that
+/// process. A folder where no lock file can be made is not held (its store will not be
+/// written either) and gives true.
+bool holdDataDir(const std::string& dir, std::string& err);
 
 /// The folder for saved data: --data-dir, else $XDG_DATA_HOME/<name>, else
 /// ~/.local/share/<name>, with the name the game gave (appIdentity). Created on first use.

@@ -20,7 +20,8 @@ class Recorder {
   static bool start(const std::string& file, std::uint64_t seed);
   static bool active();
   /// Ends the recording at frame `lastFrame` and closes the file.
-  static void finish(long lastFrame);
+  /// False when the file could not take every line (a full disk): the recording is not whole.
+  static bool finish(long lastFrame);
   /// The recorded input lines so far (`at`, `down`, `move`, `up`, `key`, `type`), without the
   /// heading and the seed.
   static const std::string& inputText();

@@ -9,7 +9,9 @@ class Trace {
  public:
   /// Starts writing to `file` (truncated). Every line is flushed at once.
   static void open(const std::string& file);
-  static void close();
+  /// Ends the trace; false when any line (or the end of the file) could not be written (a
+  /// full disk, /dev/full): the trace is not whole.
+  static bool close();
   static bool enabled();
   /// Writes {"frame": <frame>, "kind": kind, ...fields}. Does nothing when not enabled.
   static void write(const std::string& kind, nlohmann::json fields = nlohmann::json::object());

@@ -1,10 +1,5 @@
 #include "gameplay/editor/level_make.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/child_process.h"
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -54,7 +50,11 @@ void writeLevelFile(const LevelData& data, const std::string& file) {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out << jsonrec::write(data).dump();
     out.flush();
-    if (!out) throw eng::Error("level file \"" + file + "\" cannot be written");
+    if (!out) {
+      out.close();
+      fs::remove(tmp, ec);  // a full disk keeps no half-written copy
+      throw eng::Error("level file \"" + file + "\" cannot be written");
+    }
   }
   fs::rename(tmp, file, ec);
   if (ec) {
@@ -200,7 +200,7 @@ bool LevelMake::loadLevel(const std::string& text) {
   try {
     std::error_code ec;
     if (fs::is_regular_file(own, ec)) {
-      loadLevelData = jsonrec::fromText<LevelData>(eng::Resources::readFile(own));
+      loadLevelData = level::loadFile(own);  // the checks the game applies to it
     } else if (level::exists(*n)) {
       loadLevelData = level::load(*n);
     } else {
@@ -353,6 +353,13 @@ std::optional<LevelData> LevelMake::record() {
     if (c->type == 0) continue;
     out.Stage.push_back(DataItem{c->ID, c->type, c->typeID, c->num, c->defaultOpen});
   }
+  // What the game would refuse to load is neither saved nor played.
+  try {
+    level::validate(out, "level " + out.Level);
+  } catch (const std::exception& e) {
+    say(std::string(e.what()) + ": nothing saved", true);
+    return std::nullopt;
+  }
   return out;
 }
 
@@ -400,6 +407,8 @@ bool g_playTest = false;
 }
 
 void LevelMakeSceneModule::playTest(const LevelData& data, int n) {
+  // The play-test plays on a copy of the save: no win, coin or tool of it is the player's.
+  eng::Prefs::beginSandbox();
   level::setTestLevel(n, data);
   g_playTest = true;
   eng::Log::info("level editor: playing the painted level as level " + std::to_string(n));
@@ -413,6 +422,7 @@ void LevelMakeSceneModule::onSceneLoaded(const std::string& name) {
   if (!g_playTest || name == SceneID::PLAY) return;
   g_playTest = false;
   level::clearTestLevel();
+  eng::Prefs::endSandbox();
   if (name != SceneID::MakeLevel) gdk_game_manager::loadScene(SceneID::MakeLevel);
 }
 
@@ -422,8 +432,8 @@ struct LevelMake::Verify {
   std::mutex m;
   bool done = false;
   std::string line;  ///< the solver's report, "" when it gave none
-  pid_t pid = -1;
-  std::string dir;
+  std::unique_ptr<eng::TempDir> dir;
+  std::shared_ptr<eng::ChildProcess> child;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   int shownSeconds = -1;
 };
@@ -452,62 +462,33 @@ void LevelMake::OnVerify() {
   auto rec = record();
   if (!rec) return;
   const int n = editor::fieldNumber(rec->Level).value();
-  char tmpl[] = "/tmp/bv-verify-XXXXXX";
-  if (!mkdtemp(tmpl)) {
-    say("no folder for the solver", true);
-    return;
-  }
   auto v = std::make_shared<Verify>();
-  v->dir = tmpl;
   try {
-    editor::writeLevelFile(*rec, v->dir + "/assets/Level/Level_" + std::to_string(n) + "_cfg.json");
-    std::ofstream(v->dir + "/solve.txt") << "level " << n << "\nsolve " << v->dir << "/replay.txt 3 2\n";
+    // The solver plays the painted level in a game of its own, on a folder of its own.
+    v->dir = std::make_unique<eng::TempDir>("bv-verify");
+    const std::string d = v->dir->path();
+    editor::writeLevelFile(*rec, d + "/assets/Level/Level_" + std::to_string(n) + "_cfg.json");
+    std::ofstream(d + "/solve.txt") << "level " << n << "\nsolve " << d << "/replay.txt 3 2\n";
+    std::error_code ec;
+    const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) throw eng::Error("the solver cannot be started: this program's file is not known");
+    v->child = std::make_shared<eng::ChildProcess>(
+        std::vector<std::string>{exe, "--headless", "--data-dir", d + "/data", "--streaming-assets", d + "/assets",
+                                 "--script", d + "/solve.txt"});
   } catch (const std::exception& e) {
     say(e.what(), true);
     return;
   }
-  std::error_code ec;
-  const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
-  const std::string data = v->dir + "/data", assets = v->dir + "/assets", script = v->dir + "/solve.txt";
-  int fds[2];
-  if (ec || pipe(fds) != 0) {
-    say("the solver cannot be started", true);
-    return;
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);  // its own group: stopping it stops the games it forks too
-    dup2(fds[1], 1);
-    int devnull = ::open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", data.c_str(), "--streaming-assets", assets.c_str(),
-          "--script", script.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(fds[1]);
-  if (pid < 0) {
-    ::close(fds[0]);
-    say("the solver cannot be started", true);
-    return;
-  }
-  v->pid = pid;
   verify_ = v;
   // The reader keeps its own reference: the editor may go away before the solver ends.
-  std::thread([v, fd = fds[0]] {
+  std::thread([v, child = v->child] {
     std::string out;
-    char buf[4096];
-    ssize_t k;
-    while ((k = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(k));
-    ::close(fd);
-    waitpid(v->pid, nullptr, 0);
+    child->readAll(out);
     std::string line;
     size_t at = out.rfind("solve {");
     if (at != std::string::npos) line = out.substr(at, out.find('\n', at) - at);
-    std::error_code ec2;
-    fs::remove_all(v->dir, ec2);
     std::lock_guard<std::mutex> lock(v->m);
+    v->dir.reset();
     v->line = line;
     v->done = true;
   }).detach();
@@ -536,8 +517,11 @@ void LevelMake::pollVerify() {
 
 void LevelMake::UnLoad() {
   if (!verify_) return;
+  // The editor goes (or the run ends) while the solver works: its games stop now and its
+  // folder goes with them.
+  verify_->child->stop();
   std::lock_guard<std::mutex> lock(verify_->m);
-  if (!verify_->done && verify_->pid > 0) kill(-verify_->pid, SIGTERM);
+  verify_->dir.reset();
   verify_.reset();
 }
 
@@ -545,5 +529,6 @@ namespace {
 const bool kProcessState = eng::ProcessState::add({"level editor", eng::ResetStage::Game, eng::Lifetime::Process, [] {
                                                      LevelMake::keptGrid().reset();
                                                      g_playTest = false;
+                                                     eng::Prefs::endSandbox();
                                                    }});
 }  // namespace

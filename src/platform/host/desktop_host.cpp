@@ -118,9 +118,13 @@ void HostSettings::set(const std::string& key, const std::string& v) {
     splashSeconds = parseSeconds(v, key);
   else if (key == "result-delay")
     resultDelay = parseSeconds(v, key);
-  else if (key == "banner-height")
-    bannerHeight = std::min(parseSeconds(v, key), eng::kDesignHeight / 2);
-  else if (key == "big-native-ready")
+  else if (key == "banner-height") {
+    // A banner taller than this would cover where the player aims from.
+    constexpr float kMost = 200;
+    const float h = parseSeconds(v, key);
+    if (h > kMost) throw eng::Error("host setting banner-height needs 0 to 200 design units, not \"" + v + "\"");
+    bannerHeight = h;
+  } else if (key == "big-native-ready")
     bigNativeReady = parseBool(v, key);
   else if (key == "support-exit")
     supportExit = parseBool(v, key);
