@@ -34,10 +34,12 @@ void buildUseDaoju(eng::Node& root) {
   auto* p = root.addComponent<UseDaoju>();
   textLabel(&root, "Tip", i18n::tr("revive.tip"), 32, {0, 170}, {520, 60}, kSoft);
   textLabel(&root, "Tip2", i18n::tr("revive.tip2"), 26, {0, 120}, {520, 44}, {1, 1, 1, 0.7f});
+  p->priceText = textLabel(&root, "ReviveLeft", std::string(), 26, {0, 76}, {520, 40}, kGold);
 
+  // The coin button's label is the price of the next revive (set when the panel opens).
   eng::Node* coin =
-      iconButton(&root, "btnDiamond", i18n::tr("revive.coins", {{"n", UseDaoju::kPrice}}), "UI/Common/btn_orange",
-                 eng::Color::rgb255(240, 150, 50), "UI/Common/common_zs", {0, 10}, [p] { p->onDiamondClick(); });
+      iconButton(&root, "btnDiamond", i18n::tr("revive.coins", {{"n", 0}}), "UI/Common/btn_orange",
+                 eng::Color::rgb255(240, 150, 50), "UI/Common/common_zs", {0, 0}, [p] { p->onDiamondClick(); });
   p->btnDiamond = coin->getComponent<eng::Button>();
   p->btnAd = iconButton(&root, "btnAd", i18n::tr("revive.video"), "UI/Common/btn_green",
                         eng::Color::rgb255(60, 190, 110), "UI/Common/icon_video", {0, -120}, [p] { p->onAdClick(); });
@@ -64,6 +66,7 @@ void buildGamePass(eng::Node& root) {
   panelCard(root, size, i18n::tr("pass.title"));
   auto* p = root.addComponent<GamePassPanel>();
   p->levelText = textLabel(&root, "LevelText", std::string(), 34, {0, 236}, {480, 56}, kGold);
+  p->coinText = textLabel(&root, "CoinText", std::string(), 28, {0, -2}, {560, 44}, kGold);
   // Three slots in a shallow arc, the middle one raised; the earned stars pop in on top.
   const float xs[3] = {-160, 0, 160}, ys[3] = {80, 110, 80};
   for (int i = 0; i < 3; ++i) {

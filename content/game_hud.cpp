@@ -128,6 +128,14 @@ eng::Button* toolButton(eng::Node* menu, int tool, float x, eng::Node* offer) {
   box->stockPill = pill;
   box->shexianGO = at(n->createChild("Badge"), 30, 30, {32, 32});
   still(box->shexianGO, "UI/Common/badge_plus", eng::Color::rgb255(60, 190, 110));
+  // The price, on a pill across the button's foot, while the stock is empty.
+  eng::Node* price = at(n->createChild("Price"), 0, -38, {84, 30});
+  still(price, "UI/Common/pill", eng::Color(0, 0, 0, 0.7f));
+  still(at(price->createChild("Icon"), -26, 0, {24, 24}), "UI/Common/common_zs", {1, 1, 1, 1});
+  box->priceText = text(price, "Text", "", 20, {12, 0}, {56, 28});
+  box->priceText->style().wrap = false;
+  box->pricePill = price;
+  price->setActive(false);
   b->onClick.add([box] { box->press(); });
   return b;
 }

@@ -76,6 +76,56 @@ struct GameShopListModel {
 };
 JSON_RECORD(GameShopListModel, list)
 
+/// What one board tool costs in coins.
+struct ToolPriceModel {
+  int ID = 0;
+  int price = 0;
+};
+JSON_RECORD(ToolPriceModel, ID, price)
+
+/// How a skin is had: bought for `coins`, or unlocked once the star total reaches `stars`
+/// (exactly one of the two is above 0).
+struct SkinPriceModel {
+  int index = 0;
+  int coins = 0;
+  int stars = 0;
+};
+JSON_RECORD(SkinPriceModel, index, coins, stars)
+
+/// One achievement: a goal measured from play (`kind`: "stars" collected, "levels" won,
+/// "bricks" broken in won levels, "tools" used, "streak" of first three-star results in a
+/// row) and its reward (a reward id 2..7 and a count). `ID` is 1..31. Its words come from the
+/// text table by kind ("achieve.<kind>.title", "achieve.<kind>.goal" with the goal as n).
+struct AchievementModel {
+  int ID = 0;
+  std::string kind;
+  int goal = 0;
+  int rewardType = 0;
+  int rewardCount = 0;
+};
+JSON_RECORD(AchievementModel, ID, kind, goal, rewardType, rewardCount)
+
+/// "Jsons/economy.json", member "EconomyModel": what play earns and what coins buy.
+struct EconomyModel {
+  /// Coins for the first win of a level, by its stars (0 to 3).
+  std::vector<int> firstWinCoins{10, 20, 30, 40};
+  /// Coins for winning a level won before, by stars, up to `replayCoinsPerDay` a calendar day.
+  std::vector<int> replayWinCoins{0, 2, 4, 6};
+  int replayCoinsPerDay = 60;
+  /// Once per level, the first time it is won with three stars.
+  int firstThreeStarBonus = 20;
+  std::vector<ToolPriceModel> toolPrices{{3, 150}, {4, 100}, {5, 120}, {6, 150}, {7, 100}};
+  /// The revives of one level start, in order: the n-th revive costs revivePrices[n-1]; there
+  /// are as many as prices.
+  std::vector<int> revivePrices{150, 300};
+  std::vector<SkinPriceModel> skins;
+  /// The coin shop's free coins, once a calendar day.
+  int shopDailyCoins = 30;
+  std::vector<AchievementModel> achievements;
+};
+JSON_RECORD(EconomyModel, firstWinCoins, replayWinCoins, replayCoinsPerDay, firstThreeStarBonus, toolPrices,
+            revivePrices, skins, shopDailyCoins, achievements)
+
 struct WordInfoItemValueModel {
   std::string type;
   std::string str;

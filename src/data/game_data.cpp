@@ -20,6 +20,7 @@ std::vector<PiFuModel> GameData::piFuArray;
 std::vector<DayModel> GameData::DaysArray;
 std::vector<DayModel> GameData::Days7Array;
 std::optional<WordInfoModel> GameData::wordInfo;
+EconomyModel GameData::economy;
 int GameData::selectIndex_ = 0;
 
 namespace {
@@ -342,6 +343,7 @@ void GameData::resetForTests() {
   DaysArray.clear();
   Days7Array.clear();
   wordInfo.reset();
+  economy = {};
 }
 
 std::vector<int> GameGuideData::guideEndList() {

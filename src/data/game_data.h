@@ -121,6 +121,8 @@ class GameData {
   static std::vector<DayModel> DaysArray;
   static std::vector<DayModel> Days7Array;
   static std::optional<WordInfoModel> wordInfo;
+  /// What play earns and coins buy (data/economy.h).
+  static EconomyModel economy;
 
   /// Tests only: forget the run's values and tables.
   static void resetForTests();

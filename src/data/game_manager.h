@@ -58,6 +58,7 @@ class GameManager : public gdk_game_manager {
   }
   static void setPifuModelArray(const std::vector<PiFuModel>& a) { GameData::piFuArray = a; }
   static void setGameShopModelArray(const std::vector<GameShopModel>& a) { GameData::gameShopArray = a; }
+  static void setEconomy(const EconomyModel& m) { GameData::economy = m; }
   /// Calls `callback` for every non-empty entry of "Jsons/wordInfo.json" whose key equals
   /// `key`, in file order; the file is read the first time it is needed.
   static void getWordInfoItem(const std::string& key, const std::function<void(const WordInfoItemModel&)>& callback);

@@ -77,6 +77,7 @@ void LogoScene::loadTablesAndStart() {
   GameManager::setDaysModelArray(days.list, days.list2);
   GameManager::setPifuModelArray(m->loadPiFuJson().ballArray);
   GameManager::setGameShopModelArray(m->loadGameShopJson().list);
+  GameManager::setEconomy(m->loadEconomyJson());
   eng::Log::info("完成! 2");
   for (const auto& row : kPrecreate) EnemyPool::GetInstance().CreateObj(row.count, row.name, row.path, pool);
   eng::World::get().loadScene(SceneID::START);

@@ -1,5 +1,6 @@
 #include "data/logo_scene_module.h"
 
+#include "data/economy.h"
 #include "engine/error.h"
 #include "framework/gdk_www.h"
 #include "framework/json_record.h"
@@ -33,6 +34,15 @@ PiFuListModel LogoSceneModule::loadPiFuJson() {
 }
 GameShopListModel LogoSceneModule::loadGameShopJson() {
   return member<GameShopListModel>("Jsons/shop.json", "GameShopListModel");
+}
+EconomyModel LogoSceneModule::loadEconomyJson() {
+  EconomyModel m = member<EconomyModel>("Jsons/economy.json", "EconomyModel");
+  try {
+    economy::check(m);
+  } catch (const eng::Error& e) {
+    throw eng::Error(std::string("Jsons/economy.json: ") + e.what());
+  }
+  return m;
 }
 WordInfoModel LogoSceneModule::loadWordInfoJson() {
   return member<WordInfoModel>("Jsons/wordInfo.json", "WordInfoModel");

@@ -11,4 +11,6 @@ class LogoSceneModule : public gdk_base_Imodule {
   PiFuListModel loadPiFuJson();
   GameShopListModel loadGameShopJson();
   WordInfoModel loadWordInfoJson();
+  /// "Jsons/economy.json", checked (economy::check) as well as read.
+  EconomyModel loadEconomyJson();
 };

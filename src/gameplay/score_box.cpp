@@ -35,6 +35,7 @@ void ScoreBox::OnGameStart(int) {
   curScores = 0;
   curStarLevel = 0;
   curLeiJia = kLeiJiaStep;
+  gp::module<ScoreBoxModule>().bricksBroken = 0;
   showScore(false);
   showStars();
 }
@@ -42,6 +43,7 @@ void ScoreBox::OnGameStart(int) {
 void ScoreBox::OnShotStart() { curLeiJia = kLeiJiaStep; }
 
 void ScoreBox::OnScoreAdd() {
+  gp::module<ScoreBoxModule>().bricksBroken += 1;
   curScores += curLeiJia;
   curLeiJia += kLeiJiaStep;
   showScore(true);

@@ -18,6 +18,8 @@
 class ScoreBoxModule : public gdk_base_Imodule {
  public:
   int curStarLevel = 0;
+  /// Bricks broken since the level (re)started.
+  int bricksBroken = 0;
   void setStarLevel(int level) { curStarLevel = level; }
   int getIntStarLevel() const { return curStarLevel; }
   std::string getStarLevel() const { return std::to_string(curStarLevel); }

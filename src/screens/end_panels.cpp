@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/economy.h"
 #include "data/game_manager.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -80,17 +81,41 @@ bool EndPanel::beginLeave() {
 // ---- UseDaoju
 
 void UseDaoju::OnStart() {
-  // Without an advert network there is no video to revive by.
-  if (btnAd && !SDKManager::HasAdverts()) btnAd->setActive(false);
-  if (!btnDiamond || GameData::coin() >= kPrice) return;
+  // Without an advert network there is no video to revive by; the coin button takes the middle
+  // of the place the two buttons shared.
+  if (btnAd && !SDKManager::HasAdverts()) {
+    btnAd->setActive(false);
+    if (btnDiamond) {
+      eng::Node* coin = btnDiamond->node();
+      const float y = (coin->localPosition().y + btnAd->localPosition().y) / 2;
+      coin->setLocalPosition(coin->localPosition().x, y);
+    }
+  }
+  const int used = gp::module<GameSceneModule>().revivesUsed;
+  const auto next = economy::revivePrice(used);
+  price_ = next.value_or(0);
+  eng::Text* label = nullptr;
+  if (btnDiamond && !btnDiamond->node()->children().empty())
+    label = btnDiamond->node()->children().front()->getComponent<eng::Text>();
+  if (!next) {
+    // The level's revives are used up: only giving up is left.
+    if (btnDiamond) btnDiamond->interactable = false;
+    if (label) i18n::bind(label, i18n::tr("revive.none"));
+    if (btnAd) btnAd->setActive(false);
+    if (priceText) i18n::bind(priceText, i18n::tr("revive.left", {{"n", 0}}));
+    return;
+  }
+  const int left = static_cast<int>(GameData::economy.revivePrices.size()) - used;
+  if (priceText) i18n::bind(priceText, i18n::tr("revive.left.price", {{"n", left}, {"p", price_}}));
+  if (label) i18n::bind(label, i18n::tr("revive.coins", {{"n", price_}}));
+  if (!btnDiamond || GameData::coin() >= price_) return;
   btnDiamond->interactable = false;
-  eng::Node* n = btnDiamond->node();
-  if (!n->children().empty())
-    if (auto* t = n->children().front()->getComponent<eng::Text>()) i18n::bind(t, i18n::tr("revive.short"));
+  if (label) i18n::bind(label, i18n::tr("revive.short"));
 }
 
 void UseDaoju::revive() {
   if (!beginLeave()) return;
+  gp::module<GameSceneModule>().revivesUsed += 1;
   gp::send(gp::ev::FUHUO_BOMB3);
   analytics().sendUseToolCustomEvent(ToolsID::TOOL_ELIMATE3LINE);
   close();
@@ -99,7 +124,8 @@ void UseDaoju::revive() {
 void UseDaoju::onDiamondClick() {
   if (isLeaving()) return;
   click();
-  if (!GameManager::spendCoin(kPrice)) {
+  if (price_ <= 0) return;  // no revive left
+  if (!GameManager::spendCoin(price_)) {
     gdk_game_manager::showPanel(PanelID::DIAMONDSHOP);
     return;
   }
@@ -130,6 +156,7 @@ void UseDaoju::onCloseClick() {
 // ---- GameEndPanel
 
 void GameEndPanel::OnStart() {
+  economy::recordLoss();
   gdk_game_manager::PlaySound(AudioID::failed);
   analytics().sendFailCustomEvent();
 }
@@ -183,9 +210,17 @@ void GamePassPanel::OnStart() {
   if (levelText) i18n::bind(levelText, i18n::tr("pass.level", {{"n", level}}));
   onceEffect = false;
 
-  // The unlock, the best stars and the star total are saved as one change.
-  const int stars = std::clamp(gp::module<ScoreBoxModule>().getIntStarLevel(), 0, 3);
-  const int best = GameManager::recordWin(level, stars);
+  // The unlock, the best stars, the star total and what the win pays are saved as one change.
+  auto& score = gp::module<ScoreBoxModule>();
+  const int stars = std::clamp(score.getIntStarLevel(), 0, 3);
+  const economy::WinResult won = economy::recordWin(level, stars, score.bricksBroken);
+  const int best = won.best;
+  if (coinText) {
+    if (won.pay.bonus > 0)
+      i18n::bind(coinText, i18n::tr("pass.coins.bonus", {{"n", won.pay.total()}, {"b", won.pay.bonus}}));
+    else
+      i18n::bind(coinText, i18n::tr("pass.coins", {{"n", won.pay.total()}}));
+  }
 
   hideStars();
   for (int i = 0; i < stars; ++i) popStar(i);

@@ -30,17 +30,21 @@ class EndPanel : public gdk_base_panel {
   bool closed_ = false;
 };
 
-/// The revive offer, shown when a cell passes the loss line: 200 coins or a rewarded video
-/// clear the bottom rows and play goes on; declining opens the failure panel.
+/// The revive offer, shown when a cell passes the loss line: coins (or, with an advert network,
+/// a rewarded video) clear the bottom rows and play goes on; declining opens the failure panel.
+/// A level start has as many revives as the economy table has revive prices, each dearer than
+/// the one before (economy::revivePrice).
 class UseDaoju : public EndPanel {
  public:
-  static constexpr int kPrice = 200;
   /// The revive-with-coins button; its first child carries the label.
   eng::Button* btnDiamond = nullptr;
   /// The revive-with-video button's node.
   eng::Node* btnAd = nullptr;
+  /// Optional: how many revives this level start has left.
+  eng::Text* priceText = nullptr;
 
-  /// Disables the coin button with "钻石不足" when the player cannot pay.
+  /// Shows the price of the next revive on the coin button; disables it with "钻石不足" when
+  /// the player cannot pay, and with "no revives left" (the video too) when none is left.
   void OnStart() override;
   /// Pays and revives, or opens the coin shop when the coins do not reach the price.
   void onDiamondClick();
@@ -51,6 +55,7 @@ class UseDaoju : public EndPanel {
 
  private:
   void revive();
+  int price_ = 0;
 };
 
 /// The failure panel: back to the previous scene, or the same level again.
@@ -72,6 +77,8 @@ class GamePassPanel : public EndPanel {
   static constexpr float kStarGrow = 0.1f;
 
   eng::Text* levelText = nullptr;
+  /// Optional: what the win paid.
+  eng::Text* coinText = nullptr;
   std::array<eng::Image*, 3> starImgs{};
   /// Set by the first press of the next-level button; later presses do nothing.
   bool onceEffect = false;

@@ -53,6 +53,8 @@ inline std::string icon(int id) { return info(id).icon; }
 
 class GameSceneModule : public gdk_base_Imodule {
  public:
+  /// Revives taken since the level (re)started; the level start panel sets it back to 0.
+  int revivesUsed = 0;
   /// The stored entry of a tool, or nothing when the stock is absent, empty or lacks it.
   /// A stored stock that is not the expected JSON raises an Error naming "toolsArray".
   std::optional<ToolsData> getToolsNum(int toolsID) const;

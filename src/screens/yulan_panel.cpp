@@ -15,6 +15,7 @@
 #include "gameplay/muzzle.h"
 #include "platform/advans_box_moudle.h"
 #include "platform/sdk_manager.h"
+#include "screens/game_scene_module.h"
 
 int YuLanPanelModule::getCurSelect() const { return gp::selectedLevel(); }
 
@@ -95,6 +96,8 @@ void YuLanPanel::OnAdClick() {
 void YuLanPanel::startLevel(int balls, bool banner) {
   if (started_) return;
   started_ = true;
+  // A start or a restart brings the level's revives back.
+  if (auto* scene = GDK::ModuleManger.Module<GameSceneModule>()) scene->revivesUsed = 0;
   gp::playSound(AudioID::click);
   gp::send<int>(gp::ev::GAME_PLAY_START, selectIndex);
   gp::send(gp::ev::SHOW_PLAY_MENU);

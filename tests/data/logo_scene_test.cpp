@@ -99,6 +99,8 @@ TEST_F(LogoSceneTest, ProgressBarThenTablesPoolAndTheLobby) {
   EXPECT_EQ(GameData::Days7Array.at(0).rewardCount, 300);
   EXPECT_EQ(GameData::piFuArray.at(1).name, "橙");
   EXPECT_EQ(GameData::gameShopArray.at(0).shopID, 900);
+  EXPECT_EQ(GameData::economy.firstWinCoins, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(GameData::economy.revivePrices, std::vector<int>{50});
   EXPECT_TRUE(gdk_scene_manager::sceneList.empty()) << "the lobby is loaded directly";
 
   auto at = [&](const std::string& t) { return std::find(lines.begin(), lines.end(), t) - lines.begin(); };
@@ -119,6 +121,7 @@ TEST_F(LogoSceneTest, BrokenTableStopsStartUpWithOneErrorAndTouchesNothing) {
   } cases[] = {
       {"badshop", "Jsons/shop.json: member \"GameShopListModel.list[0].coin\": expected integer, got string"},
       {"nomember", "Jsons/shop.json: top-level member \"GameShopListModel\" is missing"},
+      {"badeconomy", "Jsons/economy.json: EconomyModel.firstWinCoins has 3 amounts; it needs four"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.dir);

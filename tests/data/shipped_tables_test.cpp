@@ -1,6 +1,8 @@
 // The tables the game ships: they load, and what the screens rely on is in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "data/game_manager.h"
@@ -59,4 +61,61 @@ TEST_F(ShippedTables, LoadAndHoldWhatTheScreensNeed) {
   int ads = 0;
   GameManager::getWordInfoItem("ADS", [&](const WordInfoItemModel&) { ++ads; });
   EXPECT_EQ(ads, 1);
+}
+
+namespace {
+std::string joined(const std::vector<std::string>& parts) {
+  std::string s;
+  for (const auto& p : parts) s += (s.empty() ? "" : ", ") + p;
+  return s;
+}
+std::string joined(const std::vector<int>& v) {
+  std::vector<std::string> parts;
+  for (int x : v) parts.push_back(std::to_string(x));
+  return joined(parts);
+}
+}  // namespace
+
+// The economy table passes its checks, sells every skin but the first, and the README's table
+// says what the file says, row for row.
+TEST_F(ShippedTables, TheEconomyTableIsWhatTheReadmeSays) {
+  gdk_module_manger::setModuleTable({gdk_module_manger::factory<LogoSceneModule>()});
+  auto* m = GDK::ModuleManger.Module<LogoSceneModule>();
+  const EconomyModel e = m->loadEconomyJson();
+  const auto skins = m->loadPiFuJson().ballArray;
+  EXPECT_EQ(e.skins.size(), skins.size() - 1) << "every skin but the first is sold or unlocked by stars";
+
+  std::ifstream in(std::string(BV_TEST_DIR) + "/../README.md");
+  std::set<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.insert(l);
+  std::vector<std::string> tools, skinRows;
+  for (auto& t : e.toolPrices) tools.push_back(std::to_string(t.ID) + ": " + std::to_string(t.price));
+  for (auto& s : e.skins)
+    skinRows.push_back(std::to_string(s.index) + ": " +
+                       (s.coins > 0 ? std::to_string(s.coins) + " coins" : std::to_string(s.stars) + " stars"));
+  const std::pair<std::string, std::string> rows[] = {
+      {"firstWinCoins", joined(e.firstWinCoins)},
+      {"replayWinCoins", joined(e.replayWinCoins)},
+      {"replayCoinsPerDay", std::to_string(e.replayCoinsPerDay)},
+      {"firstThreeStarBonus", std::to_string(e.firstThreeStarBonus)},
+      {"toolPrices", joined(tools)},
+      {"revivePrices", joined(e.revivePrices)},
+      {"skins", joined(skinRows)},
+      {"shopDailyCoins", std::to_string(e.shopDailyCoins)},
+  };
+  for (const auto& [member, value] : rows) {
+    const std::string head = "| `" + member + "` |";
+    const auto it =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    ASSERT_NE(it, lines.end()) << "README has no row for " << member;
+    EXPECT_EQ(it->substr(it->rfind(" | ", it->size() - 3) + 3), value + " |") << *it;
+  }
+  for (const auto& a : e.achievements) {
+    const std::string reward = a.rewardType == 2
+                                   ? std::to_string(a.rewardCount) + " coins"
+                                   : std::to_string(a.rewardCount) + " of tool " + std::to_string(a.rewardType);
+    const std::string row =
+        "| " + std::to_string(a.ID) + " | `" + a.kind + "` | " + std::to_string(a.goal) + " | " + reward + " |";
+    EXPECT_EQ(lines.count(row), 1u) << "README lacks the achievement row " << row;
+  }
 }

@@ -46,21 +46,25 @@ std::vector<nlohmann::json> eventArgs(const scenario::Run& r, const std::string&
 }  // namespace
 
 TEST(HudScenario, EveryToolIsBoughtOrTakenFromStockByATap) {
-  // Tools 4 and 6 are in stock; the other three cost 100 coins each. The second taps on 6 and 7
-  // find their buttons off for the turn, the last tool 3 finds 50 coins and offers a video.
+  // Tools 4 and 6 are in stock; the other three cost 150, 120 and 100 coins. The second taps on
+  // 6 and 7 find their buttons off for the turn, the last tool 3 finds 50 coins: the toast says
+  // they are short (the desktop edition has no video to offer) and nothing is spent.
   auto r = runGame("",
                    "level 1\nuntil GAME_SHOOP_START\n"
                    "click Tool3\nclick Tool4\nclick Tool5\nclick Tool6\nclick Tool7\n"
                    "frames 5\nclick Tool6\nclick Tool7\nframes 5\nclick Tool3\nframes 5\n",
-                   saved(350, R"([{"ID":4,"num":1},{"ID":6,"num":2}])"));
+                   saved(420, R"([{"ID":4,"num":1},{"ID":6,"num":2}])"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
   EXPECT_EQ(toolEvents(r),
             (std::vector<std::string>{"DOWNMENUE_LIMATE20[]", "GAME_ADD_BALL[10]", "DOWNMENUE_LIMATELINE[]",
                                       "DOWNMENUE_ELIMATEEFF2[]", "DOWNMENUE_ADDIRON5[]"}))
       << "tools 6 and 7 act once per turn, and 50 coins buy no tool";
-  EXPECT_EQ(eventArgs(r, "UPDATA_COIN"), (std::vector<nlohmann::json>{{250}, {150}, {50}}))
+  EXPECT_EQ(eventArgs(r, "UPDATA_COIN"), (std::vector<nlohmann::json>{{270}, {150}, {50}}))
       << "stock first, coins only for the tools not in stock";
+  std::vector<std::string> toasts;
+  for (auto& m : r.of("message")) toasts.push_back(m["text"]);
+  EXPECT_EQ(toasts, std::vector<std::string>{"钻石不足"});
   std::vector<std::string> tools;
   for (auto& a : r.of("analytics"))
     if (a["record"][0] == "20004") tools.push_back(a["record"][5]);

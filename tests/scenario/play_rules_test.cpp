@@ -83,9 +83,10 @@ TEST(PlayRulesScenario, ABoardToolWithNothingToDoIsRefusedWithoutCharge) {
 
 // Level 1 of the fixture: the lowest row holds two items only, the row above two bricks of 50.
 // The bottom-row tool clears the bricks.
+// Tool 5 costs 120 coins (the economy table).
 TEST(PlayRulesScenario, ClearTheBottomRowClearsTheLowestRowWithABrick) {
   auto r = runGame("--streaming-assets " + kFixtures + "tool_checks",
-                   "level 1\nuntil GAME_SHOOP_START\nclick Tool5\nframes 40\nstate\n", saved(100, ""));
+                   "level 1\nuntil GAME_SHOOP_START\nclick Tool5\nframes 40\nstate\n", saved(120, ""));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(sent(r, "DOWNMENUE_LIMATELINE"));
   EXPECT_TRUE(r.of("message").empty()) << r.output;

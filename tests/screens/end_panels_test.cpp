@@ -22,11 +22,13 @@
 #include "framework/gdk_music.h"
 #include "framework/text_table.h"
 #include "gameplay/gp_events.h"
+#include "gameplay/gp_modules.h"
 #include "gameplay/level_data.h"
 #include "gameplay/score_box.h"
 #include "platform/host/desktop_host.h"
 #include "platform/platform_fixture.h"
 #include "platform/sdk_send_event_manager.h"
+#include "screens/game_scene_module.h"
 #include "screens/level_scene_module.h"
 
 namespace fs = std::filesystem;
@@ -85,7 +87,7 @@ class EndPanelsTest : public PlatformTest {
     PlatformTest::SetUp();
     using M = gdk_module_manger;
     M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<ScoreBoxModule>(),
-                       M::factory<LevelSceneModule>()});
+                       M::factory<LevelSceneModule>(), M::factory<GameSceneModule>()});
     eng::Tween::install();
     PlatformHooks::selectIndex = [] { return GameData::selectIndex(); };
     endpanels::installStarSource();
@@ -406,38 +408,55 @@ TEST_F(EndPanelsTest, PassPanelRestartAndLobby) {
 
 // ---- revive offer and failure panel
 
-TEST_F(EndPanelsTest, ReviveWithCoinsNeedsTheFullPrice) {
+// A level start has two revives, 150 and then 300 coins (the economy table); too few coins
+// disable the button and spend nothing; a third loss has none left; a restart brings them back.
+TEST_F(EndPanelsTest, RevivesCostMoreEachTimeAndALevelStartHasTwo) {
   struct Case {
+    const char* what;
+    int used;  // revives taken in this level start before
     int coins;
     bool revives;
-  } cases[] = {{200, true}, {150, false}, {199, false}, {500, true}};
+    std::string label;
+    int paid;
+  } cases[] = {
+      {"first, exactly the price", 0, 150, true, "150 复活", 150},
+      {"first, one coin short", 0, 149, false, "钻石不足", 0},
+      {"second costs more", 1, 500, true, "300 复活", 300},
+      {"second, short of its price", 1, 299, false, "钻石不足", 0},
+      {"none left after two", 2, 5000, false, "复活次数已用完", 0},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.coins);
+    SCOPED_TRACE(c.what);
     std::filesystem::remove(SDKSendEventManager::file());
     events.clear();
     GameData::setCoin(c.coins);
     play(7, 7, 0);
+    gp::module<GameSceneModule>().revivesUsed = c.used;
     auto* p = show<UseDaoju>(PanelID::USEDAOJU);
     auto* label = p->btnDiamond->node()->children().front()->getComponent<eng::Text>();
     EXPECT_EQ(p->btnDiamond->isInteractable(), c.revives);
-    EXPECT_EQ(label->text(), c.revives ? "200 复活" : "钻石不足");
+    EXPECT_EQ(label->text(), c.label);
+    EXPECT_EQ(p->btnAd->activeSelf(), c.used < 2) << "no video either once the revives are used up";
     p->btnDiamond->click();
     frames(15);
+    EXPECT_EQ(GameData::coin(), c.coins - c.paid);
     if (c.revives) {
-      EXPECT_EQ(GameData::coin(), c.coins - 200);
       EXPECT_EQ(events, std::vector<std::string>{gp::ev::FUHUO_BOMB3});
       EXPECT_EQ(records(), (std::vector<Rec>{{"20004", "7|0"}}));
       EXPECT_EQ(panels(), std::vector<std::string>{});
+      EXPECT_EQ(gp::module<GameSceneModule>().revivesUsed, c.used + 1);
     } else {
-      EXPECT_EQ(GameData::coin(), c.coins);
       EXPECT_TRUE(events.empty());
       EXPECT_EQ(panels(), std::vector<std::string>{"UserDaojuLayer"}) << "a disabled button does nothing";
-      // Should the handler run anyway, the coin shop opens instead of a revive.
+      // Should the handler run anyway: the coin shop opens when coins are short, nothing when
+      // no revive is left; no revive either way.
       p->onDiamondClick();
       frames(1);
-      EXPECT_EQ(panels(), (std::vector<std::string>{"UserDaojuLayer", "ShopPanel"}));
+      EXPECT_EQ(panels(), c.used < 2 ? (std::vector<std::string>{"UserDaojuLayer", "ShopPanel"})
+                                     : std::vector<std::string>{"UserDaojuLayer"});
       EXPECT_TRUE(events.empty());
-      gdk_game_manager::hidePanel(eng::World::get().findAny("ShopPanel"));
+      EXPECT_EQ(GameData::coin(), c.coins);
+      if (Node* shop = eng::World::get().findAny("ShopPanel")) gdk_game_manager::hidePanel(shop);
       p->close();
       frames(15);
     }

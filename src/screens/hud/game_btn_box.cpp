@@ -1,9 +1,11 @@
 #include "screens/hud/game_btn_box.h"
 
+#include "data/economy.h"
 #include "data/game_data.h"
 #include "data/game_manager.h"
 #include "engine/log.h"
 #include "framework/gdk_game_manager.h"
+#include "framework/text_table.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/tools.h"
 #include "platform/sdk_manager.h"
@@ -26,10 +28,13 @@ void GameBtnBox::refresh(int n) {
     if (shexianGO) shexianGO->setActive(false);
     if (tooltext) tooltext->setText("x" + std::to_string(toolNum));
     if (stockPill) stockPill->setActive(true);
+    if (pricePill) pricePill->setActive(false);
   } else {
     if (stockPill) stockPill->setActive(false);
     if (tooltext) tooltext->setText("");
     if (shexianGO) shexianGO->setActive(true);
+    if (priceText) priceText->setText(std::to_string(economy::toolPrice(btnIndex)));
+    if (pricePill) pricePill->setActive(true);
   }
   if (n > 0) gp::module<GameSceneModule>().OnUseTool(btnIndex);
 }
@@ -41,12 +46,14 @@ bool GameBtnBox::pay(bool oncePerTurn) {
     refresh(1);
     return true;
   }
-  if (GameManager::spendCoin(rewards::kToolPrice)) {
+  const int price = economy::toolPrice(btnIndex);
+  if (price > 0 && GameManager::spendCoin(price)) {
     if (oncePerTurn && button) button->interactable = false;
     return true;
   }
   if (!SDKManager::HasAdverts()) {
-    gdk_game_manager::message("钻石不足");  // no video to pay with: nothing is spent
+    // No video to pay with: nothing is spent.
+    gdk_game_manager::message(i18n::text(i18n::tr("economy.coins.short")));
     return false;
   }
   if (videoConfirmPanel) {

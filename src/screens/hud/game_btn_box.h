@@ -14,6 +14,10 @@ class GameBtnBox : public gdk_base_UI {
   eng::Node* videoConfirmPanel = nullptr;
   /// Optional: the backing of the stock label, shown only while there is a stock.
   eng::Node* stockPill = nullptr;
+  /// Optional: the tool's price in coins (economy::toolPrice) on its pill, shown while the
+  /// stock is empty, so a press that spends coins always says how many.
+  eng::Node* pricePill = nullptr;
+  eng::Text* priceText = nullptr;
   /// The button this box sits on; tools 6 and 7 switch it off when they act.
   eng::Button* button = nullptr;
 
@@ -32,7 +36,9 @@ class GameBtnBox : public gdk_base_UI {
   void press();
 
  private:
-  /// A press for the tool whose effect is `tool`; false when the video offer opened instead.
+  /// A press for the tool whose effect is `tool`: from the stock, else for its price in coins;
+  /// false when neither pays (the video offer opens with an advert network; without one a
+  /// toast says the coins are short and nothing is spent).
   bool pay(bool oncePerTurn);
   void act(int tool);
 };

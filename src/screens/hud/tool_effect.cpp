@@ -1,5 +1,6 @@
 #include "screens/hud/tool_effect.h"
 
+#include "data/economy.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_game_manager.h"
 #include "gameplay/gp_events.h"
@@ -20,6 +21,7 @@ void applyTool(int tool) {
   } else {
     gp::send(r.boardEvent);
   }
+  economy::countToolUse();
   if (auto* a = GDK::ModuleManger.Module<LevelInfoBoxModule>()) a->sendUseToolCustomEvent(r.analyticsId);
 }
 

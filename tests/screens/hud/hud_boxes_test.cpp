@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "data/economy.h"
 #include "data/game_data.h"
 #include "engine/tween.h"
 #include "framework/event_id.h"
@@ -101,6 +102,8 @@ class HudTest : public PlatformTest {
       box->videoConfirmPanel = m.offer;
       box->tooltext = n->createChild("Text")->addComponent<eng::Text>();
       box->shexianGO = n->createChild("Badge");
+      box->pricePill = n->createChild("Price");
+      box->priceText = box->pricePill->addComponent<eng::Text>();
       b->onClick.add([box] { box->press(); });
       m.tools[id] = box;
     }
@@ -118,6 +121,8 @@ class HudTest : public PlatformTest {
   }
   static std::string label(GameBtnBox* b) { return b->tooltext->text(); }
   static bool badge(GameBtnBox* b) { return b->shexianGO->activeSelf(); }
+  /// The price the button shows, "" while it shows a stock instead.
+  static std::string price(GameBtnBox* b) { return b->pricePill->activeSelf() ? b->priceText->text() : ""; }
 
   gp::Listeners subs;
   EnemyBox* board = nullptr;
@@ -132,22 +137,27 @@ TEST_F(HudTest, StockIsSpentBeforeCoins) {
   GameBtnBox* b = m.tools[5];
   EXPECT_EQ(label(b), "x2");
   EXPECT_FALSE(badge(b));
+  EXPECT_EQ(price(b), "") << "a stock, no price";
   EXPECT_TRUE(badge(m.tools[3])) << "no stock: the buy badge shows";
   EXPECT_EQ(label(m.tools[3]), "");
+  // Without a stock every button says what a press costs (the economy table).
+  for (auto [id, cost] : {std::pair{3, "150"}, {4, "100"}, {6, "150"}, {7, "100"}}) EXPECT_EQ(price(m.tools[id]), cost);
 
   struct Step {
     const char* label;
     bool badge;
+    std::string price;
     int coins;
     const char* stored;
   } steps[] = {
-      {"x1", false, 500, R"([{"ID":5,"num":1}])"},
-      {"", true, 500, R"([{"ID":5,"num":0}])"},
-      {"", true, 400, R"([{"ID":5,"num":0}])"},
+      {"x1", false, "", 500, R"([{"ID":5,"num":1}])"},
+      {"", true, "120", 500, R"([{"ID":5,"num":0}])"},
+      {"", true, "120", 380, R"([{"ID":5,"num":0}])"},
   };
   for (const Step& s : steps) {
     b->button->click();
     EXPECT_EQ(label(b), s.label);
+    EXPECT_EQ(price(b), s.price);
     EXPECT_EQ(badge(b), s.badge);
     EXPECT_EQ(GameData::coin(), s.coins);
     EXPECT_EQ(GameData::toolsArray(), s.stored);
@@ -179,7 +189,7 @@ TEST_F(HudTest, DoubleDamageOncePerTurnWeakeningAsOftenAsBought) {
   m.tools[3]->button->click();
   EXPECT_EQ(events, (std::vector<std::string>{gp::ev::DOWNMENUE_ELIMATEEFF2, gp::ev::DOWNMENUE_LIMATE20,
                                               gp::ev::DOWNMENUE_LIMATE20, gp::ev::DOWNMENUE_LIMATE20}));
-  EXPECT_EQ(GameData::coin(), 600);
+  EXPECT_EQ(GameData::coin(), 400) << "150 for the double damage, 3 x 150 for the weakening";
   EXPECT_FALSE(m.tools[6]->button->interactable);
   // The next turn: the menu shows again and the button is back.
   m.node->setActive(false);
@@ -188,7 +198,25 @@ TEST_F(HudTest, DoubleDamageOncePerTurnWeakeningAsOftenAsBought) {
   EXPECT_TRUE(m.tools[7]->button->interactable);
   m.tools[6]->button->click();
   EXPECT_EQ(events.back(), gp::ev::DOWNMENUE_ELIMATEEFF2);
-  EXPECT_EQ(GameData::coin(), 500);
+  EXPECT_EQ(GameData::coin(), 250);
+}
+
+// The desktop edition has no video to pay with: a press with too few coins says so, spends
+// nothing, uses nothing, and offers no video.
+TEST_F(HudTest, WithoutAnAdvertNetworkTooFewCoinsSaysSoAndSpendsNothing) {
+  PlatformHooks::advertNetwork = [] { return false; };
+  GameData::setCoin(149);
+  Menu m = makeMenu();
+  m.tools[3]->button->click();
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(m.offer->activeSelf());
+  EXPECT_EQ(GameData::coin(), 149);
+  EXPECT_EQ(GameData::toolsArray(), "");
+  EXPECT_TRUE(toolRecords().empty());
+  EXPECT_EQ(economy::toolsUsed(), 0);
+  m.tools[4]->button->click();  // 100 coins: this one is affordable
+  EXPECT_EQ(GameData::coin(), 49);
+  EXPECT_EQ(economy::toolsUsed(), 1);
 }
 
 // A tool with nothing to do takes no stock, no coins and opens no video offer, and sends nothing.
