@@ -40,7 +40,8 @@ struct ChildProcess::State {
   int code = -1;
 };
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) : state_(std::make_shared<State>()) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& options)
+    : state_(std::make_shared<State>()) {
   if (argv.empty()) throw Error("a child process needs a program");
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -54,8 +55,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) : state_(std::m
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) _exit(127);  // the game ended before the line above
     ::dup2(fds[1], 1);
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    if (devnull >= 0) ::dup2(devnull, 2);
+    if (options.withStderr) {
+      ::dup2(fds[1], 2);
+    } else if (const int devnull = ::open("/dev/null", O_WRONLY); devnull >= 0) {
+      ::dup2(devnull, 2);
+    }
+    for (const std::string& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
     ::execv(args[0], args.data());
     _exit(127);
   }
@@ -76,6 +81,10 @@ ChildProcess::~ChildProcess() {
 }
 
 int ChildProcess::wait() {
+  {
+    std::lock_guard<std::mutex> lock(state_->m);
+    if (state_->reaped) return state_->code;
+  }
   // Not under the lock: stop() must be able to end a child that the reader waits for.
   int status = 0;
   pid_t r;

@@ -10,17 +10,7 @@ int LevelSceneModule::GetLevelStars(int level) const {
   return 0;
 }
 
-void LevelSceneModule::OnLevelStar(int level, int stars) {
-  std::vector<LevelNoteModel> list = GameData::levelNoteList();
-  bool found = false;
-  for (LevelNoteModel& m : list) {
-    if (m.index != level) continue;
-    m.stars = stars;
-    found = true;
-  }
-  if (!found) list.push_back({level, stars});
-  GameData::setLevelNoteList(list);
-}
+void LevelSceneModule::OnLevelStar(int level, int stars) { GameData::setLevelStars(level, stars); }
 
 bool LevelSceneModule::isColorLevel(int level) {
   const auto& marked = GameData::gameConfig.splitLenArray;

@@ -62,12 +62,14 @@ bool StorePanelModule::haveBall(int index) const {
 }
 
 void StorePanelModule::OnGavinBall(int index) {
-  OwnedSkins o = readOwned();
-  if (o.damaged)
-    eng::Log::warning("pifuballs: the damaged list is replaced by " + nlohmann::json(o.skins).dump() + " and skin " +
-                      std::to_string(index));
-  o.skins.push_back(index);
-  GameData::setPifuballs(nlohmann::json(o.skins).dump());
+  gdk_localStorage::transaction([&] {
+    OwnedSkins o = readOwned();
+    if (o.damaged)
+      eng::Log::warning("pifuballs: the damaged list is replaced by " + nlohmann::json(o.skins).dump() + " and skin " +
+                        std::to_string(index));
+    o.skins.push_back(index);
+    GameData::setPifuballs(nlohmann::json(o.skins).dump());
+  });
 }
 
 // ---- StoreItem

@@ -10,6 +10,7 @@
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "framework/gdk_local_storage.h"
 
 // ---- BaseGuideLayer
 
@@ -111,11 +112,13 @@ void GameGuideModule::setGameGuideModelArray(std::vector<GameGuideModel> array) 
 }
 
 void GameGuideModule::endGuide(int guideID) {
-  std::vector<int> done = GameGuideData::guideEndList();
-  if (std::find(done.begin(), done.end(), guideID) == done.end()) {
-    done.push_back(guideID);
-    GameGuideData::setGuideEndList(done);
-  }
+  gdk_localStorage::transaction([&] {
+    std::vector<int> done = GameGuideData::guideEndList();
+    if (std::find(done.begin(), done.end(), guideID) == done.end()) {
+      done.push_back(guideID);
+      GameGuideData::setGuideEndList(done);
+    }
+  });
   for (auto& m : gameGuideArray)
     if (m.guideID == guideID) m.end = true;
 }

@@ -4,6 +4,7 @@
 
 #include "data/game_data.h"
 #include "engine/process_state.h"
+#include "framework/gdk_local_storage.h"
 #include "gameplay/level_data.h"
 
 namespace lessons {
@@ -76,21 +77,25 @@ bool seen(int id) {
 
 void markSeen(int id) {
   if (!gEnabled) return;
-  std::vector<int> done = GameGuideData::guideEndList();
-  if (std::find(done.begin(), done.end(), id) != done.end()) return;
-  done.push_back(id);
-  GameGuideData::setGuideEndList(done);
+  gdk_localStorage::transaction([&] {
+    std::vector<int> done = GameGuideData::guideEndList();
+    if (std::find(done.begin(), done.end(), id) != done.end()) return;
+    done.push_back(id);
+    GameGuideData::setGuideEndList(done);
+  });
 }
 
 void skipAll() {
   if (!gEnabled) return;
-  std::vector<int> done = GameGuideData::guideEndList();
-  auto add = [&done](int id) {
-    if (std::find(done.begin(), done.end(), id) == done.end()) done.push_back(id);
-  };
-  for (const auto& s : steps()) add(s.id);
-  for (const auto& c : cards()) add(cardId(c.level));
-  GameGuideData::setGuideEndList(done);
+  gdk_localStorage::transaction([] {
+    std::vector<int> done = GameGuideData::guideEndList();
+    auto add = [&done](int id) {
+      if (std::find(done.begin(), done.end(), id) == done.end()) done.push_back(id);
+    };
+    for (const auto& s : steps()) add(s.id);
+    for (const auto& c : cards()) add(cardId(c.level));
+    GameGuideData::setGuideEndList(done);
+  });
 }
 
 bool enabled() { return gEnabled; }

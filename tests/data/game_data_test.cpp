@@ -231,6 +231,8 @@ TEST_F(GameDataTest, KilledDuringWinsTheSaveHoldsWholeWinsOnly) {
   fs::create_directories(dir);
   const std::string file = (dir / "prefs.sqlite").string();
   const int kills = std::getenv("BV_KILL_LOOP") ? std::atoi(std::getenv("BV_KILL_LOOP")) : 12;
+  // The longest a child plays before its kill, in ms (longer for a run with slowed fsync).
+  const int window = std::getenv("BV_KILL_WINDOW_MS") ? std::max(3, std::atoi(std::getenv("BV_KILL_WINDOW_MS"))) : 40;
   std::mt19937 rng(1234);
   int totalWins = 0, lastWins = 0, restarts = 0;
   for (int round = 0; round < kills; ++round) {
@@ -248,7 +250,8 @@ TEST_F(GameDataTest, KilledDuringWinsTheSaveHoldsWholeWinsOnly) {
           GameManager::recordWin(newest, 1, 10);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(rng)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(2000, window * 1000)(rng)));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 
@@ -295,7 +298,8 @@ TEST_F(GameDataTest, TwoProcessesOnOneSaveLoseNoChange) {
   eng::Prefs::open(file);
   GameData::setCoin(0);
   eng::Prefs::close();
-  constexpr int kRounds = 100;
+  // BV_TWO_PROCESS_ROUNDS=300 for the long run (600,000 coins in all).
+  const int kRounds = std::getenv("BV_TWO_PROCESS_ROUNDS") ? std::atoi(std::getenv("BV_TWO_PROCESS_ROUNDS")) : 100;
   std::vector<pid_t> kids;
   for (int k = 0; k < 2; ++k) {
     pid_t pid = fork();
@@ -303,7 +307,7 @@ TEST_F(GameDataTest, TwoProcessesOnOneSaveLoseNoChange) {
     if (pid == 0) {
       eng::Prefs::open(file);
       for (int i = 0; i < kRounds; ++i) {
-        GameManager::addCoin(3);
+        GameManager::addCoin(1001);
         if (!GameManager::spendCoin(1)) _exit(2);
         GameData::addTool(3, 1);
         GameData::addPifuBall(k + 1);
@@ -318,7 +322,10 @@ TEST_F(GameDataTest, TwoProcessesOnOneSaveLoseNoChange) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
   eng::Prefs::open(file);
-  EXPECT_EQ(GameData::coin(), 2 * 2 * kRounds);
+  EXPECT_EQ(GameData::coin(), 2 * 1000 * kRounds);
+  std::printf("2 processes x %d rounds: %d of %d coins, %d of %d tools, %zu of %d skins stored\n", kRounds,
+              GameData::coin(), 2 * 1000 * kRounds, GameData::toolCount(3), 2 * kRounds,
+              GameData::pifuballsList().size(), 2 * kRounds);
   EXPECT_EQ(GameData::toolCount(3), 2 * kRounds);
   EXPECT_EQ(GameData::pifuballsList().size(), 2u * kRounds);
   eng::Prefs::close();

@@ -36,21 +36,17 @@ std::string fields(const std::string& level, const std::string& s1, const std::s
 struct Editor {
   fs::path dir = scenario::tempDir("editor");
   fs::path data = dir / "data";
-  std::string env;  // variables of the game's environment, "NAME=value ..."
+  std::vector<std::string> env;  // "NAME=value" entries of the game's environment
   // Runs the game on the editor scene with `script`, keeping the data folder between runs.
   scenario::Run run(const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "s.txt") << script;
-    std::string cmd = env + " " + std::string(BV_GAME_BINARY) + " --headless --scene LevelMake --data-dir " +
-                      data.string() + " --trace " + (dir / "t.jsonl").string() + " --script " +
-                      (dir / "s.txt").string() + " " + extra + " 2>&1";
-    scenario::Run r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[4096];
-      size_t n;
-      while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-      int st = pclose(p);
-      r.exitCode = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
+    std::vector<std::string> argv = {BV_GAME_BINARY, "--headless",
+                                     "--scene",      "LevelMake",
+                                     "--data-dir",   data.string(),
+                                     "--trace",      (dir / "t.jsonl").string(),
+                                     "--script",     (dir / "s.txt").string()};
+    for (std::string& w : scenario::words(extra)) argv.push_back(std::move(w));
+    scenario::Run r = scenario::runProgram(argv, env);
     std::ifstream in(dir / "t.jsonl");
     std::string line;
     while (std::getline(in, line))
@@ -254,7 +250,7 @@ TEST(LevelEditor, TheSolversFolderAndGamesGoWhenTheRunEndsWhileItWorks) {
     Editor ed;
     const fs::path tmp = ed.dir / "tmp";
     fs::create_directories(tmp);
-    ed.env = "TMPDIR=" + tmp.string();
+    ed.env = {"TMPDIR=" + tmp.string()};
     // 99999 hits: the solver plays every line it tries to the end, for many frames.
     auto r = ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", "99999") + paint(259) +
                     fields("1", "1", "2", "3") + "click BtnVerify\nframes 5\n" + end);

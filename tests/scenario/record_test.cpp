@@ -23,16 +23,13 @@ std::string readAll(const fs::path& p) {
 /// Plays in a window (SDL's dummy video and audio drivers: no display needed) and records.
 int playInWindow(const fs::path& dir, const std::string& script, std::string& output) {
   std::ofstream(dir / "play.txt") << script;
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(BV_GAME_BINARY) + " " + kLauncher +
-                    " --data-dir " + (dir / "data").string() + " --script " + (dir / "play.txt").string() +
-                    " --record " + (dir / "game.txt").string() + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<std::string> argv = {BV_GAME_BINARY};
+  for (std::string& w : scenario::words(kLauncher)) argv.push_back(std::move(w));
+  argv.insert(argv.end(), {"--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string(), "--record",
+                           (dir / "game.txt").string()});
+  scenario::Run r = scenario::runProgram(argv, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+  output += r.output;
+  return r.exitCode;
 }
 
 /// The lines that make the game: everything but the engine log, which names files and times.

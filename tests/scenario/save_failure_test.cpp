@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "scenario_support.h"
@@ -32,19 +33,15 @@ TEST(SaveFailure, ADiskThatFillsUpDuringPlayIsSaidOnceAndPlayGoesOn) {
     for (int i = 0; i < 40; ++i) script += "click BtnLight\nframes 2\n";
     script += "aim 80\nfire\nuntil GAME_SHOOP_START 60\n";
     std::ofstream(dir / "script.txt") << script;
-    const std::string cmd = "bash -c \"" + std::string(trap) + "ulimit -f " + std::to_string(largest / 1024 + 64) +
-                            "; exec " + BV_GAME_BINARY + " --headless --data-dir " + data.string() +
-                            " --trace /dev/stdout --script " + (dir / "script.txt").string() + "\" 2>/dev/null";
+    const std::string shell = std::string(trap) + "ulimit -f " + std::to_string(largest / 1024 + 64) + "; exec " +
+                              BV_GAME_BINARY + " --headless --data-dir " + data.string() +
+                              " --trace /dev/stdout --script " + (dir / "script.txt").string() + " 2>/dev/null";
+    const scenario::Run run = scenario::runProgram({"/bin/bash", "-c", shell});
     std::vector<nlohmann::json> trace;
-    int status = -1;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      char line[16384];
-      while (std::fgets(line, sizeof line, p))
-        if (line[0] == '{') trace.push_back(nlohmann::json::parse(line, nullptr, false));
-      status = pclose(p);
-    }
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "play went on to the end of the script";
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && line[0] == '{') trace.push_back(nlohmann::json::parse(line, nullptr, false));
+    EXPECT_EQ(run.exitCode, 0) << "play went on to the end of the script";
 
     long playFrom = -1, saidAt = -1;
     int said = 0, errors = 0;

@@ -8,8 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/child_process.h"
 
 namespace scenario {
 
@@ -33,6 +36,26 @@ struct Run {
   }
 };
 
+/// Runs a program (`argv[0]` a full path) to its end through the game's own child-process
+/// helper: its exit code and what it wrote to stdout and stderr. `env` adds "NAME=value"s.
+inline Run runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+  Run r;
+  eng::ChildProcess::Options o;
+  o.withStderr = true;
+  o.env = env;
+  eng::ChildProcess child(argv, o);
+  r.exitCode = child.readAll(r.output);
+  return r;
+}
+
+/// The words of `args` (options separated by spaces, as on a command line without quotes).
+inline std::vector<std::string> words(const std::string& args) {
+  std::vector<std::string> out;
+  std::istringstream in(args);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
 /// A fresh temporary folder per call.
 inline std::filesystem::path tempDir(const std::string& tag) {
   static std::atomic<int> n{0};
@@ -49,21 +72,16 @@ inline std::filesystem::path tempDir(const std::string& tag) {
 inline Run runGameIn(const std::filesystem::path& data, const std::string& args, const std::string& script = "",
                      bool tutorial = false) {
   auto dir = tempDir("run");
-  std::string cmd = std::string(BV_GAME_BINARY) + " --headless --data-dir " + data.string() + " --trace " +
-                    (dir / "trace.jsonl").string() + (tutorial ? "" : " --no-tutorial");
+  std::vector<std::string> argv = {BV_GAME_BINARY, "--headless", "--data-dir",
+                                   data.string(),  "--trace",    (dir / "trace.jsonl").string()};
+  if (!tutorial) argv.push_back("--no-tutorial");
   if (!script.empty()) {
     std::ofstream(dir / "script.txt") << script;
-    cmd += " --script " + (dir / "script.txt").string();
+    argv.push_back("--script");
+    argv.push_back((dir / "script.txt").string());
   }
-  cmd += " " + args + " 2>&1";
-  Run r;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  for (std::string& w : words(args)) argv.push_back(std::move(w));
+  Run r = runProgram(argv);
   std::ifstream in(dir / "trace.jsonl");
   std::string line;
   while (std::getline(in, line))

@@ -25,13 +25,20 @@ class TempDir {
   std::string path_;
 };
 
-/// One program run as a child process, its standard output read through a pipe, its
-/// standard error dropped. Safe to read on one thread while another stops it.
+/// One program run as a child process, its standard output read through a pipe. Safe to read
+/// on one thread while another stops it.
 class ChildProcess {
  public:
+  struct Options {
+    /// Standard error joins standard output in the pipe; otherwise it is dropped.
+    bool withStderr = false;
+    /// "NAME=value" entries set in the child's environment on top of this process's.
+    std::vector<std::string> env;
+  };
   /// Starts `argv[0]` with the arguments `argv`. Raises eng::Error when it cannot be started
   /// (a program that is there but fails to run ends with exit code 127).
-  explicit ChildProcess(const std::vector<std::string>& argv);
+  explicit ChildProcess(const std::vector<std::string>& argv) : ChildProcess(argv, Options{}) {}
+  ChildProcess(const std::vector<std::string>& argv, const Options& options);
   /// Stops the child (stop()) if it still runs.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
