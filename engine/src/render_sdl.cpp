@@ -11,6 +11,7 @@
 
 #include "engine/error.h"
 #include "engine/image.h"
+#include "engine/line_break.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -21,6 +22,21 @@ namespace {
 std::set<Sprite::Data*>& liveSprites() {
   static auto* s = new std::set<Sprite::Data*>;
   return *s;
+}
+
+/// The lines `font` draws `utf8` in within `width` pixels (engine/line_break.h).
+std::vector<std::string> layLines(TTF_Font* font, const std::string& utf8, float width) {
+  return breakLines(utf8, width, [font](const std::string& piece) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, piece.c_str(), &w, &h);
+    return static_cast<float>(w);
+  });
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+  return out;
 }
 }  // namespace
 
@@ -287,8 +303,10 @@ SdlRenderContext::TextTex SdlRenderContext::textTexture(const std::string& utf8,
         break;
     }
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255},
-                                                       static_cast<Uint32>(std::max(0, static_cast<int>(wrapPx * px))));
+    // Our own line breaks (Chinese punctuation rules, whole Latin words); SDL_ttf then breaks
+    // at those line ends only.
+    const std::string laid = wrapPx > 0 ? joinLines(layLines(f, utf8, wrapPx * px)) : utf8;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, laid.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (surf) {
       out.tex = SDL_CreateTextureFromSurface(r_, surf);
       out.w = static_cast<float>(surf->w) / px;
@@ -445,12 +463,18 @@ Vec2 measureText(const std::string& utf8, const TextStyle& st, float wrapWidth) 
     }
     return {maxW, static_cast<float>(lines * TTF_FontLineSkip(f))};
   }
-  SDL_Surface* s =
-      TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+  const std::string laid = joinLines(layLines(f, utf8, wrapWidth));
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, laid.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!s) return {0, 0};
   Vec2 out{static_cast<float>(s->w), static_cast<float>(s->h)};
   SDL_FreeSurface(s);
   return out;
+}
+
+std::vector<std::string> wrapText(const std::string& utf8, const TextStyle& st, float wrapWidth) {
+  TTF_Font* f = Fonts::get().font(st.fontSize, st.bold, 0);
+  if (!f) return breakLines(utf8, wrapWidth, [&st](const std::string& s) { return s.size() * st.fontSize * 0.5f; });
+  return layLines(f, utf8, wrapWidth);
 }
 
 bool fontCovers(char32_t cp) {

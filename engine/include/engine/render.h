@@ -71,6 +71,9 @@ class RenderContext {
 
 /// Text measuring without a frame in progress (layout code).
 Vec2 measureText(const std::string& utf8, const TextStyle& style, float wrapWidth);
+/// The lines a wrapped label shows `utf8` in at `wrapWidth` (engine/line_break.h's rules, the
+/// game's font's widths).
+std::vector<std::string> wrapText(const std::string& utf8, const TextStyle& style, float wrapWidth);
 /// Whether the game's font has a glyph for that code point (Chinese needs a CJK face).
 bool fontCovers(char32_t codepoint);
 /// The font file found through fontconfig, or "" when none.
