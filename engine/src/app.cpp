@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app_internal.h"
+#include "browser.h"
 #include "driver_warmup.h"
 #include "early_window.h"
 #include "engine/audio.h"
@@ -515,6 +516,14 @@ class RunLoop {
     float dt = frameDelta();
     if (im().window) pollEvents();
     runFrame(dt);
+#if defined(__EMSCRIPTEN__)
+    // In the browser the canvas is the window, and the renderer draws from the first frame on
+    // (the canvas takes one kind of context only, so no frame goes to a window surface first).
+    if (!o_.headless && !im().window) {
+      earlyShown_ = true;
+      if (int code = openWindow()) return endRun(code);
+    }
+#else
     if (!o_.headless && !im().window && !earlyShown_) {
       // The first frame is drawn offscreen on a thread of its own while the window comes up on
       // this one, which touches neither the scene nor the fonts meanwhile.
@@ -540,6 +549,7 @@ class RunLoop {
         }
       }
     }
+#endif
     if (int code = present()) return endRun(code);
     if (!firstFrameShown_) {
       firstFrameShown_ = true;
@@ -638,7 +648,7 @@ class RunLoop {
     // With a window, the font and the pictures are looked for and decoded on worker threads.
     // A headless run starts none: the solver forks it, and a forked process has only the
     // thread that forked.
-    Resources::setDecodeBeside(!o_.headless);
+    Resources::setDecodeBeside(!o_.headless && !browser::kInBrowser);
     if (!o_.headless) {
       Fonts::get().findBeside();  // ready by the first text drawn
       SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -902,7 +912,7 @@ class RunLoop {
 
   // Window only: wait for the frame's slot.
   void pace() {
-    if (o_.headless) return;
+    if (o_.headless || browser::kInBrowser) return;  // the browser calls each frame in its own time
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     std::this_thread::sleep_until(last_ + std::chrono::duration<double>(1.0 / fps));
   }
@@ -928,6 +938,17 @@ int App::run() {
   g_quit = false;
   g_exitCode = 0;
   g_outputLost = false;
+#if defined(__EMSCRIPTEN__)
+  // The browser calls the frame step (browser.cpp); the run ends when the page goes.
+  auto loop = std::make_shared<RunLoop>(*this, opts_);
+  if (int code = loop->startUp()) return code;
+  browser::runLoop([loop] { return !g_quit && loop->frame(); },
+                   [loop] {
+                     loop->shutDown();
+                     g_app = nullptr;
+                   });
+  return 0;
+#else
   RunLoop loop(*this, opts_);
   if (int code = loop.startUp()) return code;
   while (!g_quit && loop.frame()) {
@@ -937,6 +958,7 @@ int App::run() {
   // An output the run was asked for and did not write fails the run.
   if (g_outputLost && g_exitCode == 0) g_exitCode = 2;
   return g_exitCode;
+#endif
 }
 
 namespace {

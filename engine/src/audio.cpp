@@ -16,6 +16,7 @@
 
 #include "app_internal.h"
 #include "audio_internal.h"
+#include "browser.h"
 #include "engine/app.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -74,6 +75,29 @@ struct Mixer {
   /// Opens the library once; false (with the reason) when it or one of its functions is missing.
   bool open(std::string& why) {
     if (library) return true;
+#if defined(__EMSCRIPTEN__)
+    // The browser build links SDL_mixer into the program.
+    Init = &::Mix_Init;
+    Quit = &::Mix_Quit;
+    OpenAudio = &::Mix_OpenAudio;
+    CloseAudio = &::Mix_CloseAudio;
+    AllocateChannels = &::Mix_AllocateChannels;
+    LoadWAV_RW = &::Mix_LoadWAV_RW;
+    LoadMUS = &::Mix_LoadMUS;
+    FreeChunk = &::Mix_FreeChunk;
+    FreeMusic = &::Mix_FreeMusic;
+    PlayChannelTimed = &::Mix_PlayChannelTimed;
+    PlayMusic = &::Mix_PlayMusic;
+    HaltChannel = &::Mix_HaltChannel;
+    HaltMusic = &::Mix_HaltMusic;
+    Volume = &::Mix_Volume;
+    VolumeMusic = &::Mix_VolumeMusic;
+    Playing = &::Mix_Playing;
+    PlayingMusic = &::Mix_PlayingMusic;
+    library = this;
+    (void)why;
+    return true;
+#endif
     void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
       const char* e = dlerror();
@@ -264,7 +288,9 @@ void Audio::installBeside() { installBeside(runIsHeadless()); }
 
 void Audio::installBeside(bool headless) {
   AudioState& g = state();
-  if (g.installed || headless) return install(headless);
+  // No worker threads in the browser: the device opens here (the page resumes its sound at the
+  // first touch).
+  if (g.installed || headless || browser::kInBrowser) return install(headless);
   markInstalled(g);
   g.opening = std::async(std::launch::async, openDevice);
   static bool hooked = false;

@@ -1,8 +1,12 @@
 #include "engine/number.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <type_traits>
 
 namespace eng {
@@ -17,11 +21,79 @@ std::string_view trimBlanks(std::string_view text) {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// The browser build's standard library has no floating-point from_chars or to_chars: the same
+// grammar is checked here (an optional "-", digits with at most one ".", at least one digit, an
+// optional exponent) and the value comes from strtod, whose C locale is the browser's only one.
+template <class T>
+std::from_chars_result floatFromChars(const char* b, const char* e, T& out) {
+  const char* p = b;
+  if (p < e && *p == '-') ++p;
+  int digits = 0;
+  while (p < e && *p >= '0' && *p <= '9') ++p, ++digits;
+  if (p < e && *p == '.') {
+    ++p;
+    while (p < e && *p >= '0' && *p <= '9') ++p, ++digits;
+  }
+  if (!digits) return {b, std::errc::invalid_argument};
+  if (p < e && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (q < e && (*q == '+' || *q == '-')) ++q;
+    if (q < e && *q >= '0' && *q <= '9') {
+      while (q < e && *q >= '0' && *q <= '9') ++q;
+      p = q;
+    }
+  }
+  const std::string text(b, p);
+  errno = 0;
+  char* end = nullptr;
+  T v;
+  if constexpr (std::is_same_v<T, float>)
+    v = std::strtof(text.c_str(), &end);
+  else if constexpr (std::is_same_v<T, double>)
+    v = std::strtod(text.c_str(), &end);
+  else
+    v = std::strtold(text.c_str(), &end);
+  if (errno == ERANGE) return {p, std::errc::result_out_of_range};
+  out = v;
+  return {p, std::errc()};
+}
+template <class T>
+std::from_chars_result fromChars(const char* b, const char* e, T& out) {
+  if constexpr (std::is_floating_point_v<T>)
+    return floatFromChars(b, e, out);
+  else
+    return std::from_chars(b, e, out, 10);
+}
+// The shortest "%g" text that reads back as `v`.
+std::string shortestText(float v) {
+  char buf[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+#else
+template <class T>
+std::from_chars_result fromChars(const char* b, const char* e, T& out) {
+  if constexpr (std::is_floating_point_v<T>)
+    return std::from_chars(b, e, out, std::chars_format::general);
+  else
+    return std::from_chars(b, e, out, 10);
+}
+std::string shortestText(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, static_cast<size_t>(r.ptr - buf));
+}
+#endif
+
 // A floating-point text out of range for its type: true when it is out of range by being
 // nearer zero than the type's smallest value.
 bool tooSmall(const char* b, const char* e) {
   long double wide = 0;
-  auto r = std::from_chars(b, e, wide, std::chars_format::general);
+  auto r = fromChars(b, e, wide);
   if (r.ec == std::errc() && r.ptr == e) return std::fabs(wide) < 1;
   // Beyond even long double: the sign of the exponent tells.
   for (const char* p = b; p + 1 < e; ++p)
@@ -39,12 +111,7 @@ std::optional<T> parseNumber(std::string_view text) {
   if (b < e && *b == '+' && e - b > 1 && b[1] != '-' && b[1] != '+') ++b;
   if (b == e) return std::nullopt;
   T out{};
-  std::from_chars_result r;
-  if constexpr (std::is_floating_point_v<T>) {
-    r = std::from_chars(b, e, out, std::chars_format::general);
-  } else {
-    r = std::from_chars(b, e, out, 10);
-  }
+  std::from_chars_result r = fromChars(b, e, out);
   if (r.ptr != e) return std::nullopt;
   if constexpr (std::is_floating_point_v<T>) {
     // Too small for T reads as zero (as strtod has it); too large is no number.
@@ -62,11 +129,7 @@ std::optional<T> parseNumberTrimmed(std::string_view text) {
   return parseNumber<T>(trimBlanks(text));
 }
 
-double shortestDouble(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return parseNumber<double>(std::string_view(buf, static_cast<size_t>(r.ptr - buf))).value_or(static_cast<double>(v));
-}
+double shortestDouble(float v) { return parseNumber<double>(shortestText(v)).value_or(static_cast<double>(v)); }
 
 #define ENG_NUMBER_TYPE(T)                                         \
   template std::optional<T> parseNumber<T>(std::string_view text); \

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "browser.h"
 #include "engine/app.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -187,7 +188,21 @@ struct Prefs::Impl {
     }
     sqlite3_busy_timeout(db, waitMs);
     Opened out = Opened::Ok;
+#if defined(__EMSCRIPTEN__)
+    // The browser's file system is copied to its storage after each commit (browser.h): a plain
+    // rollback journal keeps every copy taken between two transactions whole, with no shared
+    // memory index beside the file.
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_commit_hook(
+        db,
+        [](void*) {
+          browser::storeChanged();
+          return 0;
+        },
+        nullptr);
+#else
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+#endif
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_stmt* st = nullptr;

@@ -1,7 +1,9 @@
 #include "render_sdl.h"
 
 #include <SDL_ttf.h>
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +113,9 @@ namespace {
 // one BV_FONT names; "" when there is none.
 std::string findFace() {
   if (const char* env = std::getenv("BV_FONT"); env && *env) return env;
+#if defined(__EMSCRIPTEN__)
+  return "/fonts/game.ttf";  // the browser build packs its own subset of the face
+#else
   std::string found;
   if (FcInit()) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
@@ -126,11 +131,14 @@ std::string findFace() {
     FcPatternDestroy(pat);
   }
   return found;
+#endif
 }
 }  // namespace
 
 void Fonts::findBeside() {
+#if !defined(__EMSCRIPTEN__)  // the browser has no worker threads here, and nothing to look for
   if (!searched_ && !finding_.valid()) finding_ = std::async(std::launch::async, findFace);
+#endif
 }
 
 const std::string& Fonts::path() {

@@ -5,7 +5,9 @@
 // Both stand on framework/levelled_log.h, as do the SDK side's Debuger and Common.
 #include <cstdint>
 #include <functional>
+#if __has_include(<source_location>)
 #include <source_location>
+#endif
 #include <string>
 
 #include "framework/levelled_log.h"
