@@ -71,16 +71,24 @@ Module.bvStoreIdle = function () {
   });
 })();
 
-// When each scene first showed (ms after navigation), set by the frame step.
+// When each scene first showed (ms after navigation), set by the frame step; the read-outs
+// answer null until the game's first frame has run.
 Module.bvScenes = {};
+function bvCall(name, type, argTypes, args) {
+  return Module.bvFirstFrameAt === undefined ? null : Module.ccall(name, type, argTypes, args);
+}
 Module.bv = {
-  frameTimes: function () { return JSON.parse(Module.ccall('bv_frame_times', 'string', [], [])); },
-  resetFrameTimes: function () { Module.ccall('bv_frame_times_reset', null, [], []); },
-  scene: function () { return Module.ccall('bv_scene', 'string', [], []); },
+  frameTimes: function () { return JSON.parse(bvCall('bv_frame_times', 'string', [], []) || 'null'); },
+  resetFrameTimes: function () { bvCall('bv_frame_times_reset', null, [], []); },
+  scene: function () { return bvCall('bv_scene', 'string', [], []); },
   nodeRect: function (name) {
-    var r = Module.ccall('bv_node_rect', 'string', ['string'], [name]);
+    var r = bvCall('bv_node_rect', 'string', ['string'], [name]);
     return r ? JSON.parse(r) : null;
   },
-  prefInt: function (key) { return Module.ccall('bv_pref_int', 'number', ['string'], [key]); },
-  prefText: function (key) { return Module.ccall('bv_pref_text', 'string', ['string'], [key]); },
+  nodeTexts: function (name) {
+    var r = bvCall('bv_node_texts', 'string', ['string'], [name]);
+    return r ? JSON.parse(r) : null;
+  },
+  prefInt: function (key) { return bvCall('bv_pref_int', 'number', ['string'], [key]); },
+  prefText: function (key) { return bvCall('bv_pref_text', 'string', ['string'], [key]); },
 };

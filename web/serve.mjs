@@ -1,7 +1,7 @@
 // Serves the browser bundle on 127.0.0.1, compressed with gzip for browsers that take it.
 //   node web/serve.mjs SITE_DIR [PORT]     (PORT 0 picks a free one; the address is printed)
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -16,9 +16,15 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-export function serve(root, port = 0) {
+export async function serve(root, port = 0) {
   root = resolve(root);
   const gzipped = new Map();  // file -> [mtime, bytes]
+  // Compressed once at the start, so that no visit waits for it.
+  for (const name of await readdir(root)) {
+    const file = join(root, name);
+    const info = await stat(file);
+    if (info.isFile()) gzipped.set(file, [info.mtimeMs, gzipSync(await readFile(file), { level: 9 })]);
+  }
   const server = createServer(async (req, res) => {
     try {
       let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -26,8 +32,17 @@ export function serve(root, port = 0) {
       const file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) throw Object.assign(new Error('outside'), { code: 'ENOENT' });
       const info = await stat(file);
+      // Asked again each time, answered "not modified" while the file is the same: the offline
+      // worker's copy of the bundle then costs a first visit nothing more than the page's own.
+      const etag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                        ETag: etag };
+      if (req.headers['if-none-match'] === etag) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
       let body = await readFile(file);
-      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
       if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
         let hit = gzipped.get(file);
         if (!hit || hit[0] !== info.mtimeMs) gzipped.set(file, (hit = [info.mtimeMs, gzipSync(body, { level: 9 })]));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/image.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
@@ -121,6 +122,19 @@ EMSCRIPTEN_KEEPALIVE const char* bv_node_rect(const char* name) {
   if (!n) return "";
   const eng::Rect r = n->worldRect();
   eng::browser::answer() = nlohmann::json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}.dump();
+  return eng::browser::answer().c_str();
+}
+
+/// The texts of the labels in and under the first active node named `name`, as a JSON list
+/// (["Play"]), or "" when there is no such node.
+EMSCRIPTEN_KEEPALIVE const char* bv_node_texts(const char* name) {
+  eng::Node* n = eng::World::get().find(name);
+  if (!n) return "";
+  nlohmann::json texts = nlohmann::json::array();
+  std::vector<eng::Text*> labels;
+  n->getComponentsInChildren<eng::Text>(labels);
+  for (eng::Text* t : labels) texts.push_back(t->text());
+  eng::browser::answer() = texts.dump();
   return eng::browser::answer().c_str();
 }
 

@@ -24,10 +24,24 @@ export async function start() {
            async close() { await browser.close(); server.close(); } };
 }
 
+// The page's address with an automation script to run (web/pre.js reads ?script=URL).
+export function withScript(lines) {
+  return '?script=' + encodeURIComponent('data:text/plain,' + encodeURIComponent(lines.join('\n')));
+}
+
 // A phone: 360 x 640 CSS pixels at twice the density, touch only.
-export async function phonePage(env, { script, query = '' } = {}) {
+export async function phonePage(env, { script, query = '', locale = 'zh-CN', transfer } = {}) {
   const context = await env.browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
-                                                 isMobile: true, hasTouch: true });
+                                                 isMobile: true, hasTouch: true, locale });
+  // Bytes that come over the network, the offline worker's included (headers and compressed bodies).
+  if (transfer) {
+    context.on('requestfinished', async (r) => {
+      const response = await r.response().catch(() => null);
+      if (!response || response.fromServiceWorker()) return;  // answered from the offline copy
+      const s = await r.sizes().catch(() => null);
+      if (s) transfer.bytes += s.responseBodySize + s.responseHeadersSize;
+    });
+  }
   const page = await context.newPage();
   const problems = [];
   const printed = [];
@@ -39,6 +53,8 @@ export async function phonePage(env, { script, query = '' } = {}) {
   if (script !== undefined) await page.addInitScript((text) => { window.bvScript = text; }, script);
   const cdp = await context.newCDPSession(page);
   const game = new Game(page, cdp, problems, printed);
+  game.context = context;
+  game.url = env.url;
   await page.goto(env.url + query);
   return game;
 }
@@ -70,6 +86,7 @@ export class Game {
                       name, timeout);
   }
   node(name) { return this.page.evaluate((n) => Module.bv.nodeRect(n), name); }
+  texts(name) { return this.page.evaluate((n) => Module.bv.nodeTexts(n), name); }
   prefInt(key) { return this.page.evaluate((k) => Module.bv.prefInt(k), key); }
   prefText(key) { return this.page.evaluate((k) => Module.bv.prefText(k), key); }
   // World (origin at the centre, y up, 720 x 1280) to page pixels, through the letterbox.
@@ -104,6 +121,7 @@ export class Game {
     await this.page.waitForTimeout(50);
     await this.touch('touchEnd', []);
   }
+  close() { return this.context.close(); }
   // Waits until every commit so far is in the browser's storage.
   async saved() {
     await this.until(() => Module.bvStoreIdle());
