@@ -94,6 +94,22 @@ describe('the page on a phone', () => {
   });
 });
 
+describe('a taller phone', () => {
+  test('letterboxes the picture sharp, touches land where they show, and sound starts at a touch', async () => {
+    const game = await phonePage(env, { width: 390, height: 844 });
+    await game.scene('StartScene', 15000);
+    const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(canvas, [780, 1688], "the canvas draws at the screen's own pixels");
+    // Browsers hold sound back until a touch; the first one starts it.
+    await game.page.evaluate(() => Module.SDL2.audioContext.suspend());
+    await game.tapNode('BtnPlay');
+    await game.scene('GameScene');
+    assert.equal(await game.page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+    assert.deepEqual(game.problems, []);
+    await game.close();
+  });
+});
+
 describe('the language', () => {
   test("is the browser's", async () => {
     const shown = {};

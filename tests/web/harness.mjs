@@ -29,10 +29,10 @@ export function withScript(lines) {
   return '?script=' + encodeURIComponent('data:text/plain,' + encodeURIComponent(lines.join('\n')));
 }
 
-// A phone: 360 x 640 CSS pixels at twice the density, touch only.
-export async function phonePage(env, { script, query = '', locale = 'zh-CN', transfer } = {}) {
-  const context = await env.browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
-                                                 isMobile: true, hasTouch: true, locale });
+// A phone: 360 x 640 CSS pixels (or another size) at twice the density, touch only.
+export async function phonePage(env, { script, query = '', locale = 'zh-CN', transfer, width = 360, height = 640 } = {}) {
+  const context = await env.browser.newContext({ viewport: { width, height }, deviceScaleFactor: 2, isMobile: true,
+                                                 hasTouch: true, locale });
   // Bytes that come over the network, the offline worker's included (headers and compressed bodies).
   if (transfer) {
     context.on('requestfinished', async (r) => {
