@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#if !defined(__EMSCRIPTEN__)  // the browser starts no processes (fork fails there)
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +54,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);  // its own group: stopping it stops the processes it starts too
+#if !defined(__EMSCRIPTEN__)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
     if (::getppid() != parent) _exit(127);  // the game ended before the line above
     ::dup2(fds[1], 1);
     if (options.withStderr) {

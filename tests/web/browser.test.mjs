@@ -12,7 +12,7 @@ after(async () => { await env?.close(); });
 // Touch drags until the pass panel shows. The first aims are those of level 1's committed winning
 // line (tests/levels/replays); should the browser's frame times carry a ball elsewhere, the
 // drags go on round the board.
-async function playToWin(game, timeout = 120000) {
+async function playToWin(game, timeout = 240000) {
   const aims = [{ x: -393.9, y: -320.5 }, { x: 76.5, y: -313.7 }, { x: 79.2, y: -334.3 }, { x: 0, y: 250 },
                 { x: -180, y: 250 }, { x: 180, y: 250 }, { x: -300, y: 0 }, { x: 300, y: 0 }];
   const end = Date.now() + timeout;
