@@ -12,6 +12,7 @@
 
 #include "app/game_setup.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/enemy_pool.h"
@@ -47,7 +48,7 @@ LevelData fullLevel() {
 }
 
 // 285 of the game's bricks (the start-up pre-fill, five variants) out of the pool onto the
-// board and back.
+// board and back, with a physics step (not timed) between two cycles as a frame has.
 void BM_PoolBoardCycle(benchmark::State& state) {
   setUp();
   auto& pool = EnemyPool::GetInstance();
@@ -66,6 +67,11 @@ void BM_PoolBoardCycle(benchmark::State& state) {
     }
     for (auto& n : taken) pool.RecycleObj(n.get());
     taken.clear();
+    // A frame passes between two boards in play, and its physics step takes the bodies that
+    // came and went off Box2D's lists; without it they pile up from cycle to cycle.
+    state.PauseTiming();
+    eng::Physics::get()->step(1.0f / 60.0f);
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 285);
   pool.clear();

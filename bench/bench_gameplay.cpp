@@ -21,6 +21,7 @@
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "framework/enemy_pool.h"
 #include "gameplay/balls.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
@@ -29,20 +30,25 @@ namespace {
 
 constexpr int kTurnLevel = 1;
 constexpr int kPillarLevel = 2;
+constexpr int kSoftTurnLevel = 3;
 constexpr int kUnbreakable = 999999;  // the most a level file may hold
 
 // Every one of the 264 cells holds a brick. Level 1: the bottom row takes 20 hits and every
-// row above 50 more, so a turn breaks the lowest bricks and never clears the board. Level 2:
+// row above 50 more, so a turn of 2,000 balls breaks the lowest bricks and never clears the
+// board. Level 3 is its match for 50 balls: 4 hits at the bottom and 16 more a row. Level 2:
 // pillars that never break on every other cell of every other row, the rest go at one hit.
 void writeLevels(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir / "Level");
-  for (int lvl : {kTurnLevel, kPillarLevel}) {
+  for (int lvl : {kTurnLevel, kPillarLevel, kSoftTurnLevel}) {
     std::ofstream f(dir / "Level" / ("Level_" + std::to_string(lvl) + "_cfg.json"));
     f << R"({"Level":")" << lvl << R"(","Star":[1,2,3],"Stage":[)";
     for (int id = 1; id <= level::kMaxId; ++id) {
       const int row = level::row(id), col = level::column(id);
       const bool pillar = row % 2 == 0 && col % 2 == 0;
-      const int num = lvl == kTurnLevel ? 20 + 50 * row : pillar ? kUnbreakable : 1;
+      const int num = lvl == kTurnLevel       ? 20 + 50 * row
+                      : lvl == kSoftTurnLevel ? 4 + 16 * row
+                      : pillar                ? kUnbreakable
+                                              : 1;
       f << (id > 1 ? "," : "") << R"({"ID":)" << id << R"(,"type":1,"typeID":)" << (id % 5) << R"(,"num":)" << num
         << "}";
     }
@@ -51,6 +57,12 @@ void writeLevels(const std::filesystem::path& dir) {
 }
 
 bool turnStarted = false;
+
+/// The run's own folder (levels and saved data), removed when the run ends.
+const std::filesystem::path& benchDir() {
+  static const auto dir = std::filesystem::temp_directory_path() / ("bv-bench-gameplay-" + std::to_string(::getpid()));
+  return dir;
+}
 
 void frame() { eng::runFrame(1.0f / 60.0f); }
 
@@ -80,7 +92,7 @@ void startGame(int balls, int lvl = kTurnLevel) {
   if (!once) {
     once = true;
     eng::Log::setStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / ("bv-bench-gameplay-" + std::to_string(::getpid()));
+    const auto& dir = benchDir();
     writeLevels(dir);
     eng::setDataDir((dir / "data").string());
     eng::Prefs::open((dir / "data" / "prefs.db").string());
@@ -107,12 +119,13 @@ void fire(float deg) {
 /// Whole turns from the shot to the next turn's start, a fresh board for every one.
 void BM_WholeTurnOnAFullBoard(benchmark::State& state) {
   const int balls = static_cast<int>(state.range(0));
-  startGame(balls);
+  const int lvl = balls <= 50 ? kSoftTurnLevel : kTurnLevel;
+  startGame(balls, lvl);
   long frames = 0, broken = 0;
   float deg = 60;
   for (auto _ : state) {
     state.PauseTiming();
-    board()->onShowEvent(kTurnLevel);  // a fresh full board for every turn
+    board()->onShowEvent(lvl);  // a fresh full board for every turn
     frame();
     turnStarted = false;
     deg = deg == 60 ? 115 : 60;
@@ -139,19 +152,32 @@ void BM_WholeTurnOnAFullBoard(benchmark::State& state) {
 BENCHMARK(BM_WholeTurnOnAFullBoard)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_WholeTurnOnAFullBoard)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+/// Destroys the balls waiting in the pool, so that the next ones are made from the template.
+void emptyBallPool() {
+  gp::send<int>("GAME_CREATE_BALL", 0);  // the launcher's balls go to the pool
+  frame();
+  const auto idle = PoolPlayer::Instance().GetObj()->children();  // a copy: destroy() detaches
+  for (const eng::NodePtr& n : idle)
+    if (n->name() == BallBox::kBallKey) n->destroy();
+  frame();
+}
+
 /// The frame in which `balls` new balls are made at the muzzle (the level start panel's
-/// request), with that frame's physics step.
+/// request), with that frame's physics step: every one a first creation from the template,
+/// as on a level's first turn, none taken back from the pool.
 void BM_BallCreationFrame(benchmark::State& state) {
   const int balls = static_cast<int>(state.range(0));
   startGame(50);
   for (auto _ : state) {
+    state.PauseTiming();
+    emptyBallPool();
+    state.ResumeTiming();
     gp::send<int>("GAME_CREATE_BALL", balls);
     frame();
-    state.PauseTiming();
-    gp::send<int>("GAME_CREATE_BALL", 50);  // back to the pool
-    frame();
-    state.ResumeTiming();
   }
+  emptyBallPool();
+  gp::send<int>("GAME_CREATE_BALL", 50);
+  frame();
 }
 BENCHMARK(BM_BallCreationFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -205,5 +231,8 @@ int main(int argc, char** argv) {
   // Tear the scene down while every service it talks to still exists (there is no App here
   // to do it before the statics go).
   eng::World::get().reset();
+  eng::Prefs::close();
+  std::error_code ec;
+  std::filesystem::remove_all(benchDir(), ec);
   return 0;
 }

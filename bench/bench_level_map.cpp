@@ -21,13 +21,19 @@ namespace {
 
 void frame() { eng::runFrame(1.0f / 60.0f); }
 
+/// The run's own data folder, removed when the run ends.
+const std::filesystem::path& benchDir() {
+  static const auto dir = std::filesystem::temp_directory_path() / ("bv-bench-map-" + std::to_string(::getpid()));
+  return dir;
+}
+
 /// The map for a player on level 37 with stars on the first 36 levels.
 void openMap() {
   static bool once = false;
   if (!once) {
     once = true;
     eng::Log::setStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / ("bv-bench-map-" + std::to_string(::getpid()));
+    const auto& dir = benchDir();
     std::filesystem::create_directories(dir / "data");
     eng::setDataDir((dir / "data").string());
     eng::Prefs::open((dir / "data" / "prefs.db").string());
@@ -103,4 +109,14 @@ BENCHMARK(BM_LevelMapFlingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  eng::World::get().reset();
+  eng::Prefs::close();
+  std::error_code ec;
+  std::filesystem::remove_all(benchDir(), ec);
+  return 0;
+}
