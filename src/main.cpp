@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
   eng::setAppIdentity({"brickvolley", "Brick Volley", "Icons/app_64",
                        "  --debug                 developer tools: the DEBUG button, the console (Q), the file log\n"
                        "  --edited-levels         levels saved by the level editor come before the shipped ones\n"
-                       "  --no-tutorial           no tutorial shows and none is stored (tests and tools)\n"});
+                       "  --no-tutorial           no tutorial shows and none is stored (tests and tools)\n"
+                       "  --box2d-balls           developer: volleys fly in Box2D instead of the ball stepper\n"});
   eng::AppOptions opts;
   std::string err;
   for (int i = 1; i < argc; ++i)

@@ -34,9 +34,10 @@ void installSystems() {
   // Balls pass through each other; the preview dots touch nothing.
   physics.setLayerCollision(BallBox::kBallLayer, BallBox::kBallLayer, false);
   for (int i = 0; i < 32; ++i) physics.setLayerCollision(8, i, false);
-  // Every volley play can make (the launcher holds at most kMaxBalls) flies in Box2D, so
-  // recorded games replay exactly; the larger ones scripts ask for fly in the ball stepper.
-  physics.setSweptBallsAbove(BallBox::kMaxBalls);
+  // Every volley flies in the ball stepper, from the first ball: a frame of 500 balls costs it
+  // about a fifteenth of what Box2D takes, and it meets the walls, cells and items as Box2D
+  // does. Box2D keeps everything that is not a ball in flight.
+  physics.setSweptBallsAbove(0);
   eng::Tween::install();
   eng::Ui::install();
   eng::ImGuiLayer::install();
@@ -61,6 +62,8 @@ void installSwitches() {
     if (hasSwitch("--edited-levels")) level::setEditedFolder(eng::dataDir() + "/StreamingAssets/out");
     // --no-tutorial: tests and tools play as a player who has seen the tutorial.
     if (hasSwitch("--no-tutorial")) lessons::setEnabled(false);
+    // --box2d-balls: volleys fly in Box2D, to compare play with the ball stepper's.
+    if (hasSwitch("--box2d-balls")) eng::Physics::get()->setSweptBallsAbove(-1);
   });
   // --debug: the DEBUG button whatever the configuration says, the framework's debug text,
   // the file log, the console and the desktop host's simulated adverts.

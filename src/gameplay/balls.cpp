@@ -85,12 +85,23 @@ void BallMove::fixedUpdate() {
   rb->setVelocity({vx, vy});
 }
 
-void BallMove::onCollisionExit(const eng::Collision&) {
+void BallMove::onCollisionExit(const eng::Collision& c) {
   timer = 0;
   auto* rb = body();
   if (state != BallState::Battle || !rb) return;
-  const eng::Vec2 v = rb->velocity();
+  eng::Vec2 v = rb->velocity();
   const float speed = v.length();
+  eng::Node* other = c.otherNode();
+  wallBounces = other && other->tag() == "Wall" ? wallBounces + 1 : 0;
+  if (wallBounces >= kWallBounces && speed >= 1) {
+    wallBounces = 0;
+    const bool flat = std::fabs(v.y) < std::fabs(v.x);
+    // Turning counter-clockwise steepens a ball flying up-right or down-left, and flattens
+    // one flying up-left or down-right.
+    const float turn = (flat == (v.x * v.y >= 0) ? 1.f : -1.f) * kMinSlope;
+    v = {v.x * std::cos(turn) - v.y * std::sin(turn), v.x * std::sin(turn) + v.y * std::cos(turn)};
+    rb->setVelocity(v);
+  }
   if (speed < 1 || std::fabs(v.x) >= kMinSlope * speed) {
     straightBounces = 0;
     return;
@@ -263,6 +274,7 @@ void BallBox::fireOne() {
   if (!b || b->state != BallState::Ready) return;
   b->state = BallState::Battle;
   b->straightBounces = 0;
+  b->wallBounces = 0;
   if (auto* c = b->collider()) c->setTrigger(false);
   if (auto* rb = b->body())
     rb->setVelocity(dirPos.normalized() * static_cast<float>(gp::module<BallBoxModule>().ballSpeed));

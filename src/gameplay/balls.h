@@ -63,6 +63,12 @@ class BallMove : public gdk_base_UI, public eng::ContactListener {
   /// towards the middle of the board, keeping its speed.
   static constexpr int kStraightBounces = 3;
   int straightBounces = 0;
+  /// A ball that bounces this many times in a row off walls and iron blocks alone, meeting no
+  /// cell, may be flying a closed loop among them (the board's walls are square to each
+  /// other, so a bounce keeps the angle): it is turned by kMinSlope radians, steeper when it
+  /// flies flatter than 45 degrees and flatter when steeper, keeping its speed.
+  static constexpr int kWallBounces = 30;
+  int wallBounces = 0;
 
   void onCollisionStay(const eng::Collision& c) override;
   void onCollisionExit(const eng::Collision& c) override;

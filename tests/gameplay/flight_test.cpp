@@ -42,6 +42,7 @@ class FlightTest : public GameplayTest {
   }
   void wall(eng::Vec2 at, eng::Vec2 size) {
     eng::Node* n = scene().createChild("Wall");
+    n->setTag("Wall");
     n->setLocalPosition(at.x, at.y);
     n->addComponent<eng::BoxCollider>(size)->setMaterial(eng::PhysicsMaterial::bouncy());
   }
@@ -165,6 +166,42 @@ TEST_F(FlightTest, ABallBouncingStraightUpAndDownIsTippedOffItsLine) {
   }
   EXPECT_LT(f, 1200) << "the ball got off the line above the block";
   EXPECT_NEAR(b->body()->velocity().length(), 600, 1) << "at the same speed";
+}
+
+TEST_F(FlightTest, ABallLoopingAmongWallsAloneIsTurnedEveryThirtyBounces) {
+  // A closed box of walls over the floor: at 45 degrees every bounce keeps the angle, and
+  // nothing but the rule would ever change it.
+  wall({0, -300}, {1000, 100});
+  gp::send<int>(gp::ev::GAME_CREATE_BALL, 1);
+  BallMove* b = box->ball(0);
+  ASSERT_NE(b, nullptr);
+  b->state = BallState::Battle;
+  b->collider()->setTrigger(false);
+  b->node()->setWorldPosition({0, 0, 0});
+  b->body()->setVelocity({800, 800});
+  struct Turn {
+    int bounces;
+    float ratio;  // |vy| / |vx| after the turn
+  };
+  std::vector<Turn> turns;
+  int bounces = 0;
+  eng::Vec2 last = b->body()->velocity();
+  for (int f = 0; f < 6000 && turns.size() < 3; ++f) {
+    frames(1);
+    const eng::Vec2 v = b->body()->velocity();
+    if ((v.x > 0) != (last.x > 0) || (v.y > 0) != (last.y > 0)) ++bounces;
+    if (std::fabs(std::fabs(v.y) / std::fabs(v.x) - std::fabs(last.y) / std::fabs(last.x)) > 1e-3f)
+      turns.push_back({bounces, std::fabs(v.y) / std::fabs(v.x)});
+    last = v;
+  }
+  ASSERT_EQ(turns.size(), 3u) << "the ball was turned again and again";
+  for (size_t i = 0; i < turns.size(); ++i) {
+    SCOPED_TRACE(i);
+    // A corner counts twice in a frame, so the count seen here may run a bounce behind.
+    EXPECT_NEAR(turns[i].bounces, BallMove::kWallBounces * static_cast<int>(i + 1), 2 * static_cast<int>(i + 1));
+    EXPECT_NEAR(b->body()->velocity().length(), std::sqrt(2.0f) * 800, 1) << "at the same speed";
+  }
+  EXPECT_NE(turns[0].ratio, 1.0f);
 }
 
 TEST_F(FlightTest, SkinChangeInFlightOnlyRefreshesThePictures) {

@@ -49,7 +49,8 @@ class GameplayTest : public EngineTest {
     EngineTest::SetUp();
     gdk_module_manger::setModuleTable(gp::gameplayModules());
     eng::Tween::install();
-    eng::Physics::install();
+    // Balls fly in the ball stepper, as in the game.
+    eng::Physics::install().setSweptBallsAbove(0);
     streaming_ =
         std::filesystem::temp_directory_path() / ("bv-levels-" + std::to_string(::getpid()) + "-" +
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
