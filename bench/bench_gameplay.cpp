@@ -220,7 +220,13 @@ void BM_FrameWithBallsInFlight(benchmark::State& state) {
   state.counters["cells_laid_out"] = laidOut;
   state.counters["cells_at_end"] = shownBricks();
 }
-BENCHMARK(BM_FrameWithBallsInFlight)->Arg(60)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FrameWithBallsInFlight)
+    ->Arg(60)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 
 }  // namespace
 int main(int argc, char** argv) {

@@ -219,7 +219,39 @@ void SdlRenderContext::beginFrame(Color clear) {
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderContext::drawTree(Node* root) { drawNode(root); }
+void SdlRenderContext::drawTree(Node* root) {
+  drawNode(root);
+  flushBatch();
+}
+
+void SdlRenderContext::batchFor(SDL_Texture* texture) {
+  if (batch_.open && batch_.texture == texture) return;
+  flushBatch();
+  batch_.open = true;
+  batch_.texture = texture;
+}
+
+void SdlRenderContext::flushBatch() {
+  Batch& b = batch_;
+  if (!b.open) return;
+  b.open = false;
+  if (b.items == 1 && b.firstIsSprite) {
+    SDL_SetTextureColorMod(b.texture, b.firstTint.r, b.firstTint.g, b.firstTint.b);
+    SDL_SetTextureAlphaMod(b.texture, b.firstTint.a);
+    SDL_RenderCopyExF(r_, b.texture, nullptr, &b.firstDst, b.firstAngle, nullptr, SDL_FLIP_NONE);
+  } else if (b.items > 0) {
+    if (b.texture) {
+      SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(b.texture, 255);
+    }
+    SDL_RenderGeometry(r_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                       static_cast<int>(b.indices.size()));
+  }
+  if (b.items > 0) ++calls_;
+  b.items = 0;
+  b.vertices.clear();
+  b.indices.clear();
+}
 
 void SdlRenderContext::drawNode(Node* n) {
   if (!n->activeSelf() || n->destroyed()) return;
@@ -236,16 +268,33 @@ void SdlRenderContext::drawSprite(const Sprite& s, const Rect& wr, float rot, Co
   if (!t) return;
   float a = tint.a * alpha();
   if (a <= 0.001f) return;
-  SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
-  SDL_SetTextureAlphaMod(t, to8(a));
   SDL_FRect dst = toScreen(wr);
   const int* b = s.data()->border;
   bool nine = (b[0] || b[1] || b[2] || b[3]) && std::fabs(rot) < 0.01f;
   if (!nine) {
-    SDL_RenderCopyExF(r_, t, nullptr, &dst, -rot, nullptr, SDL_FLIP_NONE);
-    ++calls_;
+    batchFor(t);
+    const SDL_Color c{to8(tint.r), to8(tint.g), to8(tint.b), to8(a)};
+    if (batch_.items == 0) {
+      batch_.firstIsSprite = true;
+      batch_.firstDst = dst;
+      batch_.firstAngle = -rot;
+      batch_.firstTint = c;
+    }
+    ++batch_.items;
+    // The corners turned about the centre as SDL turns a copy (degrees clockwise on screen).
+    const float rad = -rot * 3.14159265f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2, hw = dst.w / 2, hh = dst.h / 2;
+    const float corner[4][4] = {{-hw, -hh, 0, 0}, {hw, -hh, 1, 0}, {hw, hh, 1, 1}, {-hw, hh, 0, 1}};
+    const int base = static_cast<int>(batch_.vertices.size());
+    for (const auto& k : corner)
+      batch_.vertices.push_back(SDL_Vertex{{cx + cs * k[0] - sn * k[1], cy + sn * k[0] + cs * k[1]}, c, {k[2], k[3]}});
+    for (int i : {0, 1, 2, 0, 2, 3}) batch_.indices.push_back(base + i);
     return;
   }
+  flushBatch();
+  SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
+  SDL_SetTextureAlphaMod(t, to8(a));
   // Nine-slice: corners keep their size, edges stretch. A rect narrower (or lower) than its
   // two borders shrinks them along that axis only, so a short bar still reads as one pill.
   // The piece edges fall on whole pixels: pieces that meet at a fraction of a pixel would let
@@ -272,6 +321,7 @@ void SdlRenderContext::drawSprite(const Sprite& s, const Rect& wr, float rot, Co
 void SdlRenderContext::fillRect(const Rect& wr, Color c) {
   float a = c.a * alpha();
   if (a <= 0.001f) return;
+  flushBatch();
   SDL_SetRenderDrawColor(r_, to8(c.r), to8(c.g), to8(c.b), to8(a));
   SDL_FRect dst = toScreen(wr);
   SDL_RenderFillRectF(r_, &dst);
@@ -333,6 +383,7 @@ Vec2 SdlRenderContext::measureText(const std::string& utf8, const TextStyle& st,
 
 void SdlRenderContext::drawText(const std::string& utf8, const Rect& wr, const TextStyle& st) {
   if (utf8.empty()) return;
+  flushBatch();
   float a = st.color.a * alpha();
   if (a <= 0.001f) return;
   int wrapPx = st.wrap ? std::max(1, static_cast<int>(wr.w)) : 0;
@@ -402,6 +453,7 @@ void SdlRenderContext::drawText(const std::string& utf8, const Rect& wr, const T
 }
 
 void SdlRenderContext::applyClip() {
+  flushBatch();
   if (clip_.empty())
     SDL_RenderSetClipRect(r_, nullptr);
   else
@@ -433,21 +485,22 @@ void SdlRenderContext::popAlpha() {
 }
 
 void SdlRenderContext::drawGeometry(const Sprite* sprite, const std::vector<Vertex>& v, const std::vector<int>& idx) {
-  std::vector<SDL_Vertex> sv(v.size());
-  float a = alpha();
-  for (size_t i = 0; i < v.size(); ++i) {
-    sv[i].position = {v[i].pos.x, v[i].pos.y};
-    sv[i].color = {to8(v[i].color.r), to8(v[i].color.g), to8(v[i].color.b), to8(v[i].color.a * a)};
-    sv[i].tex_coord = {v[i].uv.x, v[i].uv.y};
-  }
+  if (v.empty()) return;
   SDL_Texture* t = sprite ? sprite->data()->texture(r_) : nullptr;
-  if (t) {
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
-  }
-  SDL_RenderGeometry(r_, t, sv.data(), static_cast<int>(sv.size()), idx.empty() ? nullptr : idx.data(),
-                     static_cast<int>(idx.size()));
-  ++calls_;
+  if (sprite && !t) return;
+  batchFor(t);
+  if (batch_.items == 0) batch_.firstIsSprite = false;
+  ++batch_.items;
+  const float a = alpha();
+  const int base = static_cast<int>(batch_.vertices.size());
+  for (const Vertex& x : v)
+    batch_.vertices.push_back(SDL_Vertex{
+        {x.pos.x, x.pos.y}, {to8(x.color.r), to8(x.color.g), to8(x.color.b), to8(x.color.a * a)}, {x.uv.x, x.uv.y}});
+  // Without indices the vertices are taken three by three.
+  if (idx.empty())
+    for (int i = 0; i < static_cast<int>(v.size()); ++i) batch_.indices.push_back(base + i);
+  else
+    for (int i : idx) batch_.indices.push_back(base + i);
 }
 
 Vec2 measureText(const std::string& utf8, const TextStyle& st, float wrapWidth) {

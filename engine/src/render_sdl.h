@@ -86,6 +86,9 @@ class SdlRenderContext : public RenderContext {
   float alpha() const override { return alpha_.empty() ? 1.f : alpha_.back(); }
   void drawGeometry(const Sprite* sprite, const std::vector<Vertex>& v, const std::vector<int>& idx) override;
   long drawCalls() const override { return calls_; }
+  /// Draws what waits in the batch (called at the end of the world's drawing; every other
+  /// kind of drawing flushes it first, so the order of the picture is kept).
+  void flushBatch();
 
   static SDL_FRect toScreen(const Rect& r) {
     return {r.x + kDesignWidth / 2, kDesignHeight / 2 - (r.y + r.h), r.w, r.h};
@@ -101,6 +104,24 @@ class SdlRenderContext : public RenderContext {
   TextTex textTexture(const std::string& utf8, const TextStyle& style, int wrapPx, int outline);
   void drawNode(Node* n);
   void applyClip();
+
+  // Sprites and shapes of one texture drawn one after the other (the balls of a volley,
+  // shards, the aim dots) wait here and go to SDL as one geometry call. A batch of a single
+  // sprite is drawn as a plain copy, exactly as it would have been alone.
+  struct Batch {
+    bool open = false;
+    SDL_Texture* texture = nullptr;  // null for untextured shapes
+    int items = 0;
+    bool firstIsSprite = false;
+    SDL_FRect firstDst{};  // the first sprite, for a batch of one
+    float firstAngle = 0;
+    SDL_Color firstTint{};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  /// Makes the batch the one for `texture`, drawing another that waits.
+  void batchFor(SDL_Texture* texture);
+  Batch batch_;
 
   SDL_Renderer* r_;
   std::vector<float> alpha_;

@@ -59,8 +59,14 @@ void BallMove::showBallBg(const Skin& skin) {
   ballImg->setColor(ballImg->sprite() ? eng::Color{1, 1, 1, 1} : skins[i]);
 }
 
-eng::RigidBody* BallMove::body() const { return node()->getComponent<eng::RigidBody>(); }
-eng::Collider* BallMove::collider() const { return node()->getComponent<eng::Collider>(); }
+eng::RigidBody* BallMove::body() const {
+  if (!body_) body_ = node()->getComponent<eng::RigidBody>();
+  return body_;
+}
+eng::Collider* BallMove::collider() const {
+  if (!collider_) collider_ = node()->getComponent<eng::Collider>();
+  return collider_;
+}
 
 void BallMove::onCollisionStay(const eng::Collision& c) {
   eng::Node* other = c.otherNode();

@@ -74,8 +74,13 @@ class BallMove : public gdk_base_UI, public eng::ContactListener {
   void onCollisionExit(const eng::Collision& c) override;
   void onTriggerExit(eng::Collider* other) override;
 
+  /// The ball's body and collider, found once (a ball keeps both for its whole life).
   eng::RigidBody* body() const;
   eng::Collider* collider() const;
+
+ private:
+  mutable eng::RigidBody* body_ = nullptr;
+  mutable eng::Collider* collider_ = nullptr;
 };
 
 class BallBox : public gdk_base_UI {
