@@ -117,19 +117,19 @@ void chooseitem::takeCount() {
   }
 }
 
-void chooseitem::OnChoose(Item btn) {
-  item = Item{btn.type, btn.ID, 0};
+void chooseitem::OnChoose(editor::Item btn) {
+  item = editor::Item{btn.type, btn.ID, 0};
   setPreview(getSprite(btn.ID, btn.type));
   takeCount();
 }
 
-void chooseitem::OnChooseType(Item btn) {
-  item = Item{btn.type, btn.ID, 0};
+void chooseitem::OnChooseType(editor::Item btn) {
+  item = editor::Item{btn.type, btn.ID, 0};
   colorType = btn.ID;
 }
 
-void chooseitem::OnChooseColor(Item btn) {
-  item = Item{btn.type, btn.ID, 0};
+void chooseitem::OnChooseColor(editor::Item btn) {
+  item = editor::Item{btn.type, btn.ID, 0};
   setPreview(getSprite(colorType + 5 * btn.ID, 3));
   takeCount();
   item.ID = colorType + 5 * btn.ID;  // the level file's coloured-brick code
@@ -283,7 +283,7 @@ itemMake* LevelMake::cellAt(eng::Vec2 p) const {
 void LevelMake::paint(itemMake* cell) {
   if (!cell || !curChoose) return;
   selectItem = cell;
-  Item choice = curChoose->GetItem();
+  editor::Item choice = curChoose->GetItem();
   eng::SpritePtr pic = curChoose->getCurSP();
   if (image && pic) image->setSprite(pic);
   cell->setImage(pic);

@@ -21,6 +21,7 @@
 #include "gameplay/bricks.h"
 #include "gameplay/level_data.h"
 
+namespace editor {
 /// A palette choice: the cell's family (0 empty, 1 brick, 2 item, 3 coloured brick), its
 /// variant code and its count.
 struct Item {
@@ -30,7 +31,6 @@ struct Item {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Item, type, ID, num)
 
-namespace editor {
 /// The editor's own event names.
 inline const std::string CHOOSE = "CHOOSE";
 inline const std::string CHOOSETYPE = "CHOOSETYPE";
@@ -65,13 +65,13 @@ class ItemBtn : public gdk_base_UI {
   void OnClickColor();
 
  private:
-  Item copy() const { return Item{type, ID, num}; }
+  editor::Item copy() const { return editor::Item{type, ID, num}; }
 };
 
 /// The palette's current choice and its preview.
 class chooseitem : public gdk_base_UI {
  public:
-  Item item;
+  editor::Item item;
   eng::Image* image = nullptr;             ///< preview of the choice
   eng::SpritePtr defaultsp;                ///< an empty cell
   std::vector<eng::SpritePtr> sp;          ///< type 1 pictures by code
@@ -87,13 +87,13 @@ class chooseitem : public gdk_base_UI {
   void _OnAwake() override;
   void UnLoad() override;
 
-  void OnChoose(Item btn);
-  void OnChooseType(Item btn);
-  void OnChooseColor(Item btn);
+  void OnChoose(editor::Item btn);
+  void OnChooseType(editor::Item btn);
+  void OnChooseColor(editor::Item btn);
   /// The count field was edited: the choice's count becomes its number.
   void OnChange();
   void OnOpenClick();
-  Item GetItem() const { return item; }
+  editor::Item GetItem() const { return item; }
   eng::SpritePtr getCurSP() const { return curSp; }
   bool getOpen() const { return defaultOpen; }
   /// The picture of a cell: type 3 the coloured brick of colour code/5 and shape code%5, type 1

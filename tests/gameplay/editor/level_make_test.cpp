@@ -2,6 +2,8 @@
 #include "gameplay/editor/level_make.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -56,6 +58,24 @@ TEST(LevelEditorFile, WriteReplacesWholeOrLeavesTheOldFile) {
     EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
   }
   EXPECT_EQ(read(file), first);
+
+  // A disk that fills up while the file is written (a file size limit stands in for it): the
+  // same error, the saved level untouched, and no half-written temporary file left behind.
+  fs::remove_all(file.string() + ".tmp");
+  for (int id = 1; id <= 264; ++id) d.Stage.push_back(DataItem{id, 3, 24, 999999, true});
+  {
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const sighandler_t oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old;
+    lim.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &lim);
+    EXPECT_THROW(editor::writeLevelFile(d, file.string()), eng::Error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+  }
+  EXPECT_EQ(read(file), first);
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
   fs::remove_all(dir);
 }
 
