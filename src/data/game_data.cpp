@@ -354,6 +354,10 @@ std::vector<int> GameGuideData::guideEndList() {
     size_t comma = text.find(',', start);
     std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (!piece.empty()) {
+      if (out.size() == kMaxListEntries) {
+        reportDamaged("guideEndList", text, "it holds more than " + std::to_string(kMaxListEntries) + " entries");
+        break;
+      }
       if (auto v = eng::parseNumber<int>(piece))
         out.push_back(*v);
       else

@@ -20,6 +20,7 @@
 #include "framework/event_id.h"
 #include "framework/gdk_center.h"
 #include "framework/gdk_json_plus.h"
+#include "framework/gdk_local_storage.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -400,4 +401,12 @@ TEST_F(GameDataTest, AHugeStoredListIsCutToTheEntriesAListCanHold) {
   GameManager::recordWin(1, 3);
   EXPECT_EQ(GameData::levelNoteList().size(), 150u);
   EXPECT_LT(GameData::levelNote().size(), 5000u) << "the win rewrote the list whole";
+
+  errors.clear();
+  std::string guides;
+  for (int i = 0; i < 200000; ++i) guides += std::to_string(i) + ",";
+  gdk_localStorage::setString("guideEndList", guides);
+  EXPECT_EQ(GameGuideData::guideEndList().size(), 10000u);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("more than 10000 entries"), std::string::npos) << errors[0];
 }
