@@ -59,17 +59,29 @@ void buildRewardsAlert(eng::Node& root) {
         0, -185);
 }
 
+// A row, 520 x 116: the goal's number on a badge, the kind and the goal, how far the player is,
+// the three stars of the kind's goals, the reward and the claim button.
 void buildAchieveItem(eng::Node& root) {
   root.setSize({520, 116});
   spriteImage(&root, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.3f))->raycastTarget = false;
   auto* item = root.addComponent<AchieveItem>();
-  picture(&root, "Badge", "UI/Common/badge_red", {-205, 0}, {64, 64})->setColor(eng::Color::rgb255(255, 190, 70));
-  item->textIndex = label(&root, "TextIndex", "", 28, {-205, 0}, {64, 64});
-  label(&root, "Name", i18n::tr("achieve.stars"), 30, {-60, 18}, {220, 44});
-  label(&root, "Tip", i18n::tr("achieve.soon"), 24, {-60, -22}, {220, 36}, {1, 1, 1, 0.6f});
+  picture(&root, "Badge", "UI/Common/badge_red", {-222, 22}, {52, 52})->setColor(eng::Color::rgb255(255, 190, 70));
+  item->textIndex = label(&root, "TextIndex", "", 26, {-222, 22}, {52, 52});
+  item->rewardIcon = picture(&root, "RewardIcon", "UI/Common/common_zs", {-236, -30}, {36, 36});
+  item->rewardText =
+      label(&root, "RewardText", "", 22, {-200, -30}, {50, 32}, {1, 1, 1, 1}, eng::TextAlign::MiddleLeft);
+  item->nameText = label(&root, "Name", "", 30, {-45, 30}, {220, 40}, {1, 1, 1, 1}, eng::TextAlign::MiddleLeft);
+  item->goalText = label(&root, "Tip", "", 22, {-45, -6}, {230, 32}, {1, 1, 1, 0.75f}, eng::TextAlign::MiddleLeft);
+  item->progressText = label(&root, "Progress", "", 22, {-45, -38}, {230, 30}, eng::Color::rgb255(255, 214, 92),
+                             eng::TextAlign::MiddleLeft);
   for (int i = 0; i < 3; ++i)
     item->images[static_cast<size_t>(i)] =
-        picture(&root, ("Star" + std::to_string(i)).c_str(), "UI/Common/star_empty_s", {110 + 48.0f * i, 0}, {40, 40});
+        picture(&root, ("Star" + std::to_string(i)).c_str(), "UI/Common/star_empty_s", {128 + 38.0f * i, 32}, {32, 32});
+  eng::Node* claim = button(&root, "BtnClaim", i18n::tr("common.claim"), {150, 60}, "UI/Common/btn_green",
+                            eng::Color::rgb255(60, 190, 110), [item] { item->OnClaimClick(); });
+  place(claim, 166, -22);
+  item->claimBtn = claim->getComponent<eng::Button>();
+  if (eng::Node* t = claim->findChildDirect("Text")) item->claimText = t->getComponent<eng::Text>();
 }
 
 void buildAchievePanel(eng::Node& root) {

@@ -220,6 +220,12 @@ void buildPropItem(eng::Node& root) {
   item->textName->style().align = eng::TextAlign::MiddleLeft;
   item->textDes = text(&root, "Des", "", 24, {60, -22}, {400, 60}, kSoft);
   item->textDes->style().align = eng::TextAlign::MiddleLeft;
+  // The price, at the name's right.
+  eng::Node* price = at(root.createChild("Price"), 196, 30, {112, 38});
+  still(price, "UI/Common/pill", eng::Color(0, 0, 0, 0.5f));
+  still(at(price->createChild("Icon"), -34, 0, {28, 28}), "UI/Common/common_zs", {1, 1, 1, 1});
+  item->priceText = text(price, "Text", "", 24, {14, 0}, {70, 34}, kGold);
+  item->priceText->style().wrap = false;
 }
 
 void buildPropLayer(eng::Node& root) {

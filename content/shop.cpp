@@ -82,9 +82,29 @@ void buildShopPanel(eng::Node& root) {
   picture(chip, "Icon", "UI/Common/common_zs", {-100, 0}, {52, 52}, kGold);
   p->coinText = textLabel(chip, "coinText", "0", 38, {24, 0}, {190, 70}, kGold);
 
-  p->emptyTip =
-      textLabel(&root, "EmptyTip", "暂时没有可领取的钻石\n过关和签到也能得到钻石", 30, {0, 40}, {540, 160}, kSoft)
-          ->node();
+  p->emptyTip = textLabel(&root, "EmptyTip", i18n::tr("shop.tip"), 24, {0, -262}, {560, 70}, kSoft)->node();
+
+  // The free coins of the day, in the daily offer's place while the video offers are off.
+  eng::Node* free = place(root.createChild("ShopFreeItem"), 0, 150);
+  free->setSize({580, 140});
+  auto* fi = free->addComponent<ShopFreeItem>();
+  p->freeItem = fi;
+  eng::Node* fbg = free->createChild("Bg");
+  fbg->stretchToParent();
+  spriteImage(fbg, "UI/Common/panel_inner", eng::Color(1, 0.8f, 0.3f, 0.18f))->raycastTarget = false;
+  picture(free, "Icon", "UI/Shop/shop_coin_2", {-220, 0}, {104, 104}, kGold);
+  auto* freeTitle = textLabel(free, "Name", i18n::tr("shop.free"), 32, {-40, 28}, {200, 50});
+  freeTitle->style().align = eng::TextAlign::MiddleLeft;
+  fi->coinText = textLabel(free, "Coin", "", 30, {-40, -24}, {200, 46}, kGold);
+  fi->coinText->style().align = eng::TextAlign::MiddleLeft;
+  eng::Node* fb = button(free, "BtnFree", i18n::tr("common.claim"), {170, 76}, "UI/Common/btn_green", kGreen,
+                         [fi] { fi->onClick(); });
+  place(fb, 190, 0);
+  fi->btn = fb->getComponent<eng::Button>();
+  if (eng::Node* t = fb->findChildDirect("Text")) fi->btnText = t->getComponent<eng::Text>();
+
+  // What coins buy, by the economy table (filled when the panel opens).
+  p->usesText = textLabel(&root, "Uses", "", 28, {0, -70}, {560, 250});
 
   // The daily offer.
   eng::Node* daily = place(root.createChild("ShopAdItem"), 0, 150);

@@ -62,6 +62,8 @@ void buildStoreItem(eng::Node& root) {
                                "UI/Common/icon_check", [item] { item->OnUseClick(); });
   item->gaivn = iconButton(&root, "ButtonUnlock", "解锁", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
                            "UI/Common/icon_video", [item] { item->OnBuyClick(); });
+  if (eng::Node* t = item->gaivn->findChildDirect("Text")) item->unlockText = t->getComponent<eng::Text>();
+  if (eng::Node* i = item->gaivn->findChildDirect("Icon")) item->unlockIcon = i->getComponent<eng::Image>();
   // The in-use marker is a button that does nothing: the skin is in use already.
   item->unUse = iconButton(&root, "UnUse", "使用中", "UI/Common/btn_grey", eng::Color::rgb255(120, 124, 140),
                            "UI/Store/in_use", nullptr);
@@ -72,9 +74,10 @@ void buildStoreLayer(eng::Node& root) {
   // lobby's buttons.
   const eng::Vec2 size{660, 900};
   panelCard(root, size, "皮肤商店");
-  label(&root, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 366}, {560, 44}, kSoft);
+  eng::Text* tip = label(&root, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 366}, {560, 44}, kSoft);
 
   auto* p = root.addComponent<StorePanel>();
+  p->tipText = tip;
   p->itemPath = kItemPath;
   eng::Node* content = place(root.createChild("ScrollContent"), 0, -30);
   content->setSize({600, 740});

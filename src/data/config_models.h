@@ -40,7 +40,9 @@ struct DaysListModel {
 };
 JSON_RECORD(DaysListModel, list, list2)
 
-/// One ball skin; its position in the table is the skin index.
+/// One ball skin; its position in the table is the skin index. `buyType` and `need` are filled
+/// from the economy table at start-up (1: bought for `need` coins, 2: unlocked at a star total
+/// of `need`; 0 for skin 0, everyone's).
 struct PiFuModel {
   std::string name;
   int index = 0;

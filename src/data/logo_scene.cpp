@@ -1,5 +1,6 @@
 #include "data/logo_scene.h"
 
+#include "data/economy.h"
 #include "data/game_manager.h"
 #include "data/logo_scene_module.h"
 #include "engine/log.h"
@@ -78,6 +79,13 @@ void LogoScene::loadTablesAndStart() {
   GameManager::setPifuModelArray(m->loadPiFuJson().ballArray);
   GameManager::setGameShopModelArray(m->loadGameShopJson().list);
   GameManager::setEconomy(m->loadEconomyJson());
+  // A skin's buyType and need are the economy table's: 1 bought for `need` coins, 2 unlocked
+  // at a star total of `need`.
+  for (auto& skin : GameData::piFuArray)
+    if (const SkinPriceModel* price = economy::skinPrice(skin.index)) {
+      skin.buyType = price->coins > 0 ? 1 : 2;
+      skin.need = price->coins > 0 ? price->coins : price->stars;
+    }
   eng::Log::info("完成! 2");
   for (const auto& row : kPrecreate) EnemyPool::GetInstance().CreateObj(row.count, row.name, row.path, pool);
   eng::World::get().loadScene(SceneID::START);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/economy.h"
 #include "data/game_manager.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -14,6 +15,7 @@
 #include "framework/gdk_ids.h"
 #include "framework/gdk_local_storage.h"
 #include "framework/gdk_utils.h"
+#include "framework/text_table.h"
 #include "gameplay/gp_modules.h"
 #include "platform/sdk_manager.h"
 #include "screens/game_scene_module.h"
@@ -82,15 +84,75 @@ void AchieveItem::OnData(int splitIndex) {
   if (textIndex) textIndex->setText(std::to_string(splitIndex));
 }
 
+void AchieveItem::OnData(const std::string& k) {
+  kind = k;
+  std::vector<AchievementModel> goals;
+  for (const auto& a : GameData::economy.achievements)
+    if (a.kind == kind) goals.push_back(a);
+  std::stable_sort(goals.begin(), goals.end(), [](const auto& a, const auto& b) { return a.goal < b.goal; });
+  int done = 0;
+  const AchievementModel* next = nullptr;
+  for (const auto& a : goals) {
+    if (economy::claimed(a.ID))
+      ++done;
+    else if (!next)
+      next = &a;
+  }
+  achievementId = next ? next->ID : 0;
+  if (textIndex) textIndex->setText(std::to_string(done + (next ? 1 : 0)));
+  for (size_t i = 0; i < images.size(); ++i) {
+    if (!images[i]) continue;
+    images[i]->node()->setActive(i < goals.size());
+    images[i]->setSprite(gdk_game_manager::loadSprite(static_cast<int>(i) < done ? starOn : starOff));
+  }
+  if (nameText) i18n::bind(nameText, i18n::tr("achieve." + kind + ".title"));
+  if (!next) {
+    if (goalText) i18n::bind(goalText, i18n::tr("achieve.all.done"));
+    if (progressText) progressText->setText("");
+    if (rewardText) rewardText->setText("");
+    if (rewardIcon) rewardIcon->node()->setActive(false);
+    if (claimBtn) claimBtn->interactable = false;
+    if (claimText) i18n::bind(claimText, i18n::tr("achieve.claimed"));
+    return;
+  }
+  const int now = economy::progress(*next);
+  if (goalText) i18n::bind(goalText, i18n::tr("achieve." + kind + ".goal", {{"n", next->goal}}));
+  if (progressText) progressText->setText(std::to_string(std::min(now, next->goal)) + "/" + std::to_string(next->goal));
+  if (rewardText) rewardText->setText("x" + std::to_string(next->rewardCount));
+  if (rewardIcon) {
+    rewardIcon->node()->setActive(true);
+    rewardIcon->setSprite(gdk_game_manager::loadSprite(rewards::icon(next->rewardType)));
+  }
+  if (claimBtn) claimBtn->interactable = now >= next->goal;
+  if (claimText) i18n::bind(claimText, i18n::tr("common.claim"));
+}
+
+void AchieveItem::OnClaimClick() {
+  const auto& list = GameData::economy.achievements;
+  auto it = std::find_if(list.begin(), list.end(), [this](const auto& a) { return a.ID == achievementId; });
+  if (it == list.end()) return;
+  const AchievementModel a = *it;
+  if (!economy::claim(a.ID)) return;
+  screens::click();
+  GameManager::showAddCoinAlert(a.rewardCount, a.rewardType);
+  OnData(kind);
+}
+
 void AchievePanel::OnLoad() {
   if (rowItemBox) rowItemBox->setActive(true);
   if (scrollContent) {
     for (auto& c : scrollContent->children()) c->destroy();
-    for (int i = 0; i < kRows; ++i) {
+    // The kinds in the order the table first names them.
+    std::vector<std::string> kinds;
+    for (const auto& a : GameData::economy.achievements)
+      if (std::find(kinds.begin(), kinds.end(), a.kind) == kinds.end() && static_cast<int>(kinds.size()) < kRows)
+        kinds.push_back(a.kind);
+    const float half = (static_cast<float>(kinds.size()) - 1) / 2.0f;
+    for (size_t i = 0; i < kinds.size(); ++i) {
       eng::Node* row = scrollContent->addChild(eng::World::get().instantiate(rowItemPath));
       row->setActive(true);
-      const float half = (kRows - 1) / 2.0f;
       row->setLocalPosition(0, (half - static_cast<float>(i)) * rowSpacing);
+      if (auto* item = row->getComponent<AchieveItem>()) item->OnData(kinds[i]);
     }
   }
   if (rowItemBox) rowItemBox->setActive(false);

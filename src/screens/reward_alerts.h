@@ -15,6 +15,7 @@
 #include "data/config_models.h"
 #include "engine/image.h"
 #include "engine/node.h"
+#include "engine/ui/selectable.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
 #include "framework/json_record.h"
@@ -68,15 +69,39 @@ class RewardsAlert : public gdk_base_alert_layer {
 };
 
 /// One row of the achievements panel; the rows carry no data yet.
+/// One row of the achievements panel: one kind of goal (stars collected, levels won, bricks
+/// broken, tools used, three-star run) with its next goal of the economy table, how far the
+/// player is, its reward and the claim button; the three stars show how many goals of the kind
+/// are claimed. Once every goal of the kind is claimed the row says so.
 class AchieveItem : public gdk_base_layer {
  public:
   eng::Text* textIndex = nullptr;
   std::array<eng::Image*, 3> images{};
+  /// Optional labels and the claim button.
+  eng::Text* nameText = nullptr;
+  eng::Text* goalText = nullptr;
+  eng::Text* progressText = nullptr;
+  eng::Text* rewardText = nullptr;
+  eng::Image* rewardIcon = nullptr;
+  eng::Button* claimBtn = nullptr;
+  eng::Text* claimText = nullptr;
+  std::string starOn = "UI/Common/star_full_s";
+  std::string starOff = "UI/Common/star_empty_s";
+
+  std::string kind;
+  /// The achievement on offer (0 when every goal of the kind is claimed).
+  int achievementId = 0;
+
   /// Shows `splitIndex` in textIndex.
   void OnData(int splitIndex);
+  /// Fills the row for the goals of `kind`.
+  void OnData(const std::string& kind);
+  /// Claims the goal on offer (economy::claim), shows its reward, and offers the next one.
+  void OnClaimClick();
 };
 
-/// The achievements panel of the level map: five rows made from its template row.
+/// The achievements panel of the level map: one row per kind of goal in the economy table
+/// (at most five), made from its template row.
 class AchievePanel : public gdk_base_panel {
  public:
   static constexpr int kRows = 5;

@@ -1,9 +1,11 @@
 #include "screens/shop_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
+#include "data/economy.h"
 #include "data/game_manager.h"
 #include "engine/clock.h"
 #include "engine/error.h"
@@ -12,6 +14,7 @@
 #include "framework/audio_id.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_local_storage.h"
+#include "framework/text_table.h"
 #include "platform/sdk_manager.h"
 
 namespace {
@@ -165,6 +168,24 @@ void ShopPanelItem::setData(const GameShopModel& info) {
 
 void ShopPanelItem::onClick() { playShopVideo(myInfo, nullptr); }
 
+// ---- ShopFreeItem
+
+void ShopFreeItem::refresh() {
+  const bool open = economy::shopFreeOpen();
+  if (coinText) coinText->setText("+" + std::to_string(GameData::economy.shopDailyCoins));
+  if (btnText) i18n::bind(btnText, i18n::tr(open ? "common.claim" : "shop.free.tomorrow"));
+  if (btn) btn->interactable = open;
+}
+
+void ShopFreeItem::onClick() {
+  if (!economy::shopFreeOpen()) return;
+  click();
+  const int coins = economy::takeShopFree();
+  refresh();
+  if (coins > 0) GameManager::showAddCoinAlert(coins, 2);
+  if (taken) taken();
+}
+
 // ---- ShopPanel
 
 void ShopPanel::OnStart() {
@@ -172,6 +193,28 @@ void ShopPanel::OnStart() {
   if (content) content->destroyChildren();
   const bool offers = shop().shopAdOpen();
   if (emptyTip) emptyTip->setActive(!offers);
+  if (freeItem) {
+    freeItem->node()->setActive(!offers);
+    freeItem->taken = [this] {
+      if (coinText) coinText->setText(std::to_string(GameData::coin()));
+    };
+    freeItem->refresh();
+  }
+  if (usesText) {
+    usesText->node()->setActive(!offers);
+    int cheapest = 0, dearest = 0, skinFrom = 0;
+    for (const auto& t : GameData::economy.toolPrices) {
+      cheapest = cheapest == 0 ? t.price : std::min(cheapest, t.price);
+      dearest = std::max(dearest, t.price);
+    }
+    for (const auto& s : GameData::economy.skins)
+      if (s.coins > 0) skinFrom = skinFrom == 0 ? s.coins : std::min(skinFrom, s.coins);
+    const auto& revives = GameData::economy.revivePrices;
+    i18n::bind(
+        usesText,
+        i18n::tr("shop.uses",
+                 {{"a", cheapest}, {"b", dearest}, {"r", revives.empty() ? 0 : revives.front()}, {"s", skinFrom}}));
+  }
   for (const GameShopModel& rec : GameData::gameShopArray) {
     if (rec.itype == 3 && adItem) {
       adItem->setData(rec);

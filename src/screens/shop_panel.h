@@ -1,8 +1,9 @@
 #pragma once
-// The coin shop: the player's balance, and coins for rewarded videos while the "shopad"
-// switch is on. The daily offer allows five videos a day; its counter "dayLookAd" starts again
-// at 0 the first time it is read on a new calendar day (of the game's clock), which is stored
-// beside it as "dayLookAdDay". The panel is rebuilt from the shop table each time it opens.
+// The coin shop: the player's balance, the free coins of the day and what coins buy, and
+// coins for rewarded videos while the "shopad" switch is on (instead of the free coins). The daily offer allows five
+// videos a day; its counter "dayLookAd" starts again at 0 the first time it is read on a new calendar day (of the
+// game's clock), which is stored beside it as "dayLookAdDay". The panel is rebuilt from the shop table each time it
+// opens.
 #include <functional>
 #include <string>
 
@@ -91,13 +92,32 @@ class ShopPanelItem : public gdk_base_layer {
   static std::string bonusText(const std::string& addScale);
 };
 
+/// The free coins of the day, shown while the video offers are off: the economy table's
+/// `shopDailyCoins`, once a calendar day (economy::takeShopFree), no video.
+class ShopFreeItem : public gdk_base_layer {
+ public:
+  eng::Button* btn = nullptr;
+  /// "+30", and the button's label: "领取" while today's coins are there, "明天再来" after.
+  eng::Text* coinText = nullptr;
+  eng::Text* btnText = nullptr;
+  /// Runs after the coins were taken (the panel shows the new balance).
+  std::function<void()> taken;
+
+  void refresh();
+  void onClick();
+};
+
 class ShopPanel : public gdk_base_panel {
  public:
   eng::Text* coinText = nullptr;
   eng::Node* content = nullptr;
   ShopAdItem* adItem = nullptr;
-  /// Shown instead of the offers while the "shopad" switch is off (may be null).
+  /// Shown instead of the video offers while the "shopad" switch is off (each may be null):
+  /// where coins come from, the free coins of the day, and what coins buy (by the economy
+  /// table).
   eng::Node* emptyTip = nullptr;
+  ShopFreeItem* freeItem = nullptr;
+  eng::Text* usesText = nullptr;
   /// Runs after the panel closes (none by default).
   std::function<void()> callback;
 

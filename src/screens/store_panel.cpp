@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "data/economy.h"
 #include "data/game_manager.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_local_storage.h"
+#include "framework/text_table.h"
 #include "platform/sdk_manager.h"
 #include "platform/velsk_interface.h"
 
@@ -82,6 +84,7 @@ void StoreItem::OnData(int index, const PiFuModel& info, const std::string& size
   ballIndex = index;
   if (!store().haveBall(index)) {
     show(gaivn, true);
+    showPrice();
     isUsed = 0;
   } else if (index == useBallIndex) {
     show(unUse, true);
@@ -130,7 +133,49 @@ void StoreItem::unlock() {
   });
 }
 
+void StoreItem::showPrice() {
+  if (SDKManager::HasAdverts()) return;  // the template's video button
+  const SkinPriceModel* price = economy::skinPrice(ballIndex);
+  if (!price) {
+    // Not for sale: the button stays, out of use.
+    if (auto* b = gaivn ? gaivn->getComponent<eng::Button>() : nullptr) b->interactable = false;
+    if (unlockText) unlockText->setText("-");
+    return;
+  }
+  const bool coins = price->coins > 0;
+  if (unlockText)
+    i18n::bind(unlockText, i18n::tr(coins ? "store.buy" : "store.stars", {{"n", coins ? price->coins : price->stars}}));
+  if (unlockIcon) unlockIcon->setSprite(gdk_game_manager::loadSprite(coins ? coinIcon : starIcon));
+}
+
+void StoreItem::buyWithoutVideo() {
+  const SkinPriceModel* price = economy::skinPrice(ballIndex);
+  if (!price || store().haveBall(ballIndex)) return;
+  click();
+  if (price->coins > 0) {
+    if (GameData::coin() < price->coins) {
+      gdk_game_manager::message(i18n::text(i18n::tr("economy.coins.short")));
+      return;
+    }
+    // The coins, the skin and the skin in use are one saved change.
+    gdk_localStorage::transaction([&] {
+      GameManager::addCoin(-price->coins);
+      unlock();
+    });
+    return;
+  }
+  if (GameData::stars() < price->stars) {
+    gdk_game_manager::message(i18n::text(i18n::tr("store.stars.short", {{"n", price->stars - GameData::stars()}})));
+    return;
+  }
+  unlock();  // stars are a total reached, not spent
+}
+
 void StoreItem::OnBuyClick() {
+  if (!SDKManager::HasAdverts()) {
+    buyWithoutVideo();
+    return;
+  }
   if (Version::IsTest()) {
     eng::Log::info("VideoCallBack:视频播放成功");
     unlock();
@@ -164,6 +209,7 @@ void StoreItem::setCard() {
 // ---- StorePanel
 
 void StorePanel::OnLoad() {
+  if (tipText && !SDKManager::HasAdverts()) i18n::bind(tipText, i18n::tr("store.tip.free"));
   initList();
   events_.on(gp::ev::BALLCHANGE, [this] { onBallChange(); });
 }

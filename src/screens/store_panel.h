@@ -1,7 +1,9 @@
 #pragma once
 // The ball skin store "StoreLayer": one entry per skin of the configuration, each locked,
-// owned, or owned and in use. A locked skin is unlocked by watching a rewarded video (and is
-// put in use at once); an owned one is put in use with one press. The skin in use is the
+// owned, or owned and in use. A locked skin is bought with coins or unlocked once the star
+// total reaches its need (the economy table); with an advert network it is unlocked by a
+// rewarded video instead. Either way it is put in use at once. An owned one is put in use
+// with one press. The skin in use is the
 // stored "useBallIndex"; every change is broadcast as BALLCHANGE, on which the balls on the
 // board, in flight or not, change their picture at once.
 #include <string>
@@ -48,10 +50,16 @@ class StoreItem : public gdk_base_layer {
   /// The ball pictures by skin number (resource paths), and the image that shows one.
   std::vector<std::string> images;
   eng::Image* imageBall = nullptr;
-  /// The in-use marker, the use button and the unlock-by-video button.
+  /// The in-use marker, the use button and the unlock button.
   eng::Node* unUse = nullptr;
   eng::Node* buttonUse = nullptr;
   eng::Node* gaivn = nullptr;
+  /// Optional: the unlock button's label and icon, which show the skin's price (coins or the
+  /// star total it needs) where there is no video to unlock it with.
+  eng::Text* unlockText = nullptr;
+  eng::Image* unlockIcon = nullptr;
+  std::string coinIcon = "UI/Common/common_zs";
+  std::string starIcon = "UI/Common/star_full_s";
   /// Optional: the entry's card, its picture while the skin is in use and otherwise.
   eng::Image* card = nullptr;
   std::string cardNormal, cardUsed;
@@ -66,7 +74,9 @@ class StoreItem : public gdk_base_layer {
   void OnData(int index, const PiFuModel& info, const std::string& sizeText, int useBallIndex);
   /// The use button: this skin goes in use and BALLCHANGE is broadcast.
   void OnUseClick();
-  /// The unlock button: a watched video unlocks the skin and puts it in use.
+  /// The unlock button: pays the skin's coins, or checks the star total it needs, and unlocks
+  /// it; too few coins or stars say so and change nothing. With an advert network a watched
+  /// video unlocks it instead. Either way it goes in use.
   void OnBuyClick();
   /// Another skin went in use: this entry offers its use button again.
   void refreshUse(int useBallIndex);
@@ -75,6 +85,8 @@ class StoreItem : public gdk_base_layer {
   void unlock();
   void use();
   void setCard();
+  void showPrice();
+  void buyWithoutVideo();
 };
 
 /// The store panel.
@@ -86,6 +98,8 @@ class StorePanel : public gdk_base_panel {
   std::string itemPath;
   /// The size text every entry shows.
   std::string sizeText = "大小:14mm";
+  /// Optional: the tip above the list, which says how skins are had.
+  eng::Text* tipText = nullptr;
 
   /// Builds the list and listens for BALLCHANGE.
   void OnLoad() override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content.h"
 #include "data/game_manager.h"
 #include "engine/error.h"
 #include "engine/prefs.h"
@@ -263,26 +264,56 @@ TEST_F(WelcomeAlertTest, TheGlowTurnsAndTheButtonsOnlyHideThemselves) {
 
 // ---- the achievements panel and the help panel
 
-TEST_F(RewardAlertsTest, TheAchievementsPanelMakesFiveRowsAndHidesItsTemplate) {
-  eng::World::get().registerTemplate(AchievePanel::kRowTemplate,
-                                     [](eng::Node& root) { root.addComponent<AchieveItem>(); });
-  eng::World::get().registerTemplate(PanelID::ACHIEVE, [](eng::Node& root) {
-    auto* p = root.addComponent<AchievePanel>();
-    p->scrollContent = root.createChild("ScrollContent");
-    p->scrollContent->createChild("Leftover");
-    p->rowItemBox = root.addChild(eng::World::get().instantiate(AchievePanel::kRowTemplate));
-    p->rowItemBox->setActive(false);
-  });
+// The game's own achievements panel: one row per kind of goal in the table, each offering its
+// next goal with the player's progress; a reached goal is claimed once for its reward and the
+// row moves on to the next goal, and a kind whose goals are all claimed says so.
+TEST_F(RewardAlertsTest, TheAchievementsPanelOffersEachKindsNextGoalAndItsRewardOnce) {
+  content::registerAlerts();
+  GameData::economy.achievements = {{1, "stars", 15, 2, 50}, {2, "stars", 60, 2, 150}, {3, "tools", 5, 5, 1}};
+  GameData::setStars(20);
   eng::Node* n = gdk_game_manager::showPanel(PanelID::ACHIEVE);
   frames(1);
   auto* p = n->getComponent<AchievePanel>();
-  int rows = 0;
-  for (auto& c : p->scrollContent->children()) rows += !c->destroyed() && c->getComponent<AchieveItem>() != nullptr;
-  EXPECT_EQ(rows, 5);
+  std::vector<AchieveItem*> rows;
+  for (auto& c : p->scrollContent->children())
+    if (!c->destroyed())
+      if (auto* item = c->getComponent<AchieveItem>()) rows.push_back(item);
+  ASSERT_EQ(rows.size(), 2u) << "one row per kind";
   EXPECT_FALSE(p->rowItemBox->activeSelf());
+  AchieveItem* stars = rows[0];
+  AchieveItem* tools = rows[1];
+  EXPECT_EQ(stars->nameText->text(), "摘星");
+  EXPECT_EQ(stars->goalText->text(), "累计获得 15 颗星");
+  EXPECT_EQ(stars->progressText->text(), "15/15");
+  EXPECT_EQ(stars->rewardText->text(), "x50");
+  EXPECT_TRUE(stars->claimBtn->interactable);
+  EXPECT_EQ(tools->goalText->text(), "使用 5 次道具");
+  EXPECT_EQ(tools->progressText->text(), "0/5");
+  EXPECT_FALSE(tools->claimBtn->interactable) << "not reached";
+  for (auto* row : rows)
+    for (auto* img : row->images) EXPECT_NE(img->sprite()->path(), "UI/Common/star_full_s") << "nothing claimed";
+
+  stars->claimBtn->click();
+  frames(1);
+  EXPECT_EQ(GameData::coin(), 50);
+  EXPECT_EQ(stars->goalText->text(), "累计获得 60 颗星") << "the next goal of the kind";
+  EXPECT_EQ(stars->progressText->text(), "20/60");
+  EXPECT_FALSE(stars->claimBtn->interactable);
+  EXPECT_EQ(stars->images[0]->sprite()->path(), "UI/Common/star_full_s");
+  EXPECT_FALSE(stars->images[2]->node()->activeSelf()) << "the kind has two goals";
+  stars->OnClaimClick();  // not reached: nothing
+  EXPECT_EQ(GameData::coin(), 50);
+
+  GameData::setStars(60);
+  stars->OnData("stars");
+  stars->claimBtn->click();
+  frames(1);
+  EXPECT_EQ(GameData::coin(), 200);
+  EXPECT_EQ(stars->goalText->text(), "全部完成!");
+  EXPECT_FALSE(stars->claimBtn->interactable);
+  EXPECT_EQ(stars->claimText->text(), "已领取");
   p->OnCloseClick();
   frames(30);
-  EXPECT_TRUE(n == nullptr || eng::World::get().findAny("AchieveLayer") == nullptr);
 }
 
 TEST_F(RewardAlertsTest, TheHelpPanelHidesItselfOutsideItsStoreChannel) {

@@ -107,14 +107,41 @@ class ShopPanelTest : public PlatformTest {
 
 }  // namespace
 
-TEST_F(ShopPanelTest, WithTheSwitchOffOnlyTheBalanceShows) {
+// With the video offers off (as in this build) the shop is no empty card: the balance, the free
+// coins of the day, what coins buy (by the economy table) and where coins come from.
+TEST_F(ShopPanelTest, WithTheSwitchOffTheShopGivesTheDaysFreeCoinsAndSaysWhatCoinsBuy) {
   shopAd = false;
+  eng::Clock::setToday({2027, 1, 4});
   GameData::setCoin(1234);
+  GameData::economy.skins = {{1, 300, 0}, {2, 0, 30}};
   ShopPanel* p = open();
   EXPECT_EQ(p->coinText->text(), "1234");
   EXPECT_TRUE(entries(p).empty());
   EXPECT_FALSE(shown(p->adItem->node()));
   EXPECT_TRUE(shown(p->emptyTip));
+  ASSERT_TRUE(shown(p->freeItem->node()));
+  EXPECT_EQ(p->freeItem->coinText->text(), "+30");
+  EXPECT_EQ(p->usesText->text(),
+            "钻石可以买:\n道具 100-150 钻石一次\n复活 150 钻石起\n皮肤 300 钻石起, 有的用星星解锁");
+
+  p->freeItem->btn->click();
+  frames(1);
+  EXPECT_EQ(GameData::coin(), 1264);
+  EXPECT_EQ(p->coinText->text(), "1264");
+  EXPECT_FALSE(p->freeItem->btn->interactable);
+  EXPECT_EQ(p->freeItem->btnText->text(), "明天再来");
+  p->freeItem->onClick();  // once a day, however it is asked
+  EXPECT_EQ(GameData::coin(), 1264);
+  EXPECT_TRUE(adverts.empty()) << "no video";
+
+  // Another day, another free gift.
+  p->close();
+  frames(20);
+  eng::Clock::setToday({2027, 1, 5});
+  p = open();
+  EXPECT_TRUE(p->freeItem->btn->interactable);
+  p->freeItem->btn->click();
+  EXPECT_EQ(GameData::coin(), 1294);
 }
 
 TEST_F(ShopPanelTest, WithTheSwitchOnTheVideoRecordsBecomeEntriesWithTheirTags) {

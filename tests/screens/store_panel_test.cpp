@@ -185,3 +185,55 @@ TEST_F(StorePanelTest, ADamagedOwnedListIsOneErrorAndTheStoreGoesByWhatCanBeRead
     frames(20);
   }
 }
+
+// The desktop edition has no advert network: a skin is bought with coins or unlocked by the
+// star total it needs (the economy table), its button says which and how many, and too few
+// coins or stars say so and change nothing.
+TEST_F(StorePanelTest, WithoutAnAdvertNetworkSkinsAreBoughtWithCoinsOrUnlockedByStars) {
+  PlatformHooks::advertNetwork = [] { return false; };
+  content::registerMessages();  // the toasts
+  GameData::economy.skins = {{1, 300, 0}, {2, 0, 30}};
+  GameData::setCoin(299);
+  GameData::setStars(29);
+  auto* p = open();
+  auto items = p->items();
+  ASSERT_GE(items.size(), 4u);
+  EXPECT_EQ(items[1]->unlockText->text(), "300");
+  EXPECT_EQ(items[1]->unlockIcon->sprite()->path(), "UI/Common/common_zs");
+  EXPECT_EQ(items[2]->unlockText->text(), "30");
+  EXPECT_EQ(items[2]->unlockIcon->sprite()->path(), "UI/Common/star_full_s");
+  EXPECT_FALSE(items[3]->gaivn->getComponent<eng::Button>()->interactable) << "a skin the table does not sell";
+  EXPECT_EQ(p->tipText->text(), "用钻石购买皮肤, 也可以收集星星解锁");
+
+  // One coin and one star short: a toast each, nothing changes, no video is asked for.
+  items[1]->OnBuyClick();
+  items[2]->OnBuyClick();
+  frames(1);
+  std::vector<std::string> toasts;
+  if (Node* layer = gdk_messageLayer::Instance().getNode())
+    for (auto& c : layer->children()) {
+      std::vector<eng::Text*> texts;
+      c->getComponentsInChildren<eng::Text>(texts);
+      for (auto* t : texts) toasts.push_back(t->text());
+    }
+  EXPECT_EQ(toasts, (std::vector<std::string>{"钻石不足", "还差 1 颗星"}));
+  EXPECT_TRUE(host->codes().empty());
+  EXPECT_EQ(GameData::coin(), 299);
+  EXPECT_EQ(GameData::pifuballs(), "");
+  EXPECT_EQ(looks(p), (std::vector<std::string>{"IN USE", "lock", "lock", "lock", "lock", "lock"}));
+
+  GameData::setCoin(300);
+  items[1]->OnBuyClick();
+  frames(1);
+  EXPECT_EQ(GameData::coin(), 0);
+  EXPECT_EQ(GameData::pifuballs(), "[1]");
+  EXPECT_EQ(GameData::useBallIndex(), 1);
+  GameData::setStars(30);
+  items[2]->OnBuyClick();
+  frames(1);
+  EXPECT_EQ(GameData::stars(), 30) << "stars are a total reached, not spent";
+  EXPECT_EQ(GameData::pifuballs(), "[1,2]");
+  EXPECT_EQ(GameData::useBallIndex(), 2);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(looks(p), (std::vector<std::string>{"use", "use", "IN USE", "lock", "lock", "lock"}));
+}

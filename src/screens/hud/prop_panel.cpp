@@ -1,32 +1,34 @@
 #include "screens/hud/prop_panel.h"
 
+#include "data/economy.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "framework/text_table.h"
 #include "platform/sdk_manager.h"
 #include "screens/hud/tool_effect.h"
 
 PropModel PropPanelModule::GetPropInfo_Chinese(int index) {
   static const PropModel rows[] = {
-      {"闪", "降低所有砖块20%的耐用性."}, {"增加", "增加10个球."},        {"消除", "消除底部一排砖."},
-      {"x2", "球造成的伤害x2."},          {"铁砖", "在底部放置5个铁砖."},
+      {"闪", "每块砖的数字减少三分之一再减1."}, {"增加", "本关增加10个球."},
+      {"消除", "清除最下面有砖的一行."},        {"x2", "本回合每次击中算两次."},
+      {"铁砖", "本回合在底部放置5个铁块挡球."},
   };
   return index >= 0 && index < 5 ? rows[index] : PropModel{};
 }
 
 PropModel PropPanelModule::GetPropInfo(int index) {
   static const PropModel rows[] = {
-      {"Flash", "Reduce the durability of all bricks by 20 points."},
-      {"Add", "In this level , add 10 balls."},
-      {"Eliminate", "Eliminate the bottom row of bricks."},
-      {"x2", "In this turn ,the ball deals damage x2."},
-      {"Iron brick", "In this turn ,set 5 iron blocks at the bottom."},
+      {"Flash", "Every brick loses a third of its count, plus one."}, {"Add", "Ten more balls for this level."},
+      {"Eliminate", "Clears the lowest row that holds bricks."},      {"x2", "Every hit counts twice this turn."},
+      {"Iron brick", "Five iron blocks guard the floor this turn."},
   };
   return index >= 0 && index < 5 ? rows[index] : PropModel{};
 }
 
-void PropItem::fill(const std::string& sprite, const PropModel& m) {
+void PropItem::fill(const std::string& sprite, const PropModel& m, int price) {
   if (textName) textName->setText(m.propName);
   if (textDes) textDes->setText(m.des);
+  if (priceText) priceText->setText(std::to_string(price));
   if (image) {
     image->setSprite(eng::Resources::trySprite(sprite));
     if (image->sprite()) image->setNativeSize();
@@ -42,8 +44,11 @@ void PropPanel::OnLoad() {
       if (!row) break;
       row->setName("PropItem" + std::to_string(i));
       eng::Node* r = scrollContent->addChild(row);
+      // Row i is tool 3 + i; its texts in the language shown.
+      const PropModel texts = i18n::language() == i18n::Language::English ? PropPanelModule::GetPropInfo(i)
+                                                                          : PropPanelModule::GetPropInfo_Chinese(i);
       if (auto* item = r->getComponent<PropItem>())
-        item->fill(i < int(sp.size()) ? sp[size_t(i)] : "", PropPanelModule::GetPropInfo_Chinese(i));
+        item->fill(i < int(sp.size()) ? sp[size_t(i)] : "", texts, economy::toolPrice(3 + i));
     }
   }
   if (rowItemBox) rowItemBox->setActive(false);

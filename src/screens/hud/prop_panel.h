@@ -27,7 +27,9 @@ class PropItem : public gdk_base_layer {
   eng::Text* textName = nullptr;
   eng::Text* textDes = nullptr;
   eng::Image* image = nullptr;
-  void fill(const std::string& sprite, const PropModel& m);
+  /// Optional: what the tool costs when none is in stock.
+  eng::Text* priceText = nullptr;
+  void fill(const std::string& sprite, const PropModel& m, int price);
 };
 
 /// The panel with one row per tool.

@@ -419,6 +419,7 @@ TEST_F(HudTest, PropsPanelListsTheFiveTools) {
     item->textName = root.createChild("Name")->addComponent<eng::Text>();
     item->textDes = root.createChild("Des")->addComponent<eng::Text>();
     item->image = root.createChild("Image")->addComponent<eng::Image>();
+    item->priceText = root.createChild("Price")->addComponent<eng::Text>();
   });
   Node* panel = scene().createChild("PropLayer");
   panel->setActive(false);
@@ -429,20 +430,25 @@ TEST_F(HudTest, PropsPanelListsTheFiveTools) {
   p->rowItemBox = panel->createChild("rowItemBox");
   panel->setActive(true);
   frames(1);
-  std::vector<std::string> names, des;
+  std::vector<std::string> names, des, prices;
   for (auto& c : list->children()) {
     if (c->destroyed()) continue;
     auto* item = c->getComponent<PropItem>();
     ASSERT_NE(item, nullptr) << c->name();
     names.push_back(item->textName->text());
     des.push_back(item->textDes->text());
+    prices.push_back(item->priceText->text());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"闪", "增加", "消除", "x2", "铁砖"}));
-  EXPECT_EQ(des[0], "降低所有砖块20%的耐用性.");
-  EXPECT_EQ(des[4], "在底部放置5个铁砖.");
+  EXPECT_EQ(des[0], "每块砖的数字减少三分之一再减1.") << "the weakening takes a third plus one";
+  EXPECT_EQ(des[4], "本回合在底部放置5个铁块挡球.");
+  EXPECT_EQ(prices, (std::vector<std::string>{"150", "100", "120", "150", "100"})) << "each tool's price";
   EXPECT_FALSE(p->rowItemBox->activeSelf());
   EXPECT_EQ(PropPanelModule::GetPropInfo(1).propName, "Add");
-  EXPECT_EQ(PropPanelModule::GetPropInfo(3).des, "In this turn ,the ball deals damage x2.");
+  EXPECT_EQ(PropPanelModule::GetPropInfo(3).des, "Every hit counts twice this turn.");
+  EXPECT_EQ(PropPanelModule::GetPropInfo(0).des, "Every brick loses a third of its count, plus one.")
+      << "what the weakening does (tools.cpp)";
+  EXPECT_EQ(PropPanelModule::GetPropInfo_Chinese(0).des, "每块砖的数字减少三分之一再减1.");
   for (int bad : {-1, 5}) {
     EXPECT_EQ(PropPanelModule::GetPropInfo(bad).propName, "") << bad;
     EXPECT_EQ(PropPanelModule::GetPropInfo_Chinese(bad).des, "") << bad;
