@@ -21,7 +21,7 @@ std::string_view trimBlanks(std::string_view text) {
 
 namespace {
 
-#if defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__) || defined(BV_NUMBER_BY_STRTOD)
 // The browser build's standard library has no floating-point from_chars or to_chars: the same
 // grammar is checked here (an optional "-", digits with at most one ".", at least one digit, an
 // optional exponent) and the value comes from strtod, whose C locale is the browser's only one.

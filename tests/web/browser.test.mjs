@@ -60,11 +60,18 @@ describe('the page on a phone', () => {
     await game.close();
   });
 
-  test('plays offline after the first visit', async () => {
+  test('installs on a home screen and plays offline after the first visit', async () => {
     const game = await phonePage(env);
     await game.scene('StartScene', 15000);
     await game.page.evaluate(() => navigator.serviceWorker.ready);
     await game.until(() => navigator.serviceWorker.controller !== null);  // it claims the page once active
+    // The browser would offer to install it (a private window is the one thing in the way here).
+    const { installabilityErrors } = await game.cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito'), []);
+    const manifest = JSON.parse((await game.cdp.send('Page.getAppManifest')).data);
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.ok(manifest.icons.some((i) => i.sizes === '512x512'), 'a large icon for the home screen');
     await game.context.setOffline(true);
     await game.page.reload();
     await game.scene('StartScene', 15000);
