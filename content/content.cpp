@@ -42,6 +42,7 @@ void registerAll() {
   registerBalls();
   registerGameScene();
   registerEndPanels();
+  registerEndless();
   registerShop();
   registerLevelMake();
   registerSettings();

@@ -33,6 +33,7 @@ void registerMessages();    // messages.cpp: text message and other framework te
 void registerDaily();       // daily.cpp: the sign-in calendar and its day entry
 void registerStore();       // store.cpp: the ball skin store and its entry
 void registerEndPanels();   // end_panels.cpp: revive, failure, pass and pause panels
+void registerEndless();     // endless.cpp: the game-over panel of endless and daily play
 void registerShop();        // shop.cpp: the coin shop and its list entry
 void registerLevelMake();   // level_make.cpp: the level editor scene and its cell
 void registerDebug();       // debug.cpp: the developer panel, the speed panel, --debug

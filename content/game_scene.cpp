@@ -22,6 +22,8 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/muzzle.h"
+#include "screens/endless_play.h"
+#include "screens/hud/level_box.h"
 #include "screens/hud/quick_panel.h"
 #include "screens/yulan_panel.h"
 #include "tutorials/play_tutorial.h"
@@ -156,6 +158,11 @@ void buildGameScene(eng::Node& top) {
   tutorial->recallButton = down;
   tutorial->speedUp = quick;
   tutorial->menu = ctl->menuBox;
+
+  // Endless and daily play: idle in a level.
+  auto* endlessBox = root.addComponent<EndlessBox>();
+  if (eng::Node* levelLabel = hud->findDeep("LevelBox"))
+    if (auto* lb = levelLabel->getComponent<LevelBox>()) endlessBox->label = lb->text;
 
   eng::Node* canvas = root.createChild("Canvas");
   canvas->stretchToParent();

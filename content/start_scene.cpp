@@ -9,11 +9,14 @@
 #include "engine/image.h"
 #include "engine/resources.h"
 #include "engine/ui/selectable.h"
+#include "framework/audio_id.h"
+#include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/music_box.h"
 #include "gameplay/level_data.h"
 #include "gameplay/score_box.h"
 #include "platform/first_in.h"
+#include "screens/endless_play.h"
 #include "widgets.h"
 
 namespace content {
@@ -119,6 +122,33 @@ void buildLobby(eng::Node& root) {
       {"BtnShop", "lobby.shop", "UI/Common/btn_round_red", eng::Color::rgb255(230, 70, 90), "UI/Common/icon_shop",
        &LevelInfoBox::OnShopClick},
   };
+  // Endless play and the daily challenge, each with its record on a second line.
+  struct Mode {
+    const char* name;
+    const char* caption;
+    std::string record;
+    const char* sprite;
+    eng::Color fallback;
+    float x;
+    void (*play)();
+  };
+  const Mode modes[] = {
+      {"BtnEndless", "无尽模式", endless_play::endlessCaption(), "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
+       -140, &endless_play::playEndless},
+      {"BtnDailyChallenge", "每日挑战", endless_play::dailyCaption(), "UI/Common/btn_orange",
+       eng::Color::rgb255(240, 150, 50), 140, &endless_play::playDaily},
+  };
+  for (const Mode& m : modes) {
+    auto play = m.play;
+    eng::Node* b = button(row, m.name, "", {256, 100}, m.sprite, m.fallback, [play] {
+      gdk_game_manager::PlaySound(AudioID::click);
+      play();
+    });
+    b->setLocalPosition(m.x, -252);
+    textLabel(b, "Text", m.caption, 32, {0, 16}, {240, 44})->style().bold = true;
+    textLabel(b, "Record", m.record, 22, {0, -22}, {240, 32}, {1, 1, 1, 0.85f});
+  }
+
   float x = -272;
   for (const Entry& e : entries) {
     auto action = e.action;

@@ -1,10 +1,13 @@
 // Script commands of the play screen: level, aim, fire, until, state.
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "automation/automation.h"
+#include "engine/clock.h"
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/process_state.h"
@@ -15,11 +18,13 @@
 #include "framework/gdk_ids.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
+#include "gameplay/endless.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_progress.h"
 #include "gameplay/muzzle.h"
+#include "screens/endless_play.h"
 
 namespace automation {
 namespace {
@@ -54,6 +59,14 @@ nlohmann::json boardState() {
         }
     out["endL"] = board->endL;
     out["level"] = board->curLevel;
+    out["turn"] = board->curShotTimes;
+    if (endless::active()) {
+      const endless::Run& run = endless::current();
+      out["mode"] = run.kind == endless::Kind::Daily ? "daily" : "endless";
+      out["seed"] = std::to_string(run.seed);
+      if (!run.date.empty()) out["date"] = run.date;
+      out["scored"] = run.scored;
+    }
   } else {
     out["endL"] = nullptr;
   }
@@ -154,6 +167,50 @@ void registerGameplayCommands() {
                                       return step;
                                     },
                                     "level N: play level N (loads GameScene)"});
+
+  // Endless play and the daily challenge, started as the lobby's buttons start them.
+  auto afterStartUp = [](std::function<void()> start) {
+    eng::ScriptStep step;
+    step.until = [start] {
+      if (eng::World::get().currentSceneName() == SceneID::LOGO) return false;
+      start();
+      return true;
+    };
+    step.timeoutSeconds = 20;
+    step.timeoutMessage = "the start-up did not reach the lobby";
+    return step;
+  };
+  eng::Script::addCommand(
+      "mode", {1, 2,
+               [](const std::vector<std::string>& a) {
+                 if (a[0] != "endless") throw eng::Error("unknown mode \"" + a[0] + "\" (the one mode is endless)");
+                 if (a.size() > 1 && eng::Script::parseInt(a[1]) < 0) throw eng::Error("the seed must be 0 or more");
+               },
+               [afterStartUp](const std::vector<std::string>& a) {
+                 const bool seeded = a.size() > 1;
+                 const std::uint64_t seed = seeded ? static_cast<std::uint64_t>(eng::Script::parseInt(a[1])) : 0;
+                 return afterStartUp([seeded, seed] {
+                   endless::select(seeded ? endless::endlessFrom(seed) : endless::newEndless());
+                   endless_play::playSelected();
+                 });
+               },
+               "mode endless [SEED]: play endless mode (a new seed from the game's random source without SEED)"});
+  eng::Script::addCommand(
+      "daily", {0, 1,
+                [](const std::vector<std::string>& a) {
+                  if (!a.empty()) eng::Clock::parseDate(a[0]);
+                },
+                [afterStartUp](const std::vector<std::string>& a) {
+                  const std::string date = a.empty() ? "" : a[0];
+                  return afterStartUp([date] {
+                    if (date.empty() || date == eng::Clock::format(eng::Clock::today()))
+                      endless_play::playDaily();
+                    else
+                      endless_play::playDailyPractice(eng::Clock::parseDate(date));
+                  });
+                },
+                "daily [YYYY-MM-DD]: play today's daily challenge (scored on the day's first try), or practise "
+                "another date's"});
 
   eng::Script::addCommand(
       "aim", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseFloat(a[0]); },

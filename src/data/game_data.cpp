@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "data/game_manager.h"
+#include "engine/clock.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/number.h"
@@ -373,6 +376,88 @@ void GameGuideData::setGuideEndList(const std::vector<int>& ids) {
   std::string text;
   for (int id : ids) text += std::to_string(id) + ",";
   gdk_localStorage::setString("guideEndList", text);
+}
+
+EndlessData::Best EndlessData::endlessBest() {
+  const std::string text = gdk_localStorage::getString("endlessBest");
+  Best b;
+  if (text.empty()) return b;
+  try {
+    const jsonrec::Json j = jsonrec::parse(text);
+    auto count = [&](const char* member) {
+      const jsonrec::Json& v = j.at(member);
+      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > INT32_MAX)
+        throw std::runtime_error(std::string("\"") + member + "\" is not a whole number from 0 to 2147483647");
+      return static_cast<int>(v.get<long long>());
+    };
+    b.score = count("score");
+    b.turns = count("turns");
+  } catch (const std::exception& e) {
+    reportDamaged("endlessBest", text, e.what());
+    return Best{};
+  }
+  return b;
+}
+
+bool EndlessData::keepEndless(int score, int turns) {
+  bool better = false;
+  gdk_localStorage::transaction([&] {
+    Best b = endlessBest();
+    better = score > b.score;
+    b.score = std::max(b.score, score);
+    b.turns = std::max(b.turns, turns);
+    gdk_localStorage::setString("endlessBest", jsonrec::Json{{"score", b.score}, {"turns", b.turns}}.dump());
+  });
+  return better;
+}
+
+std::vector<DailyResult> EndlessData::dailyHistory() {
+  return readList<DailyResult>(
+      "dailyHistory",
+      [](const DailyResult& d) {
+        try {
+          eng::Clock::parseDate(d.date);
+        } catch (const std::exception&) {
+          return false;
+        }
+        return d.score >= 0 && d.turns >= 0;
+      },
+      [](const DailyResult& a, const DailyResult& b) { return a.date == b.date; });
+}
+
+std::optional<DailyResult> EndlessData::daily(const std::string& date) {
+  for (const DailyResult& d : dailyHistory())
+    if (d.date == date) return d;
+  return std::nullopt;
+}
+
+bool EndlessData::beginDaily(const std::string& date) {
+  bool fresh = false;
+  gdk_localStorage::transaction([&] {
+    std::vector<DailyResult> list = dailyHistory();
+    if (std::any_of(list.begin(), list.end(), [&](const DailyResult& d) { return d.date == date; })) return;
+    fresh = true;
+    list.insert(list.begin(), DailyResult{date, 0, 0});
+    // Newest first by date, so a clock set back never pushes today's try out.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const DailyResult& a, const DailyResult& b) { return a.date > b.date; });
+    if (list.size() > kDailyKept) list.resize(kDailyKept);
+    writeList("dailyHistory", list);
+  });
+  return fresh;
+}
+
+void EndlessData::keepDaily(const std::string& date, int score, int turns) {
+  gdk_localStorage::transaction([&] {
+    std::vector<DailyResult> list = dailyHistory();
+    for (DailyResult& d : list)
+      if (d.date == date) {
+        d.score = std::max(d.score, score);
+        d.turns = std::max(d.turns, turns);
+        writeList("dailyHistory", list);
+        return;
+      }
+  });
 }
 
 namespace {

@@ -137,3 +137,34 @@ class GameGuideData {
   static std::vector<int> guideEndList();
   static void setGuideEndList(const std::vector<int>& ids);
 };
+
+/// A scored try of the daily challenge.
+struct DailyResult {
+  std::string date;  ///< "YYYY-MM-DD"
+  int score = 0;
+  int turns = 0;
+};
+JSON_RECORD(DailyResult, date, score, turns)
+
+/// The records of endless play and the daily challenge: "endlessBest" (the best score and the
+/// most turns survived, each on its own) and "dailyHistory" (the scored try of each recent day,
+/// newest first, at most kDailyKept). A day's try counts from its start: "dailyHistory" holds
+/// the day as soon as the scored try begins, with the score it reaches when it ends.
+class EndlessData {
+ public:
+  static constexpr size_t kDailyKept = 7;
+  struct Best {
+    int score = 0;
+    int turns = 0;
+  };
+  static Best endlessBest();
+  /// Keeps a finished endless game; true when its score beats the stored best.
+  static bool keepEndless(int score, int turns);
+  static std::vector<DailyResult> dailyHistory();
+  /// The scored try of `date`, if one began.
+  static std::optional<DailyResult> daily(const std::string& date);
+  /// Begins the one scored try of `date`: false (and nothing stored) when it has begun before.
+  static bool beginDaily(const std::string& date);
+  /// The scored try of `date` ended with this score; ignored when no try of that date began.
+  static void keepDaily(const std::string& date, int score, int turns);
+};

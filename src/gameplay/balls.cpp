@@ -11,6 +11,7 @@
 #include "engine/tween.h"
 #include "framework/enemy_pool.h"
 #include "gameplay/ball_find_way.h"
+#include "gameplay/endless.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
@@ -203,10 +204,12 @@ void BallBox::AddBall(int n) {
     eng::Log::warning("GAME_ADD_BALL " + std::to_string(n) + " refused: a number of balls cannot be negative");
     return;
   }
-  if (n > kMaxBalls - total()) {
-    const int room = std::max(0, kMaxBalls - total());
-    eng::Log::warning("GAME_ADD_BALL " + std::to_string(n) + ": the launcher holds at most " +
-                      std::to_string(kMaxBalls) + " balls, " + std::to_string(room) + " added");
+  // Endless play keeps adding a ball a turn; a level stops at kMaxBalls.
+  const int cap = endless::active() ? endless::kMaxBalls : kMaxBalls;
+  if (n > cap - total()) {
+    const int room = std::max(0, cap - total());
+    eng::Log::warning("GAME_ADD_BALL " + std::to_string(n) + ": the launcher holds at most " + std::to_string(cap) +
+                      " balls, " + std::to_string(room) + " added");
     n = room;
   }
   curAddBallNums += n;
@@ -337,7 +340,10 @@ void BallNumBox::showBallNum(const std::vector<int>& list) {
   if (kind == 2 && selectIndex == 3) return;
   selectIndex = kind;
   const int base = gp::module<BallBoxModule>().GetComBallsNum();
-  if (base < count)
+  // Endless play has no level's own count to add to: every ball is the player's.
+  if (endless::active())
+    showNum(count, 0);
+  else if (base < count)
     showNum(base, count - base);
   else
     showNum(count, 0);

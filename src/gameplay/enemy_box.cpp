@@ -1,12 +1,14 @@
 #include "gameplay/enemy_box.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/tween.h"
 #include "framework/enemy_pool.h"
+#include "gameplay/endless.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_sound.h"
 #include "gameplay/items.h"
@@ -75,6 +77,12 @@ void EnemyBox::onShowEvent(int lvl) {
   curLevel = lvl;
   curShotTimes = 0;
   endL = 11;
+  rowFeed = nullptr;
+  if (endless::active()) {
+    rowFeed = [g = endless::Generator(endless::current().seed)](int turn) {
+      return g.row(turn, turn == 1 ? endless::kStartFileRow : endless::kArrivalFileRow);
+    };
+  }
   initData(lvl);
   node()->setActive(true);
   gp::send(gp::ev::GAME_SHOOP_START);
@@ -85,60 +93,81 @@ void EnemyBox::onHideEvent() { node()->setActive(false); }
 
 void EnemyBox::initData(int lvl) {
   RemoveAllChild();
-  auto data = gp::module<EnemyBoxModule>().loadGameConfigJson(lvl);
+  std::optional<LevelData> data;
+  if (rowFeed) {
+    // No stars in endless play: thresholds no score reaches.
+    data = LevelData{"endless", {INT_MAX - 2, INT_MAX - 1, INT_MAX}, rowFeed(1)};
+    gp::module<EnemyBoxModule>().curGameCfg = data;
+  } else {
+    data = gp::module<EnemyBoxModule>().loadGameConfigJson(lvl);
+  }
   _GameConfigData = data;  // none: this board can never be won
   if (data) {
     for (auto& row : enemys) row.fill({});
     hasGrid = true;
-    _GameConfigData = data;
-    for (const DataItem& item : data->Stage) {
-      const std::string path = level::templatePath(item.type, item.typeID);
-      eng::NodePtr n;
-      try {
-        n = EnemyPool::GetInstance().GetObj(path, path);
-      } catch (const eng::Error& e) {
-        eng::Log::warning(std::string("cell ") + std::to_string(item.ID) + " skipped: " + e.what());
-      }
-      if (!n) continue;
-      n->setName(path);
-      eng::Node* raw = node()->addChild(n);
-      const int r = level::row(item.ID), c = level::column(item.ID);
-      const eng::Vec2 pos = level::position(r, c);
-      raw->setLocalScale(1);
-      raw->setLocalPosition(pos.x, pos.y);
-      if (item.type == 1 || item.type == 3) {
-        if (auto* im = raw->getComponent<itemMake>()) im->initData(item.type, item.typeID);
-        if (auto* z = raw->getComponent<ZhangAiWu>()) {
-          z->setNum(item.num);
-          z->OnReciev();
-        } else if (auto* im = raw->getComponent<itemMake>()) {
-          im->setNum(item.num);
-        }
-        if (item.type == 3)
-          if (auto* im = raw->getComponent<itemMake>()) im->ResetImage();
-      } else if (item.type == 2) {
-        if (auto* t = raw->getComponent<TiggerBox>()) t->isTrigger = false;
-        items::restart(*raw);  // the launcher and the lasers
-        follow(*raw);
-      }
-      auto* arr = raw->getComponent<EnemyArray>();
-      if (!arr) arr = raw->addComponent<EnemyArray>();
-      arr->col = c;
-      arr->row = level::labelRow(item.ID);
-      arr->aimPos = pos;
-      enemys[r][c] = raw->weak();
-      raw->setActive(false);
-      if (item.type == 1 && level::hasLock(item.typeID)) {
-        if (auto* lock = raw->getComponent<LockLock>()) {
-          lock->SetCanChange(true);
-          if (item.typeID == level::kPlusMinusBrick) lock->SetJiaJian(true);
-          // The reveal below toggles every lock once.
-          lock->SetOpen(!item.bOpen);
-        }
-      }
-    }
+    for (const DataItem& item : data->Stage) placeCell(item, level::row(item.ID), level::labelRow(item.ID));
   }
   showEnemy();
+}
+
+eng::Node* EnemyBox::placeCell(const DataItem& item, int r, int labelRow) {
+  const std::string path = level::templatePath(item.type, item.typeID);
+  eng::NodePtr n;
+  try {
+    n = EnemyPool::GetInstance().GetObj(path, path);
+  } catch (const eng::Error& e) {
+    eng::Log::warning(std::string("cell ") + std::to_string(item.ID) + " skipped: " + e.what());
+  }
+  if (!n) return nullptr;
+  n->setName(path);
+  eng::Node* raw = node()->addChild(n);
+  const int c = level::column(item.ID);
+  const eng::Vec2 pos = level::position(r, c);
+  raw->setLocalScale(1);
+  raw->setLocalPosition(pos.x, pos.y);
+  if (item.type == 1 || item.type == 3) {
+    if (auto* im = raw->getComponent<itemMake>()) im->initData(item.type, item.typeID);
+    if (auto* z = raw->getComponent<ZhangAiWu>()) {
+      z->setNum(item.num);
+      z->OnReciev();
+    } else if (auto* im = raw->getComponent<itemMake>()) {
+      im->setNum(item.num);
+    }
+    if (item.type == 3)
+      if (auto* im = raw->getComponent<itemMake>()) im->ResetImage();
+  } else if (item.type == 2) {
+    if (auto* t = raw->getComponent<TiggerBox>()) t->isTrigger = false;
+    items::restart(*raw);  // the launcher and the lasers
+    follow(*raw);
+  }
+  auto* arr = raw->getComponent<EnemyArray>();
+  if (!arr) arr = raw->addComponent<EnemyArray>();
+  arr->col = c;
+  arr->row = labelRow;
+  arr->aimPos = pos;
+  enemys[r][c] = raw->weak();
+  raw->setActive(false);
+  if (item.type == 1 && level::hasLock(item.typeID)) {
+    if (auto* lock = raw->getComponent<LockLock>()) {
+      lock->SetCanChange(true);
+      if (item.typeID == level::kPlusMinusBrick) lock->SetJiaJian(true);
+      // The reveal toggles every lock once.
+      lock->SetOpen(!item.bOpen);
+    }
+  }
+  return raw;
+}
+
+void EnemyBox::arriveRow() {
+  // Row labels keep counting upward past the start board's (row 10 is label 4), so the row and
+  // column tools and the bomb never mistake two rows for one.
+  const int r = 11, label = curShotTimes + 3;
+  for (const DataItem& item : rowFeed(curShotTimes)) {
+    const int c = level::column(item.ID);
+    // A column stacked up to row 11 is about to be lost; its new cell waits no place.
+    if (cell(r, c)) continue;
+    placeCell(item, r, label);
+  }
 }
 
 void EnemyBox::showEnemy() {
@@ -180,6 +209,7 @@ void EnemyBox::setCanShoting() {
   ++curShotTimes;
   if (curShotTimes > 1) {
     endL = 12;
+    if (rowFeed && hasGrid) arriveRow();
     showEnemy();
     downOneLine();
   }
@@ -272,7 +302,7 @@ bool EnemyBox::checkMore() const {
 
 void EnemyBox::OnSkillEnd() {
   eng::Tween::delayedCall(0.5f, [this] {
-    if (_GameConfigData && checkOver() && !checkMore() && !isGameEnd) {
+    if (_GameConfigData && !rowFeed && checkOver() && !checkMore() && !isGameEnd) {
       isGameEnd = true;
       gp::send(gp::ev::GAME_WIN);
     }

@@ -3,6 +3,7 @@
 // rows from above, sinks the cells one row at every turn start, raises the danger warning and
 // the loss, and decides the win.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ class EnemyBox : public gdk_base_UI {
   std::array<std::array<eng::NodeRef, level::kColumns>, maxLine> enemys{};
   bool isGameEnd = false;
   bool hasGrid = false;
+  /// Endless play: while set, the board lays out `rowFeed(1)` instead of a level file, a new
+  /// row, `rowFeed(turn)`, arrives hidden in row 11 at every later turn start (revealed and
+  /// sunk with the rest), and the board is never won. The cells' IDs name their column only.
+  std::function<std::vector<DataItem>(int turn)> rowFeed;
 
   void OnLoad() override;
   void UnLoad() override;
@@ -88,6 +93,11 @@ class EnemyBox : public gdk_base_UI {
   static bool isFixed(const eng::Node* n);
 
  private:
+  /// Takes a cell's node from the pool and lays it out at board row `row` with the row label
+  /// `labelRow`, hidden; nullptr when the pool has no node for it.
+  eng::Node* placeCell(const DataItem& item, int row, int labelRow);
+  /// Endless play: the row of this turn joins the board in row 11.
+  void arriveRow();
   /// Remembers a freshly laid out item cell for the turn start, behind those laid out before.
   void follow(eng::Node& cell);
   gp::Listeners events_;

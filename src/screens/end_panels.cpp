@@ -20,6 +20,7 @@
 #include "platform/platform_hooks.h"
 #include "platform/sdk_manager.h"
 #include "platform/velsk_interface.h"
+#include "screens/endless_play.h"
 #include "screens/game_scene_module.h"
 #include "screens/level_scene_module.h"
 
@@ -50,6 +51,7 @@ std::function<void()> backAndClose(eng::Node* panel) {
 /// The level again (or the next one, once selectIndex moved): the level start panel starts
 /// it at once.
 void startLevelAgain() {
+  if (endless::active()) return endless_play::again();
   gp::send(gp::ev::HIDE_PLAY_DANGER);
   gdk_game_manager::showPanel(PanelID::YULAN);
 }
@@ -149,7 +151,11 @@ void UseDaoju::onAdClick() {
 void UseDaoju::onCloseClick() {
   if (!beginLeave()) return;
   click();
-  gdk_game_manager::showPanel(PanelID::GAMEEND);
+  // Endless play ends with its own game-over panel, which keeps the records (EndlessBox).
+  if (endless::active())
+    gp::send(gp::ev::GAME_OVER_END);
+  else
+    gdk_game_manager::showPanel(PanelID::GAMEEND);
   close();
 }
 

@@ -9,6 +9,7 @@
 #include "framework/gdk_ids.h"
 #include "framework/template_kit.h"
 #include "gameplay/ball_find_way.h"
+#include "gameplay/endless.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
@@ -19,6 +20,8 @@
 void GameScene::OnStart() {
   addDebugEntry();
   // Opened straight from the command line, no level was chosen: play the first one.
+  // Endless and daily play start on their own (EndlessBox), with no level to preview.
+  if (endless::active()) return;
   if (gp::selectedLevel() < 1) gp::setSelectedLevel(1);
   gdk_game_manager::showPanel(PanelID::YULAN);
 }
@@ -70,7 +73,10 @@ void GameCtolBox::OnLoad() {
     if (v == 2) showQuick(false);
   });
   events_.on(gp::ev::GAME_OVER_DAOJU, [] { gdk_game_manager::showPanel(PanelID::USEDAOJU); });
-  events_.on(gp::ev::GAME_OVER_END, [] { gdk_game_manager::showPanel(PanelID::GAMEEND); });
+  // Endless play has its own game-over panel (EndlessBox).
+  events_.on(gp::ev::GAME_OVER_END, [] {
+    if (!endless::active()) gdk_game_manager::showPanel(PanelID::GAMEEND);
+  });
   events_.on(gp::ev::GAME_WIN, [] { gdk_game_manager::showPanel(PanelID::GAMEPASS); });
   pauseListener_ = eng::addPauseListener([this](bool paused) {
     if (paused) onBackground();

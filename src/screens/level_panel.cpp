@@ -10,6 +10,7 @@
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/text_table.h"
+#include "gameplay/endless.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/level_data.h"
 #include "screens/level_scene_module.h"
@@ -99,6 +100,7 @@ float LevelPanel::contentHeight(int count) {
 }
 
 void LevelPanel::OnStart() {
+  endless::clear();  // the map plays levels
   if (starsText) starsText->setText(std::to_string(GameData::stars()));
   if (zuanshiText) zuanshiText->setText(std::to_string(GameData::coin()));
 

@@ -9,6 +9,7 @@
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_scene_manager.h"
+#include "gameplay/endless.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/level_data.h"
 #include "platform/advans_box_moudle.h"
@@ -23,6 +24,7 @@ const std::string kWho = "LevelInfoBox";
 
 void StartScene::OnStart() {
   eng::Log::info("StartScene OnStart!");
+  endless::clear();
   // The start-up opens the lobby without entering it in the scene history; the lobby enters
   // itself, so that "back" from a level or the map lands here instead of replaying the start-up.
   auto& history = gdk_scene_manager::sceneList;
