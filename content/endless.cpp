@@ -10,18 +10,18 @@ namespace {
 
 void buildEndlessOver(eng::Node& root) {
   const eng::Vec2 size{600, 600};
-  panelCard(root, size, "游戏结束");
+  panelCard(root, size, i18n::tr("endless.over"));
   auto* p = root.addComponent<EndlessOverPanel>();
   if (eng::Node* t = root.findChildDirect("Title")) p->title = t->getComponent<eng::Text>();
   p->scoreText = textLabel(&root, "Score", "", 40, {0, 150}, {540, 60}, eng::Color::rgb255(255, 214, 92));
   p->scoreText->style().bold = true;
   p->bestText = textLabel(&root, "Best", "", 28, {0, 86}, {540, 44}, eng::Color::rgb255(196, 208, 255));
-  eng::Node* again = button(&root, "BtnAgain", "再来一局", {320, 100}, "UI/Common/btn_green",
+  eng::Node* again = button(&root, "BtnAgain", i18n::tr("endless.again"), {320, 100}, "UI/Common/btn_green",
                             eng::Color::rgb255(60, 190, 110), [p] { p->onAgainClick(); });
   place(again, 0, -40);
   if (eng::Node* t = again->findChildDirect("Text")) p->againText = t->getComponent<eng::Text>();
-  place(button(&root, "BtnLobby", "返回大厅", {320, 100}, "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
-               [p] { p->onLobbyClick(); }),
+  place(button(&root, "BtnLobby", i18n::tr("endless.lobby"), {320, 100}, "UI/Common/btn_blue",
+               eng::Color::rgb255(58, 134, 255), [p] { p->onLobbyClick(); }),
         0, -170);
 }
 

@@ -126,16 +126,16 @@ void buildLobby(eng::Node& root) {
   struct Mode {
     const char* name;
     const char* caption;
-    std::string record;
+    i18n::Words record;
     const char* sprite;
     eng::Color fallback;
     float x;
     void (*play)();
   };
   const Mode modes[] = {
-      {"BtnEndless", "无尽模式", endless_play::endlessCaption(), "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
-       -140, &endless_play::playEndless},
-      {"BtnDailyChallenge", "每日挑战", endless_play::dailyCaption(), "UI/Common/btn_orange",
+      {"BtnEndless", "endless.button", endless_play::endlessCaption(), "UI/Common/btn_blue",
+       eng::Color::rgb255(58, 134, 255), -140, &endless_play::playEndless},
+      {"BtnDailyChallenge", "daily.button", endless_play::dailyCaption(), "UI/Common/btn_orange",
        eng::Color::rgb255(240, 150, 50), 140, &endless_play::playDaily},
   };
   for (const Mode& m : modes) {
@@ -145,7 +145,7 @@ void buildLobby(eng::Node& root) {
       play();
     });
     b->setLocalPosition(m.x, -252);
-    textLabel(b, "Text", m.caption, 32, {0, 16}, {240, 44})->style().bold = true;
+    textLabel(b, "Text", i18n::tr(m.caption), 32, {0, 16}, {240, 44})->style().bold = true;
     textLabel(b, "Record", m.record, 22, {0, -22}, {240, 32}, {1, 1, 1, 0.85f});
   }
 

@@ -436,6 +436,9 @@ bool EndlessData::beginDaily(const std::string& date) {
   gdk_localStorage::transaction([&] {
     std::vector<DailyResult> list = dailyHistory();
     if (std::any_of(list.begin(), list.end(), [&](const DailyResult& d) { return d.date == date; })) return;
+    // A day older than a full history's oldest could never be kept: it is practice, or a clock
+    // set back would give it a scored try every time.
+    if (list.size() >= kDailyKept && date < list.back().date) return;
     fresh = true;
     list.insert(list.begin(), DailyResult{date, 0, 0});
     // Newest first by date, so a clock set back never pushes today's try out.

@@ -163,7 +163,8 @@ class EndlessData {
   static std::vector<DailyResult> dailyHistory();
   /// The scored try of `date`, if one began.
   static std::optional<DailyResult> daily(const std::string& date);
-  /// Begins the one scored try of `date`: false (and nothing stored) when it has begun before.
+  /// Begins the one scored try of `date`: false (and nothing stored) when it has begun before,
+  /// or when the date is older than every day a full history keeps.
   static bool beginDaily(const std::string& date);
   /// The scored try of `date` ended with this score; ignored when no try of that date began.
   static void keepDaily(const std::string& date, int score, int turns);

@@ -31,16 +31,16 @@ struct KindEntry {
 };
 // Type 3 entries stand for "a coloured brick of this shape"; the colour is drawn apart.
 constexpr std::array<KindEntry, 10> kKinds{{
-    {1, 0, 1, 6},   // plain brick
-    {3, 0, 1, 4},   // coloured square
-    {1, 1, 6, 1},   // the four triangles
+    {1, 0, 1, 6},  // plain brick
+    {3, 0, 1, 4},  // coloured square
+    {1, 1, 6, 1},  // the four triangles
     {1, 2, 6, 1},
     {1, 3, 6, 1},
     {1, 4, 6, 1},
-    {1, 9, 10, 1},  // bomb brick
-    {1, 5, 16, 1},  // open/close brick
-    {1, 10, 22, 1}, // door brick
-    {1, 7, 30, 1},  // plus/minus lock brick
+    {1, 9, 10, 1},   // bomb brick
+    {1, 5, 16, 1},   // open/close brick
+    {1, 10, 22, 1},  // door brick
+    {1, 7, 30, 1},   // plus/minus lock brick
 }};
 
 constexpr int kExtraBall = 0, kLauncher = 1, kColumnLaser = 2, kRowLaser = 3, kCrossLaser = 5;
@@ -94,7 +94,8 @@ std::vector<DataItem> Generator::row(int turn, int fileRow) const {
   // Which columns: a shuffled list of the eleven, the first `bricks` take bricks.
   std::array<int, level::kColumns> cols{};
   for (int c = 0; c < level::kColumns; ++c) cols[static_cast<size_t>(c)] = c;
-  for (int i = level::kColumns - 1; i > 0; --i) std::swap(cols[static_cast<size_t>(i)], cols[static_cast<size_t>(m.below(i + 1))]);
+  for (int i = level::kColumns - 1; i > 0; --i)
+    std::swap(cols[static_cast<size_t>(i)], cols[static_cast<size_t>(m.below(i + 1))]);
   // Two to five bricks, up to three more as the turns go by; never a full row.
   const int bricks = std::min(level::kColumns - 2, 2 + m.below(4) + std::min(turn / 25, 3));
   std::vector<DataItem> out;

@@ -44,17 +44,17 @@ void again() {
     loadPlay(endless::newEndless());
 }
 
-std::string endlessCaption() {
+i18n::Words endlessCaption() {
   const EndlessData::Best b = EndlessData::endlessBest();
-  return b.score > 0 ? "最佳 " + std::to_string(b.score) : "无尽挑战";
+  return b.score > 0 ? i18n::tr("endless.best", {{"n", b.score}}) : i18n::tr("endless.unplayed");
 }
 
-std::string dailyCaption() {
+i18n::Words dailyCaption() {
   const auto today = EndlessData::daily(eng::Clock::format(eng::Clock::today()));
-  return today ? "今日 " + std::to_string(today->score) : "今日未挑战";
+  return today ? i18n::tr("daily.today", {{"n", today->score}}) : i18n::tr("daily.untried");
 }
 
-std::string turnLabel(int turn) { return "回合:" + std::to_string(turn); }
+i18n::Words turnLabel(int turn) { return i18n::tr("endless.turn", {{"n", turn}}); }
 
 }  // namespace endless_play
 
@@ -112,7 +112,7 @@ void EndlessBox::OnUpdate() {
 void EndlessBox::UnLoad() { events_.clear(); }
 
 void EndlessBox::refreshLabel() {
-  if (label) label->setText(endless_play::turnLabel(std::max(turn_, 1)));
+  if (label) i18n::bind(label, endless_play::turnLabel(std::max(turn_, 1)));
 }
 
 void EndlessBox::gameOver() {
@@ -142,20 +142,21 @@ void EndlessOverPanel::OnStart() {
   gdk_game_manager::PlaySound(AudioID::failed);
   const EndlessResult& r = endless_play::lastResult();
   const bool daily = r.run.kind == endless::Kind::Daily;
-  if (title) title->setText(daily ? "每日挑战 " + r.run.date : "游戏结束");
-  if (scoreText)
-    scoreText->setText("得分 " + std::to_string(r.score) + "   回合 " + std::to_string(r.turns));
+  if (title) i18n::bind(title, daily ? i18n::tr("daily.title", {{"date", r.run.date}}) : i18n::tr("endless.over"));
+  if (scoreText) i18n::bind(scoreText, i18n::tr("endless.result", {{"score", r.score}, {"turns", r.turns}}));
   if (bestText) {
     if (daily && !r.run.scored)
-      bestText->setText("练习局, 不计成绩");
+      i18n::bind(bestText, i18n::tr("daily.practiceNote"));
     else if (r.newBest)
-      bestText->setText("新纪录!");
+      i18n::bind(bestText, i18n::tr("endless.newBest"));
     else if (daily)
-      bestText->setText("今日成绩 " + std::to_string(EndlessData::daily(r.run.date) ? EndlessData::daily(r.run.date)->score : 0));
+      i18n::bind(
+          bestText,
+          i18n::tr("daily.score", {{"n", EndlessData::daily(r.run.date) ? EndlessData::daily(r.run.date)->score : 0}}));
     else
-      bestText->setText("最佳 " + std::to_string(r.best.score) + "   最多回合 " + std::to_string(r.best.turns));
+      i18n::bind(bestText, i18n::tr("endless.bestLine", {{"score", r.best.score}, {"turns", r.best.turns}}));
   }
-  if (againText) againText->setText(daily ? "练习一局" : "再来一局");
+  if (againText) i18n::bind(againText, i18n::tr(daily ? "daily.practice" : "endless.again"));
 }
 
 void EndlessOverPanel::onAgainClick() {

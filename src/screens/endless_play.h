@@ -8,6 +8,7 @@
 #include "data/game_data.h"
 #include "engine/image.h"
 #include "framework/gdk_behaviour.h"
+#include "framework/text_table.h"
 #include "gameplay/endless.h"
 #include "gameplay/gp_events.h"
 #include "screens/end_panels.h"
@@ -77,9 +78,9 @@ void playDailyPractice(const eng::Date& date);
 void playSelected();
 /// Another game of the mode being played: a new endless seed, or a practice try of the day.
 void again();
-/// The lobby buttons' second lines: "最佳 1234" and today's result or "今日未挑战".
-std::string endlessCaption();
-std::string dailyCaption();
+/// The lobby buttons' second lines: the best score and today's result (or that there is none).
+i18n::Words endlessCaption();
+i18n::Words dailyCaption();
 /// The level label's text in endless play.
-std::string turnLabel(int turn);
+i18n::Words turnLabel(int turn);
 }  // namespace endless_play
