@@ -422,7 +422,10 @@ std::vector<DailyResult> EndlessData::dailyHistory() {
         }
         return d.score >= 0 && d.turns >= 0;
       },
-      [](const DailyResult& a, const DailyResult& b) { return a.date == b.date; });
+      [](const DailyResult& d) -> std::optional<int> {
+        const eng::Date day = eng::Clock::parseDate(d.date);  // checked above
+        return day.year * 10000 + day.month * 100 + day.day;
+      });
 }
 
 std::optional<DailyResult> EndlessData::daily(const std::string& date) {

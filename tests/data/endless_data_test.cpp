@@ -29,9 +29,10 @@ TEST_F(EndlessDataTest, OneScoredTryADayAndAClockSetBackNeverGivesASecond) {
   EXPECT_TRUE(EndlessData::beginDaily("2027-01-04"));
   EXPECT_FALSE(EndlessData::beginDaily("2027-01-04")) << "the day's try has begun";
   EndlessData::keepDaily("2027-01-04", 900, 14);
-  EndlessData::keepDaily("2027-01-04", 100, 3);  // a later, lower report keeps the best
+  EndlessData::keepDaily("2027-01-04", 100, 3);    // a later, lower report keeps the best
   EndlessData::keepDaily("2027-01-09", 5000, 99);  // no try of that day began: ignored
-  for (int d = 5; d <= 12; ++d) EXPECT_TRUE(EndlessData::beginDaily("2027-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d)));
+  for (int d = 5; d <= 12; ++d)
+    EXPECT_TRUE(EndlessData::beginDaily("2027-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d)));
   // Back to a day still in the history: its try has been played.
   EXPECT_FALSE(EndlessData::beginDaily("2027-01-12"));
   const auto history = EndlessData::dailyHistory();

@@ -63,8 +63,9 @@ TEST(EndlessScenario, AGameEndsOnItsGameOverPanelAndTheBestStaysForTheLobby) {
   EXPECT_NE(textOf(r, "Record").find(score), std::string::npos) << textOf(r, "Record");
 
   // A second, shorter game on the same save beats nothing: the best stays.
-  auto again = runGameIn(data, "", "mode endless 7\nuntil GAME_SHOOP_START 30\nwait 0.5\n" + volleys(12) +
-                                       "wait 1\nclick BtnClose\nwait 1\ntree Best\n");
+  auto again = runGameIn(data, "",
+                         "mode endless 7\nuntil GAME_SHOOP_START 30\nwait 0.5\n" + volleys(12) +
+                             "wait 1\nclick BtnClose\nwait 1\ntree Best\n");
   ASSERT_EQ(again.exitCode, 0) << again.output;
   EXPECT_NE(textOf(again, "Best").find(score), std::string::npos) << textOf(again, "Best");
   std::filesystem::remove_all(data);
@@ -89,8 +90,7 @@ TEST(EndlessScenario, OneScoredDailyTryADayAndTheSameBoardForTheSameDate) {
   EXPECT_EQ(c["scored"], true) << "a new day, a new scored try";
   EXPECT_EQ(a["seed"], b["seed"]);
   EXPECT_EQ(a["cells"], b["cells"]) << "one date, one board";
-  EXPECT_EQ(boards(first)[1]["cells"], boards(second)[1]["cells"])
-      << "and the same aims play it the same way";
+  EXPECT_EQ(boards(first)[1]["cells"], boards(second)[1]["cells"]) << "and the same aims play it the same way";
   EXPECT_NE(a["seed"], c["seed"]);
 }
 
