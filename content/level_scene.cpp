@@ -8,7 +8,10 @@
 #include "engine/ui/events.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
+#include "framework/audio_id.h"
+#include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "screens/endless_play.h"
 #include "screens/level_panel.h"
 #include "widgets.h"
 
@@ -149,6 +152,30 @@ void buildLevelScene(eng::Node& root) {
   eng::Node* achieve = button(panelNode, "BtnAchieve", "成就", {260, 88}, "UI/Common/btn_orange",
                               eng::Color::rgb255(240, 150, 50), [panel] { panel->OnAchieveClick(); });
   achieve->setLocalPosition(150, -462);
+
+  // Endless play and the daily challenge from the map too.
+  struct Mode {
+    const char* name;
+    const char* caption;
+    const char* sprite;
+    eng::Color fallback;
+    float x;
+    void (*play)();
+  };
+  const Mode modes[] = {
+      {"BtnEndless", "endless.button", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255), -150,
+       &endless_play::playEndless},
+      {"BtnDailyChallenge", "daily.button", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110), 150,
+       &endless_play::playDaily},
+  };
+  for (const Mode& m : modes) {
+    auto play = m.play;
+    eng::Node* b = button(panelNode, m.name, i18n::tr(m.caption), {260, 76}, m.sprite, m.fallback, [play] {
+      gdk_game_manager::PlaySound(AudioID::click);
+      play();
+    });
+    b->setLocalPosition(m.x, -566);
+  }
 }
 
 }  // namespace

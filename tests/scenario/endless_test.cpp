@@ -110,3 +110,28 @@ TEST(EndlessScenario, TheSameSeedAndAimsPlayTheSameGame) {
   EXPECT_EQ(boards(one)[0]["turn"], 26);
   EXPECT_GT(boards(one)[0]["balls"].size(), 25u) << "a ball more every turn";
 }
+
+TEST(EndlessScenario, TheLobbyAndTheMapStartBothModes) {
+  struct Case {
+    const char* way;
+    const char* button;
+    const char* mode;
+  } cases[] = {
+      {"wait 2\n", "BtnEndless", "endless"},
+      {"wait 2\n", "BtnDailyChallenge", "daily"},
+      {"wait 2\nclick BtnLevel\nwait 1.5\n", "BtnEndless", "endless"},
+      {"wait 2\nclick BtnLevel\nwait 1.5\n", "BtnDailyChallenge", "daily"},
+  };
+  for (const Case& c : cases) {
+    auto r = runGame("", std::string(c.way) + "click " + c.button + "\nuntil GAME_SHOOP_START 30\nwait 0.5\nstate\n");
+    ASSERT_EQ(r.exitCode, 0) << c.way << c.button << r.output;
+    ASSERT_EQ(boards(r).size(), 1u);
+    EXPECT_EQ(boards(r)[0]["mode"], c.mode) << c.way << c.button;
+    EXPECT_EQ(boards(r)[0]["turn"], 1);
+  }
+  // A level chosen after an endless game plays the level.
+  auto r = runGame("", "mode endless 3\nuntil GAME_SHOOP_START 30\nlevel 2\nuntil GAME_SHOOP_START 30\nstate\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(boards(r)[0]["level"], 2);
+  EXPECT_FALSE(boards(r)[0].contains("mode"));
+}
