@@ -136,25 +136,6 @@ void textPanel(eng::Node* parent, const std::string& name, const i18n::Words& ti
   root->addComponent<Panel>();
 }
 
-void contactPanel(eng::Node* parent) {
-  eng::Node* root = parent->createChild("UiCanvas_EmailPanel");
-  root->setSize({720, 1280});
-  root->addComponent<eng::CanvasGroup>();
-  eng::Node* dim = root->createChild("Dim");
-  dim->stretchToParent();
-  dim->addComponent<eng::Image>()->setColor(eng::Color(0, 0, 0, 0.7f));
-  eng::Node* card = root->createChild("Card");
-  const eng::Vec2 size{580, 420};
-  panelCard(*card, size, i18n::tr("settings.contact"), false);
-  textLabel(card, "Tip", i18n::tr("settings.contact.tip"), 28, {0, 70}, {500, 50}, kSoft);
-  textLabel(card, "Email", "brickvolley@tarnwick.example", 30, {0, 0}, {520, 60});
-  textLabel(card, "Note", i18n::tr("settings.contact.note"), 22, {0, -60}, {520, 40}, eng::Color(1, 1, 1, 0.6f));
-  eng::Node* ok =
-      button(card, "Btn_Close_UserPanel", i18n::tr("common.okay"), {200, 76}, "UI/Common/btn_blue", kBlue, nullptr);
-  place(ok, 0, -140);
-  root->addComponent<UiCanvas_EmailPanel>();
-}
-
 template <class B>
 eng::Node* eventButton(eng::Node* card, const std::string& name, const i18n::Words& text, float x, float y) {
   eng::Node* b = button(card, name, text, {230, 84}, "UI/Common/btn_blue", kBlue, nullptr);
@@ -179,7 +160,8 @@ void settingsCard(eng::Node& root) {
   textLabel(&root, "LegalTitle", i18n::tr("settings.legal"), 26, {0, -80}, {400, 40}, kSoft);
   eventButton<PrivacyPolicyButton>(&root, "PrivacyPolicyButton", i18n::tr("settings.privacy"), -130, -150);
   eventButton<UserAgreementButton>(&root, "UserAgreementButton", i18n::tr("settings.agreement"), 130, -150);
-  eventButton<EmailButton>(&root, "EmailButton", i18n::tr("settings.contact"), 0, -260);
+  // No contact address is published for this edition, so the card has no contact row (the
+  // e-mail button and its panel stay in platform/legal_panels for an edition that has one).
   cornerClose(root, "BtnClose", size, [view] { view->onCloseClick(); });
 
   // Above the card: the panels its buttons open.
@@ -187,7 +169,6 @@ void settingsCard(eng::Node& root) {
                                     "UserContent_PrivacyPolicy", "CloseButton_PrivacyPolicy");
   textPanel<UiCanvas_UserAgreement>(&root, "UiCanvas_UserAgreement", i18n::tr("settings.agreement"),
                                     "UserContent_UserAgreement", "CloseButton_UserAgreement");
-  contactPanel(&root);
 }
 
 }  // namespace
