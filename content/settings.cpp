@@ -155,7 +155,7 @@ void settingsCard(eng::Node& root) {
   controls->musicSlider = volumeSlider(row(&root, "Music", "UI/Common/icon_music_on", i18n::tr("settings.music"), 230));
   controls->soundSlider = volumeSlider(row(&root, "Sound", "UI/Common/icon_sound_on", i18n::tr("settings.sound"), 120));
   controls->fullscreenToggle =
-      onOffToggle(row(&root, "Fullscreen", "UI/Common/icon_settings", i18n::tr("settings.fullscreen"), 10));
+      onOffToggle(row(&root, "Fullscreen", "UI/Common/icon_fullscreen", i18n::tr("settings.fullscreen"), 10));
 
   textLabel(&root, "LegalTitle", i18n::tr("settings.legal"), 26, {0, -80}, {400, 40}, kSoft);
   eventButton<PrivacyPolicyButton>(&root, "PrivacyPolicyButton", i18n::tr("settings.privacy"), -130, -150);

@@ -65,7 +65,11 @@ SDL_Texture* Sprite::Data::texture(SDL_Renderer* r) {
   if (it != textures.end()) return it->second;
   SDL_Surface* px = pixels();
   SDL_Texture* t = px ? SDL_CreateTextureFromSurface(r, px) : nullptr;
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Smooth on every renderer: the headless one is made without the window's scale hint.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
   textures[r] = t;
   liveSprites().insert(this);
   return t;
@@ -370,7 +374,10 @@ SdlRenderContext::TextTex SdlRenderContext::textTexture(const std::string& utf8,
       out.w = static_cast<float>(surf->w) / px;
       out.h = static_cast<float>(surf->h) / px;
       SDL_FreeSurface(surf);
-      if (out.tex) SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
+      if (out.tex) {
+        SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);
+      }
     }
   }
   textCache_[key] = out;

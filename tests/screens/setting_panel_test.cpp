@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content.h"
 #include "engine/image.h"
 #include "engine/prefs.h"
@@ -146,5 +148,21 @@ TEST_F(SettingPanelTest, TheShippedLegalTextsAreReadableAndTheirAreasEndAtTheLas
     }
     click(card, "BtnClose");
     frames(60);
+  }
+}
+
+TEST_F(SettingPanelTest, EveryRowShowsItsOwnIconAndFullScreenItsCorners) {
+  for (bool fromShop : {false, true}) {
+    Node* card = open(fromShop);
+    std::set<std::string> icons;
+    for (const char* row : {"Music", "Sound", "Fullscreen"}) {
+      Node* r = card->findDeep(row);
+      ASSERT_NE(r, nullptr) << row;
+      auto* img = r->findChildDirect("Icon")->getComponent<eng::Image>();
+      ASSERT_TRUE(img->sprite()) << row << ": its icon is drawn";
+      EXPECT_TRUE(icons.insert(img->sprite()->path()).second) << row << " shares its icon";
+    }
+    auto* full = card->findDeep("Fullscreen")->findChildDirect("Icon")->getComponent<eng::Image>();
+    EXPECT_EQ(full->sprite()->path(), "UI/Common/icon_fullscreen") << "not the settings gear";
   }
 }

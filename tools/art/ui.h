@@ -84,6 +84,11 @@ inline Glyph musicGlyph(bool on) {
   Shape slash = segment({10, 10}, {54, 54}, 5);
   return {notes - offset(slash, 3.5f), slash};
 }
+/// Four corner brackets: the full-screen switch.
+inline Glyph fullscreenGlyph() {
+  return {polyline({{14, 26}, {14, 14}, {26, 14}}, 6), polyline({{38, 14}, {50, 14}, {50, 26}}, 6),
+          polyline({{50, 38}, {50, 50}, {38, 50}}, 6), polyline({{26, 50}, {14, 50}, {14, 38}}, 6)};
+}
 inline Glyph pauseGlyph() { return {rrect(24, 32, 9, 32, 3), rrect(40, 32, 9, 32, 3)}; }
 inline Glyph playGlyph() { return {roundPoly({{22, 14}, {50, 32}, {22, 50}}, 4)}; }
 inline Glyph closeGlyph(float cx = 32, float cy = 32, float r = 13, float w = 7) {
@@ -544,6 +549,7 @@ inline void uiSprites(Output& out) {
       {"pause", pauseGlyph(), "pause"},
       {"play", playGlyph(), "play / resume"},
       {"settings", gearGlyph(), "settings gear"},
+      {"fullscreen", fullscreenGlyph(), "full-screen switch (four corners)"},
       {"sound_on", speakerGlyph(true), "sound on (MusicBox sprites[1])"},
       {"sound_off", speakerGlyph(false), "sound off (MusicBox sprites[0])"},
       {"music_on", musicGlyph(true), "music on"},
