@@ -65,11 +65,7 @@ SDL_Texture* Sprite::Data::texture(SDL_Renderer* r) {
   if (it != textures.end()) return it->second;
   SDL_Surface* px = pixels();
   SDL_Texture* t = px ? SDL_CreateTextureFromSurface(r, px) : nullptr;
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    // Smooth on every renderer: the headless one is made without the window's scale hint.
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  }
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   textures[r] = t;
   liveSprites().insert(this);
   return t;
@@ -374,10 +370,7 @@ SdlRenderContext::TextTex SdlRenderContext::textTexture(const std::string& utf8,
       out.w = static_cast<float>(surf->w) / px;
       out.h = static_cast<float>(surf->h) / px;
       SDL_FreeSurface(surf);
-      if (out.tex) {
-        SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(out.tex, SDL_ScaleModeLinear);
-      }
+      if (out.tex) SDL_SetTextureBlendMode(out.tex, SDL_BLENDMODE_BLEND);
     }
   }
   textCache_[key] = out;

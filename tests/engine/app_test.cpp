@@ -72,42 +72,6 @@ class AppTest : public EngineTest {
 Uint32 pixel(SDL_Surface* s, int x, int y) { return static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
 }  // namespace
 
-TEST_F(AppTest, HeadlessPicturesScaleSmoothlyAsInTheWindow) {
-  // A picture two pixels wide, black and white, stretched to 200 x 100: scaled smoothly its
-  // middle shows greys; picked by nearest pixel it would show only black and white.
-  SDL_Surface* two = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
-  static_cast<Uint32*>(two->pixels)[0] = SDL_MapRGBA(two->format, 0, 0, 0, 255);
-  static_cast<Uint32*>(two->pixels)[1] = SDL_MapRGBA(two->format, 255, 255, 255, 255);
-  ASSERT_EQ(IMG_SavePNG(two, (tmp / "two.png").c_str()), 0);
-  SDL_FreeSurface(two);
-  const auto dirs = Resources::resourceDirs();
-  Resources::setResourceDirs({tmp.string()});
-  World::get().registerScene("Stretch", [](Node& root) {
-    Node* img = root.createChild("Two");
-    img->setSize({200, 100});
-    img->addComponent<Image>()->setSprite(Resources::trySprite("two"));
-  });
-  AppOptions o;
-  o.frames = 2;
-  o.scene = "Stretch";
-  o.screenshot = (tmp / "stretch.png").string();
-  const int rc = run(o);
-  Resources::setResourceDirs(dirs);
-  ASSERT_EQ(rc, 0);
-  SDL_Surface* raw = IMG_Load(o.screenshot.c_str());
-  ASSERT_NE(raw, nullptr);
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
-  // The picture spans x 260..460 at y 640; its middle third is where the two pixels blend.
-  int greys = 0;
-  for (int x = 330; x < 390; ++x) {
-    const Uint32 v = pixel(s, x, 640) & 0xFF;
-    if (v > 20 && v < 235) ++greys;
-  }
-  SDL_FreeSurface(s);
-  EXPECT_GT(greys, 30) << "the stretched picture blends its pixels";
-}
-
 TEST_F(AppTest, HeadlessScreenshotShowsImagesAndChineseGlyphs) {
   ASSERT_TRUE(fontCovers(U'弹')) << "a CJK font must be found (fonts-wqy-microhei): " << fontPath();
   AppOptions o;
