@@ -57,8 +57,18 @@ class App {
  public:
   explicit App(AppOptions opts);
   ~App();
-  /// Runs until quit or the frame limit; returns the exit code.
+  /// Runs until quit or the frame limit; returns the exit code. The same as start(), then
+  /// step() until it says no, then finish().
   int run();
+  /// The run in steps, for a host that calls each frame itself (a browser's animation frame).
+  /// start() brings up the backends and the first scene; non-zero is the exit code of a run
+  /// that could not start, with nothing left to finish.
+  int start();
+  /// One frame: input, the frame, drawing and presenting (a window paces it to its frame
+  /// rate). False when the run ends after it (a quit, the frame limit, a script's end).
+  bool step();
+  /// Shuts the run down (the save, the window, SDL) and returns its exit code.
+  int finish();
   /// Ends the run after the current frame with this exit code.
   static void quit(int code = 0);
   static App* current();
@@ -84,7 +94,9 @@ class App {
   std::unique_ptr<Impl> impl_;
 
  private:
+  class RunLoop;
   AppOptions opts_;
+  std::unique_ptr<RunLoop> loop_;  ///< the run between start() and finish()
 };
 
 }  // namespace eng
