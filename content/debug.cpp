@@ -1,6 +1,6 @@
 // The developer panel's templates (the --debug switch is read by the composition root).
 #include "content.h"
-#include "debug/debug_templates.h"
+#include "debug_templates.h"
 
 namespace content {
 

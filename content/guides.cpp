@@ -1,6 +1,6 @@
-// The guides' templates (built in src/tutorials so their tests can use them).
+// The guides' templates (guide_templates.cpp).
 #include "content.h"
-#include "tutorials/guide_templates.h"
+#include "guide_templates.h"
 
 namespace content {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "data/game_data.h"
-#include "debug/debug_templates.h"
 #include "debug/gdk_debug_console.h"
+#include "debug_templates.h"
 #include "engine/clock.h"
 #include "engine/tween.h"
 #include "engine/ui/selectable.h"
@@ -18,11 +18,11 @@
 #include "framework/gdk_scene_manager.h"
 #include "gameplay/balls.h"
 #include "gameplay/gp_events.h"
+#include "guide_templates.h"
 #include "platform/platform_fixture.h"
 #include "screens/game_scene.h"
 #include "screens/start_scene.h"
 #include "tutorials/guide_base.h"
-#include "tutorials/guide_templates.h"
 #include "tutorials/guides.h"
 
 using eng::Node;

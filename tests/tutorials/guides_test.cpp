@@ -17,8 +17,8 @@
 #include "framework/gdk_layers.h"
 #include "framework/gdk_scene_manager.h"
 #include "gameplay/gp_events.h"
+#include "guide_templates.h"
 #include "support/engine_fixture.h"
-#include "tutorials/guide_templates.h"
 
 using eng::Node;
 

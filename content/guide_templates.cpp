@@ -1,4 +1,4 @@
-#include "tutorials/guide_templates.h"
+#include "guide_templates.h"
 
 #include <functional>
 #include <string>

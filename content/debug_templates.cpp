@@ -1,4 +1,4 @@
-#include "debug/debug_templates.h"
+#include "debug_templates.h"
 
 #include <functional>
 #include <string>
