@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game_setup.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/enemy_pool.h"
 #include "framework/json_record.h"
+#include "game_setup.h"
 #include "gameplay/level_data.h"
 
 namespace {

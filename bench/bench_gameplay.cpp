@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/game_setup.h"
 #include "data/game_data.h"
 #include "engine/app.h"
 #include "engine/log.h"
@@ -22,6 +21,7 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/enemy_pool.h"
+#include "game_setup.h"
 #include "gameplay/balls.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"

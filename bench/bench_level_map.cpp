@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "app/game_setup.h"
 #include "data/game_data.h"
 #include "engine/app.h"
 #include "engine/input.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
+#include "game_setup.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Everything the game builds in code: scenes in build order, templates by resource path and
-// the module table. The composition root (app/game_setup.h) calls registerAll() once, after
+// the module table. The composition root (game/game_setup.h) calls registerAll() once, after
 // the engine systems and the script commands, before the App runs.
 #include <string>
 

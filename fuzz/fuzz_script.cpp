@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_setup.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/script.h"
+#include "game_setup.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   eng::Log::setStderr(false);

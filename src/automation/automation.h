@@ -1,7 +1,7 @@
 #pragma once
 // The game's own automation script commands (the engine's are in engine/script.h): driving
 // the play screen, listing the node tree and the level solver. The composition root
-// (app/game_setup.cpp) registers them once, before the script is read.
+// (game/game_setup.cpp) registers them once, before the script is read.
 namespace automation {
 
 /// level, aim, fire, until and state (gameplay_commands.cpp).

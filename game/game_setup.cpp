@@ -1,4 +1,4 @@
-#include "app/game_setup.h"
+#include "game_setup.h"
 
 #include <algorithm>
 #include <string>

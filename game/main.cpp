@@ -1,8 +1,8 @@
 // Brick Volley: the game's entry point.
 #include <cstdio>
 
-#include "app/game_setup.h"
 #include "engine/app.h"
+#include "game_setup.h"
 
 int main(int argc, char** argv) {
   eng::setAppIdentity({"brickvolley", "Brick Volley", "Icons/app_64",
