@@ -20,8 +20,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "framework/gdk_ids.h"
-#include "platform/legal_panels.h"
-#include "platform/paragraph_text.h"
+#include "screens/legal_panels.h"
+#include "screens/paragraph_text.h"
 #include "screens/setting_panel.h"
 #include "widgets.h"
 

@@ -17,10 +17,10 @@
 #include "framework/gdk_local_storage.h"
 #include "framework/gdk_music.h"
 #include "framework/gdk_scene_manager.h"
-#include "platform/legal_panels.h"
-#include "platform/paragraph_text.h"
 #include "platform/platform_fixture.h"
 #include "platform/privacy_policy_tool.h"
+#include "screens/legal_panels.h"
+#include "screens/paragraph_text.h"
 
 using eng::Node;
 

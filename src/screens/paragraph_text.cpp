@@ -1,4 +1,4 @@
-#include "platform/paragraph_text.h"
+#include "screens/paragraph_text.h"
 
 #include "engine/image.h"
 

@@ -1,7 +1,7 @@
 // The settings, legal and contact panels and their buttons on small node fixtures: each panel
 // opens on its own client event and closes by its named button, the legal panels fill and size
 // their text, a template without its close button reports it, and the buttons raise their events.
-#include "platform/legal_panels.h"
+#include "screens/legal_panels.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 #include "engine/image.h"
 #include "engine/ui/selectable.h"
-#include "platform/paragraph_text.h"
 #include "platform/platform_fixture.h"
 #include "platform/privacy_policy_tool.h"
+#include "screens/paragraph_text.h"
 
 using eng::Node;
 

@@ -1,4 +1,4 @@
-#include "platform/legal_panels.h"
+#include "screens/legal_panels.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "engine/log.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
-#include "platform/paragraph_text.h"
 #include "platform/privacy_policy_tool.h"
 #include "platform/sdk_manager.h"
+#include "screens/paragraph_text.h"
 
 namespace {
 eng::Node* named(eng::Node* root, const std::string& name) {
