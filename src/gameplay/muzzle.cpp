@@ -4,7 +4,6 @@
 
 #include "engine/image.h"
 #include "engine/input.h"
-#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "gameplay/ball_find_way.h"
@@ -14,39 +13,27 @@
 
 // ---- MuzzuleBoxModule
 
-void MuzzuleBoxModule::touchStart(eng::Node*) {
+void MuzzuleBoxModule::press() {
   if (isCanShoot) isTouch = true;
 }
 
-void MuzzuleBoxModule::touchMove(eng::Node*) {
-  if (isTouch) eng::Log::info("touchMove");
-}
-
-void MuzzuleBoxModule::touchMove(eng::Vec2 p) {
+void MuzzuleBoxModule::drag(eng::Vec2 p) {
   if (isTouch) gp::send<eng::Vec2>(gp::ev::GAME_SHOOT_MOVE, p);
 }
 
-void MuzzuleBoxModule::touchCancel(eng::Node*) {
+void MuzzuleBoxModule::release() {
   if (!isTouch) return;
   isTouch = false;
-  eng::Log::info("touchCancel");
   gp::send(gp::ev::GAME_SHOOT_OUT);
-}
-
-void MuzzuleBoxModule::touchEnd(eng::Node*) {
-  if (!isTouch) return;
-  eng::Log::info("touchEnd");
-  isTouch = false;
 }
 
 // ---- SelectPoint and SelectPointBox
 
-void SelectPoint::onPointerDown(eng::PointerEventData&) { gp::module<MuzzuleBoxModule>().touchStart(node()); }
-void SelectPoint::onPointerEnter(eng::PointerEventData&) { gp::module<MuzzuleBoxModule>().touchMove(node()); }
-void SelectPoint::onPointerUp(eng::PointerEventData&) { gp::module<MuzzuleBoxModule>().touchCancel(node()); }
+void SelectPoint::onPointerDown(eng::PointerEventData&) { gp::module<MuzzuleBoxModule>().press(); }
+void SelectPoint::onPointerUp(eng::PointerEventData&) { gp::module<MuzzuleBoxModule>().release(); }
 
 void SelectPointBox::onGui() {
-  eng::guardCall("SelectPointBox.onGui", [] { gp::module<MuzzuleBoxModule>().touchMove(eng::Input::pointer()); });
+  eng::guardCall("SelectPointBox.onGui", [] { gp::module<MuzzuleBoxModule>().drag(eng::Input::pointer()); });
 }
 
 // ---- LineManager

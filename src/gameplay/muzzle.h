@@ -21,29 +21,26 @@ class MuzzuleBoxModule : public gdk_base_Imodule {
   bool isEndMove = true;
   bool isCanShoot = true;
 
-  void touchStart(eng::Node* from);
-  void touchMove(eng::Node* from);
-  /// While a touch is in progress: broadcasts GAME_SHOOT_MOVE with the world point.
-  void touchMove(eng::Vec2 worldPoint);
-  void touchCancel(eng::Node* from);
-  void touchEnd(eng::Node* from);
+  /// A press on the touch area: the aim follows the pointer until it lifts (not while
+  /// shooting is off).
+  void press();
+  /// While pressed: aims at the world point (GAME_SHOOT_MOVE, the event the HUD's slider
+  /// aims with too).
+  void drag(eng::Vec2 worldPoint);
+  /// The pointer lifted after a press: the volley is fired (GAME_SHOOT_OUT).
+  void release();
   void SetCanShoot(bool b) { isCanShoot = b; }
 };
 
-/// The touch area (a node with a pointer-taking image): pointer down on it starts a touch,
-/// entering it reports a move, lifting the pointer (anywhere) after a press on it ends the
-/// touch.
-class SelectPoint : public gdk_base_UI,
-                    public eng::PointerDownHandler,
-                    public eng::PointerEnterHandler,
-                    public eng::PointerUpHandler {
+/// The touch area (a node with a pointer-taking image): pointer down on it is a press,
+/// lifting the pointer (anywhere) after a press on it fires.
+class SelectPoint : public gdk_base_UI, public eng::PointerDownHandler, public eng::PointerUpHandler {
  public:
   void onPointerDown(eng::PointerEventData&) override;
-  void onPointerEnter(eng::PointerEventData&) override;
   void onPointerUp(eng::PointerEventData&) override;
 };
 
-/// Reports the pointer position to the aiming state on every GUI pass.
+/// Drags the aim to the pointer on every GUI pass.
 class SelectPointBox : public gdk_base_UI {
  public:
   void onGui() override;

@@ -116,17 +116,17 @@ TEST_F(AimTest, PreviewStopsAtTheSecondWallAndAtTheTop) {
   }
 }
 
-TEST_F(AimTest, TouchStartedWhileShootingIsOffNeverFires) {
+TEST_F(AimTest, PressWhileShootingIsOffNeverFires) {
   auto& m = gp::module<MuzzuleBoxModule>();
   m.SetCanShoot(false);
-  m.touchStart(nullptr);
+  m.press();
   m.SetCanShoot(true);
-  m.touchMove(at(40));
-  m.touchCancel(nullptr);
+  m.drag(at(40));
+  m.release();
   EXPECT_TRUE(shots.empty());
-  m.touchStart(nullptr);
-  m.touchMove(at(40));
-  m.touchCancel(nullptr);
+  m.press();
+  m.drag(at(40));
+  m.release();
   EXPECT_EQ(shots.size(), 1u) << "a fresh press fires";
 }
 
