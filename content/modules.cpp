@@ -4,12 +4,8 @@
 #include "debug/game_debug.h"
 #include "framework/gdk_module.h"
 #include "framework/music_box.h"
-#include "gameplay/ball_find_way.h"
-#include "gameplay/balls.h"
 #include "gameplay/editor/level_make.h"
-#include "gameplay/enemy_box.h"
-#include "gameplay/muzzle.h"
-#include "gameplay/score_box.h"
+#include "gameplay/module_table.h"
 #include "platform/advans_box_moudle.h"
 #include "platform/level_info_box_module.h"
 #include "screens/daily_panel.h"
@@ -34,18 +30,23 @@ namespace content {
 
 void registerModules() {
   using M = gdk_module_manger;
-  M::setModuleTable({
-      M::factory<LogoSceneModule>(),   M::factory<MusicBoxModule>(),    M::factory<DailyPanelModule>(),
-      M::factory<StorePanelModule>(),  M::factory<AdvansBoxMoudle>(),   M::factory<LevelInfoBoxModule>(),
-      M::factory<EnemyBoxModule>(),    M::factory<MuzzuleBoxModule>(),  M::factory<BallBoxModule>(),
-      M::factory<BallFindWayModule>(), M::factory<ScoreBoxModule>(),    M::factory<GameSceneModule>(),
-      M::factory<GameCtolBoxModule>(), M::factory<MenuBoxModule>(),     M::factory<DangerBoxModule>(),
-      M::factory<QuickPanelModule>(),  M::factory<GameBgBoxModule>(),   M::factory<SliderBoxModule>(),
-      M::factory<TopButtonModule>(),   M::factory<PropPanelModule>(),   M::factory<YuLanPanelModule>(),
-      M::factory<LevelSceneModule>(),  M::factory<ShopPanelModule>(),   M::factory<LevelMakeSceneModule>(),
-      M::factory<GameDebugModule>(),   M::factory<StartSceneModule>(),  M::factory<LevelPanelModule>(),
-      M::factory<GameGuideModule>(),   M::factory<SelectGuideModule>(), M::factory<AchievePanelModule>(),
-  });
+  std::vector<M::Factory> table{
+      M::factory<LogoSceneModule>(),  M::factory<MusicBoxModule>(),  M::factory<DailyPanelModule>(),
+      M::factory<StorePanelModule>(), M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(),
+  };
+  // The gameplay's own list, so that the game and the gameplay tests make the same modules.
+  for (auto& f : gp::gameplayModules()) table.push_back(std::move(f));
+  for (auto f : {
+           M::factory<GameSceneModule>(),      M::factory<GameCtolBoxModule>(), M::factory<MenuBoxModule>(),
+           M::factory<DangerBoxModule>(),      M::factory<QuickPanelModule>(),  M::factory<GameBgBoxModule>(),
+           M::factory<SliderBoxModule>(),      M::factory<TopButtonModule>(),   M::factory<PropPanelModule>(),
+           M::factory<YuLanPanelModule>(),     M::factory<LevelSceneModule>(),  M::factory<ShopPanelModule>(),
+           M::factory<LevelMakeSceneModule>(), M::factory<GameDebugModule>(),   M::factory<StartSceneModule>(),
+           M::factory<LevelPanelModule>(),     M::factory<GameGuideModule>(),   M::factory<SelectGuideModule>(),
+           M::factory<AchievePanelModule>(),
+       })
+    table.push_back(std::move(f));
+  M::setModuleTable(std::move(table));
 }
 
 }  // namespace content

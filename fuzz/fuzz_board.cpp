@@ -21,6 +21,7 @@
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/level_data.h"
+#include "gameplay/module_table.h"
 
 namespace {
 int g_errors = 0;

@@ -8,25 +8,9 @@
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
 #include "gameplay/gp_events.h"
+#include "gameplay/launch_point.h"
 
 class BallMove;
-
-class BallFindWayModule : public gdk_base_Imodule {
- public:
-  eng::Vec2 shootPos;
-  eng::Vec2 wordShootPos;
-  bool isSet = false;
-
-  eng::Vec2 getShootPos() const { return shootPos; }
-  eng::Vec2 GetWordShootPos() const { return wordShootPos; }
-  void SetWordShootPos(eng::Vec2 p) { wordShootPos = p; }
-  /// Ignored once a ball has fixed this turn's muzzle.
-  void SetShootPos(eng::Vec2 p) {
-    if (!isSet) shootPos = p;
-  }
-  bool IsShoot() const { return isSet; }
-  void SetShoot(bool b) { isSet = b; }
-};
 
 class BallFindWay : public gdk_base_UI, public eng::ContactListener {
  public:

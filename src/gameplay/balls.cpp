@@ -10,11 +10,11 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "framework/enemy_pool.h"
-#include "gameplay/ball_find_way.h"
 #include "gameplay/endless.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
+#include "gameplay/launch_point.h"
 
 const char* ballStateName(BallState s) {
   switch (s) {

@@ -1,5 +1,6 @@
 #pragma once
-// The gameplay's modules and the lookup that every gameplay view uses.
+// The module lookup that every gameplay view uses (the table of the gameplay's modules is
+// gameplay/module_table.h).
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -14,11 +15,7 @@ namespace gp {
 template <class T>
 T& module() {
   if (T* m = GDK::ModuleManger.Module<T>()) return *m;
-  throw eng::Error(std::string("module ") + typeid(T).name() +
-                   " is not in the module table (add it to gameplayModules())");
+  throw eng::Error(std::string("module ") + typeid(T).name() + " is not in the module table");
 }
-
-/// Factories of every gameplay module, for the game's module table.
-std::vector<gdk_module_manger::Factory> gameplayModules();
 
 }  // namespace gp

@@ -6,10 +6,10 @@
 #include "engine/input.h"
 #include "engine/resources.h"
 #include "engine/world.h"
-#include "gameplay/ball_find_way.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_progress.h"
 #include "gameplay/gp_shape.h"
+#include "gameplay/launch_point.h"
 
 // ---- MuzzuleBoxModule
 

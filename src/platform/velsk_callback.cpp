@@ -2,6 +2,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/process_state.h"
 #include "engine/trace.h"
 #include "engine/world.h"
 #include "platform/bridge_json.h"
@@ -9,6 +10,12 @@
 
 VelskCallback* VelskCallback::_instance = nullptr;
 std::mutex VelskCallback::_lock;
+
+namespace {
+// The receiver's node goes with the world; the pointer to it goes with it.
+const bool kProcessState = eng::ProcessState::add({"host bridge receiver", eng::ResetStage::Platform,
+                                                   eng::Lifetime::Process, [] { VelskCallback::_instance = nullptr; }});
+}  // namespace
 
 VelskCallback* VelskCallback::InitCallback() {
   std::lock_guard<std::mutex> lk(_lock);

@@ -4,7 +4,6 @@
 #include "engine/log.h"
 #include "engine/process_state.h"
 #include "engine/trace.h"
-#include "platform/velsk_callback.h"
 
 namespace {
 std::unique_ptr<VelskInterface>& instancePtr() {
@@ -102,9 +101,6 @@ void SDKInterfaceDefault::checkBigNative() { eng::Log::info("checkBigNative"); }
 void SDKInterfaceDefault::OpenMoreGame() { eng::Log::info("打开更多游戏"); }
 
 namespace {
-const bool kProcessState =
-    eng::ProcessState::add({"host bridge", eng::ResetStage::Platform, eng::Lifetime::Process, [] {
-                              VelskInterface::resetForTests();
-                              VelskCallback::_instance = nullptr;
-                            }});
+const bool kProcessState = eng::ProcessState::add(
+    {"host bridge", eng::ResetStage::Platform, eng::Lifetime::Process, [] { VelskInterface::resetForTests(); }});
 }  // namespace

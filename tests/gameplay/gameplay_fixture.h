@@ -21,6 +21,7 @@
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
+#include "gameplay/module_table.h"
 #include "support/engine_fixture.h"
 
 /// Records the events it listens to, in order, with their int argument when they have one.

@@ -1,4 +1,4 @@
-#include "gameplay/gp_modules.h"
+#include "gameplay/module_table.h"
 
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
