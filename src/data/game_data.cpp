@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "data/game_manager.h"
+#include "data/level_count.h"
 #include "engine/clock.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -160,14 +160,14 @@ std::function<int()>& highestSource() {
 // level"); the level files are asked only above the shipped ones.
 int boundLevel(int v) {
   if (v < 0) return 0;
-  if (v <= GameManager::getMaxLevelNum()) return v;
+  if (v <= levels::kCount) return v;
   return std::min(v, GameData::highestLevel());
 }
 }  // namespace
 
 int GameData::highestLevel() {
   auto& fn = highestSource();
-  return fn ? std::max(1, fn()) : GameManager::getMaxLevelNum();
+  return fn ? std::max(1, fn()) : levels::kCount;
 }
 void GameData::setHighestLevelSource(std::function<int()> highest) { highestSource() = std::move(highest); }
 
@@ -196,7 +196,7 @@ std::vector<LevelNoteModel> GameData::levelNoteList() {
   // A level above the shipped ones counts only when it has a file; the files are asked once.
   std::optional<int> top;
   auto known = [&](int level) {
-    if (level <= GameManager::getMaxLevelNum()) return true;
+    if (level <= levels::kCount) return true;
     if (!top) top = highestLevel();
     return level <= *top;
   };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/game_data.h"
+#include "data/level_count.h"
 #include "framework/gdk_game_manager.h"
 
 struct CustomModel;
@@ -64,7 +65,7 @@ class GameManager : public gdk_game_manager {
   static void getWordInfoItem(const std::string& key, const std::function<void(const WordInfoItemModel&)>& callback);
 
   // ---- constants
-  static int getMaxLevelNum() { return 150; }
+  static int getMaxLevelNum() { return levels::kCount; }
   /// Every optional entry point ("shopad", "pifuad", "yulanad" ...) stays closed.
   static bool getFuncOpen(const std::string&) { return false; }
   static std::string getAdType() { return "2"; }

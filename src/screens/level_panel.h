@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/level_count.h"
 #include "engine/image.h"
 #include "engine/resources.h"
 #include "engine/ui/slider.h"
@@ -19,7 +20,7 @@ class LevelScene : public gdk_base_scene {};
 class LevelPanelModule : public gdk_base_Imodule {
  public:
   /// Levels on the map.
-  int counts = 150;
+  int counts = levels::kCount;
   int GetAllLevelsNum() const { return counts; }
 };
 
