@@ -1,6 +1,7 @@
 #include "platform/bridge_json.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "engine/error.h"
 #include "engine/number.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the host's JSON messages, which are untrusted: size limit, value texts, decimal ints.
 #include <cstddef>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace bridge_json {

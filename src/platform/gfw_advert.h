@@ -3,7 +3,7 @@
 // results back through the adapter's events.
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/sdk_modules.h"

@@ -9,7 +9,6 @@
 // builds the grid from its row and column markers, paints, loads and saves.
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>

@@ -14,7 +14,7 @@
 // settings after the same delays, counted in game frames.
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
