@@ -40,8 +40,9 @@ set(BV_GENERATED_ASSET_DIR "/generated")
 add_subdirectory(engine)
 add_subdirectory(src)
 add_subdirectory(content)
+add_subdirectory(game)
 
-add_executable(brickvolley src/main.cpp)
+add_executable(brickvolley game/main.cpp)
 target_link_libraries(brickvolley PRIVATE bv_app SDL2_mixer::SDL2_mixer)
 set_target_properties(brickvolley PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js)
 # "SHELL:" keeps each option with its value (CMake folds repeated options otherwise).
