@@ -169,16 +169,24 @@ void buildGameScene(eng::Node& top) {
 }
 
 void buildYuLan(eng::Node& root) {
-  root.stretchToParent();
+  // A card over the dimmed play screen: the level's number on the ribbon, the miniature of
+  // its cells, and the start button (with the video offer for three more balls beside it).
+  const eng::Vec2 size{600, 1100};
+  kit::panelCard(root, size, "");
   auto* p = root.addComponent<YuLanPanel>();
-  eng::Node* content = child(root, "content", {0, 0}, {440, 880});
+  p->text = root.findChildDirect("Title")->getComponent<eng::Text>();
+  eng::Node* board = child(root, "Board", {0, 62}, {440, 880});
+  picture(board, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.3f))->raycastTarget = false;
+  eng::Node* content = child(root, "content", {0, -40}, {440, 880});
   p->content = content;
-  eng::Node* title = child(root, "Title", {0, 520}, {400, 60});
-  p->text = title->addComponent<eng::Text>("", 36);
+  eng::Node* start = kit::button(&root, "BtnStart", "开始", {260, 100}, "UI/Common/btn_green",
+                                 eng::Color::rgb255(60, 190, 110), [p] { p->OnStartClick(); });
+  start->setLocalPosition(-60, -470);
   // Three more balls for a video; hidden while its feature switch is off.
-  p->btnAd = button(&root, "btnAd", "+3", {160, 88}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-                    [p] { p->OnAdClick(); });
-  p->btnAd->setLocalPosition(0, -520);
+  p->btnAd = kit::button(&root, "btnAd", "+3", {160, 100}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+                         [p] { p->OnAdClick(); });
+  p->btnAd->setLocalPosition(170, -470);
+  kit::cornerClose(root, "BtnClose", size, [p] { p->onBack(); });
   for (int i = 0; i <= 10; ++i) p->type1.push_back("UI/Brick/tq_brick_" + std::to_string(i));
   for (int i = 0; i <= 5; ++i) p->type2.push_back("UI/Item/item_" + std::to_string(i));
 }

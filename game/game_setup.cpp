@@ -24,6 +24,7 @@
 #include "gameplay/level_data.h"
 #include "platform/host/desktop_host.h"
 #include "platform/platform_script.h"
+#include "screens/back_key.h"
 #include "tutorials/lessons.h"
 
 namespace app {
@@ -84,6 +85,7 @@ void setUp() {
   installSystems();
   installDesktopHost();  // the store SDK layer of the desktop build
   installSwitches();
+  screens::installBackKey();
 
   gdk_center::registerScriptCommands();
   gdk_scene_manager::registerScriptCommands();

@@ -23,6 +23,8 @@ SDL_Window* appWindow();
 SDL_Rect designViewport(int w, int h);
 SDL_Renderer* appRenderer();
 
+/// The smallest window the game opens or remembers.
+inline constexpr int kMinWindowW = 180, kMinWindowH = 320;
 /// What the store remembers of the window from the last run.
 struct StoredWindow {
   std::optional<SDL_Point> size, corner;

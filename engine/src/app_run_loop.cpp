@@ -383,6 +383,12 @@ class App::RunLoop {
         case SDL_MOUSEMOTION:
           Input::injectPointer(PointerEvent::Move, toWorld(ev.motion.x, ev.motion.y));
           break;
+        case SDL_MOUSEWHEEL: {
+          // Each notch of the wheel is a key of its own, so scripts and recordings carry it.
+          const int y = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+          for (int i = 0; i < std::abs(y) && i < 10; ++i) Input::injectKey(y > 0 ? "wheel up" : "wheel down");
+          break;
+        }
         case SDL_KEYDOWN: {
           if (ev.key.repeat) break;
           SDL_Keycode k = ev.key.keysym.sym;

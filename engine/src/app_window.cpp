@@ -54,8 +54,8 @@ WindowPlace chooseWindowPlace(const StoredWindow& stored, const SDL_Rect& usable
   p.h = std::min(1280, static_cast<int>(usable.h * 0.92));
   p.w = p.h * 9 / 16;
   if (stored.size) {
-    p.w = std::clamp(stored.size->x, 180, 8192);
-    p.h = std::clamp(stored.size->y, 320, 8192);
+    p.w = std::clamp(stored.size->x, kMinWindowW, 8192);
+    p.h = std::clamp(stored.size->y, kMinWindowH, 8192);
   }
   if (stored.corner)
     for (const SDL_Rect& b : screens)
@@ -125,7 +125,7 @@ bool App::Impl::adoptWindow() {
 }
 
 void App::Impl::finishWindow() {
-  SDL_SetWindowMinimumSize(window, 180, 320);
+  SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
   std::string icon = appIdentity().icon.empty() ? "" : Resources::findResourceFile(appIdentity().icon, {".png"});
   std::string why;
   if (SDL_Surface* s = icon.empty() ? nullptr : png::load(icon, why)) {
@@ -190,6 +190,9 @@ void App::Impl::saveGeometry() {
   int x, y, w, h;
   if (!early_window::position(&x, &y)) SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &w, &h);
+  // A window that opened covering the screen has no windowed size yet (SDL can answer 0 x 0
+  // as it leaves full screen): nothing below the smallest window is remembered.
+  if (w < kMinWindowW || h < kMinWindowH) return;
   pr.setInt(kWinX, x);
   pr.setInt(kWinY, y);
   pr.setInt(kWinW, w);
@@ -220,6 +223,24 @@ App::Impl::~Impl() {
   early_window::close();  // SDL lets go of a window it did not make; the game closes it
 }
 
+namespace {
+// Leaving full screen: a window without a windowed size of its own (it opened covering the
+// screen) takes the last remembered one, or the first run's, centred on its display.
+void restoreWindowedSize(SDL_Window* window) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w >= kMinWindowW && h >= kMinWindowH) return;
+  StoredWindow stored = storedWindow();
+  stored.fullscreen = false;
+  stored.corner.reset();
+  SDL_Rect usable{0, 0, 720, 1280};
+  SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
+  const WindowPlace p = chooseWindowPlace(stored, usable, {usable});
+  SDL_SetWindowSize(window, p.w, p.h);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+}  // namespace
+
 void App::setFullscreen(bool on) {
   if (!app_run::current) return;
   Impl& im = *app_run::current->impl_;
@@ -228,6 +249,7 @@ void App::setFullscreen(bool on) {
       Log::warning(std::string("full screen cannot be ") + (on ? "entered" : "left") + ": " + SDL_GetError());
       return;
     }
+    if (!on) restoreWindowedSize(im.window);
     im.saveGeometry();
   } else {
     // Headless: nothing to show, but the choice is kept for the next run with a window.

@@ -25,6 +25,7 @@ bool Input::pointerDownThisFrame() { return g.downNow; }
 bool Input::pointerUpThisFrame() { return g.upNow; }
 const std::vector<PointerEvent>& Input::pointerEvents() { return g.frame; }
 bool Input::keyPressed(std::string_view name) { return std::find(g.keys.begin(), g.keys.end(), name) != g.keys.end(); }
+int Input::keyCount(std::string_view name) { return static_cast<int>(std::count(g.keys.begin(), g.keys.end(), name)); }
 const std::vector<std::string>& Input::keysThisFrame() { return g.keys; }
 const std::string& Input::textThisFrame() { return g.text; }
 

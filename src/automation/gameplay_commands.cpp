@@ -25,6 +25,7 @@
 #include "gameplay/gp_progress.h"
 #include "gameplay/muzzle.h"
 #include "screens/endless_play.h"
+#include "screens/yulan_panel.h"
 
 namespace automation {
 namespace {
@@ -159,6 +160,8 @@ void registerGameplayCommands() {
                                       step.until = [level] {
                                         if (eng::World::get().currentSceneName() == SceneID::LOGO) return false;
                                         gp::setSelectedLevel(level);
+                                        // The level starts at once: no tap on the start panel.
+                                        YuLanPanel::startAtOnce = true;
                                         gdk_game_manager::loadScene(SceneID::PLAY);
                                         return true;
                                       };
@@ -166,7 +169,7 @@ void registerGameplayCommands() {
                                       step.timeoutMessage = "the start-up did not reach the lobby";
                                       return step;
                                     },
-                                    "level N: play level N (loads GameScene)"});
+                                    "level N: play level N (loads GameScene and starts the level)"});
 
   // Endless play and the daily challenge, started as the lobby's buttons start them.
   auto afterStartUp = [](std::function<void()> start) {

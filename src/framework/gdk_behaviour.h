@@ -42,6 +42,9 @@ class gdk_v_component : public gdk_behaviourBase {
 class gdk_base_view : public gdk_v_component {
  public:
   virtual void close();
+  /// The back key (Escape) while this view is the top one: closes it. Views whose closing
+  /// alone would leave the game stuck (the end panels) choose one of their own ways out.
+  virtual void onBack() { close(); }
 };
 
 /// The root of a scene: registers itself with the scene manager when created, which builds

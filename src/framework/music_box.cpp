@@ -16,7 +16,9 @@ void MusicBox::OnMusicClick() {
   gdk_music::Instance().PlaySound(AudioID::click);
   soundVolume = soundVolume == 1 ? 0.f : 1.f;
   showPicture();
+  // The speaker's picture stands for all the game's sound: music and effects go together.
   gdk_music::Instance().ChangeSoundVolume(soundVolume);
+  gdk_music::Instance().ChangeMusicVolume(soundVolume);
 }
 
 void MusicBox::showPicture() {

@@ -8,8 +8,9 @@
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
 
-/// Mutes or unmutes every sound effect. The template binds OnMusicClick to its button and
-/// sets the two pictures: sprites[0] while sounds are off, sprites[1] while they are on.
+/// Mutes or unmutes the game's sound, music and effects together. The template binds
+/// OnMusicClick to its button and sets the two pictures: sprites[0] while sounds are off,
+/// sprites[1] while they are on.
 class MusicBox : public gdk_base_UI {
  public:
   std::vector<eng::SpritePtr> sprites;
@@ -19,7 +20,8 @@ class MusicBox : public gdk_base_UI {
   float soundVolume = 1;
 
   void OnLoad() override;
-  /// Plays the click (at the old volume), flips between 1 and 0 and stores the new volume.
+  /// Plays the click (at the old volume), flips between 1 and 0 and stores it as the sound and
+  /// the music volume.
   void OnMusicClick();
 
  private:

@@ -18,6 +18,7 @@ void BallFindWay::OnLoad() {
     addNum = 0;
     bFast = false;
     inFlight_ = true;
+    gp::module<BallFindWayModule>().volleyInFlight = true;
     quiet_ = flight_ = longestQuiet_ = 0;
     wearSeen_ = turns::wearCount();
   });
@@ -25,6 +26,7 @@ void BallFindWay::OnLoad() {
   events_.on<int>(gp::ev::GAME_CREATE_BALL, [this](int) {
     addNum = 0;
     inFlight_ = false;
+    gp::module<BallFindWayModule>().volleyInFlight = false;
     if (bFast) {
       bFast = false;
       eng::Time::setTimeScale(1);

@@ -20,4 +20,6 @@ class BallFindWayModule : public gdk_base_Imodule {
   }
   bool IsShoot() const { return isSet; }
   void SetShoot(bool b) { isSet = b; }
+  /// A volley is in flight: from the shot until its last ball is counted back.
+  bool volleyInFlight = false;
 };

@@ -70,7 +70,7 @@ void SDKManager::onDestroy() {
 }
 
 void SDKManager::update() {
-  if (backKeyExits && eng::Input::keyPressed("escape")) Exit();
+  if (backKeyExits && eng::Input::keyPressed("escape")) backKey ? backKey() : Exit();
   if (backKeyExits && eng::Input::keyPressed("ac home")) Exit();
   float now = static_cast<float>(eng::Time::unscaledTime());
   offsetRealTime = now - lastRealTime;

@@ -4,6 +4,7 @@
 // whose result comes back through VelskInterface::OnRewardVideo, the splash, the login and the
 // exit request. Lives on the persistent node "SDKManager" from its first use.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -100,6 +101,9 @@ class SDKManager : public eng::Component, public IClientEventListener {
   /// Whether the back (escape) and home keys send the exit request: true on Android and in
   /// the desktop build, whose host stands in for the Android layer.
   static bool backKeyExits;
+  /// What the back key does where it counts (backKeyExits); unset, it sends the exit request.
+  /// The screens install their own answer (screens::installBackKey).
+  static inline std::function<void()> backKey;
 
   gdk_routine_ptr cor;
   bool IsAdOpen = true;

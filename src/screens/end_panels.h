@@ -52,6 +52,8 @@ class UseDaoju : public EndPanel {
   void onAdClick();
   /// Gives up: the failure panel takes over.
   void onCloseClick();
+  /// The back key gives up too.
+  void onBack() override { onCloseClick(); }
 
  private:
   void revive();
@@ -65,6 +67,8 @@ class GameEndPanel : public EndPanel {
   void OnStart() override;
   void onLobbyClick();
   void onRestartClick();
+  /// The back key leads back, as the lobby button.
+  void onBack() override { onLobbyClick(); }
 };
 
 /// The pass panel: shows the level and its stars, unlocks the next level, keeps the best star
@@ -91,6 +95,8 @@ class GamePassPanel : public EndPanel {
   void onNextClick();
   void onRestartClick();
   void onLobbyClick();
+  /// The back key leads back, as the lobby button (the level stays won).
+  void onBack() override { onLobbyClick(); }
 
  private:
   void hideStars();
@@ -109,6 +115,8 @@ class StopPanel : public EndPanel {
   void onLobbyClick();
   void onRestartClick();
   void onContinueClick();
+  /// The back key goes on playing, as the continue button.
+  void onBack() override { onContinueClick(); }
   /// True while a pause panel is up.
   static bool isOpen();
 

@@ -6,6 +6,7 @@
 #include "framework/enemy_pool.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "framework/gdk_layers.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
@@ -49,8 +50,26 @@ void YuLanPanel::OnStart() {
   if (text) text->setText("关卡: " + std::to_string(selectIndex));
   layOut();
   // The video offer for three more balls shows only where its feature switch is on.
-  if (btnAd && !GameManager::getFuncOpen("yulanad")) btnAd->setActive(false);
-  startLevel(iHaveBallNum);
+  if (btnAd && !GameManager::getFuncOpen("yulanad")) {
+    btnAd->setActive(false);
+    // The start button alone stands in the middle.
+    if (eng::Node* start = node()->findChildDirect("BtnStart")) start->setLocalPosition(0, start->localPosition().y);
+  }
+  if (startAtOnce) {
+    startAtOnce = false;
+    startLevel(iHaveBallNum);
+  }
+}
+
+void YuLanPanel::OnStartClick() { startLevel(iHaveBallNum); }
+
+void YuLanPanel::onBack() {
+  if (started_) return;
+  started_ = true;
+  gp::playSound(AudioID::click);
+  recycleItems();
+  close();
+  gdk_game_manager::blackScene();
 }
 
 void YuLanPanel::layOut() {
@@ -103,6 +122,8 @@ void YuLanPanel::startLevel(int balls, bool banner) {
   gp::send(gp::ev::SHOW_PLAY_MENU);
   gp::send<int>(gp::ev::GAME_CREATE_BALL, balls);
   recycleItems();
+  // The panel goes at once, without shrinking: its mask must not take the first aim.
+  if (auto* style = node()->getComponent<gdk_tweenStyle>()) node()->destroyComponent(style);
   close();
   if (banner) SDKManager::Instance().ShowBanner("0");
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The level start panel: lays out a miniature of the level and at once starts it with 50
-// balls (60 from level 100 on), then closes, all before its first frame is drawn.
+// The level start panel: shows the level's number and a miniature of its cells, and starts it
+// with 50 balls (60 from level 100 on) when the player taps start (or three more after a
+// watched video); back leaves the level unplayed. A script's `level` command starts it in its
+// first frame instead.
 #include <vector>
 
 #include "engine/image.h"
@@ -31,6 +33,13 @@ class YuLanPanel : public gdk_base_panel {
   int iHaveBallNum = 50;
 
   void OnStart() override;
+  /// The start button.
+  void OnStartClick();
+  /// The back key: the level is not played, the screen before comes back.
+  void onBack() override;
+  /// The next panel starts its level before its first frame is drawn, without a tap (the
+  /// script command `level`); that start clears it.
+  static inline bool startAtOnce = false;
   /// The ball count of a level: 60 from level 100 on, else 50.
   static int ballsFor(int level) { return level >= 100 ? 60 : 50; }
   /// Where a cell sits in the miniature.

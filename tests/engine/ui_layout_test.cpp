@@ -179,6 +179,29 @@ TEST_F(ScrollTest, AFlickGlidesOnAndComesToRestInBounds) {
   EXPECT_LE(sv->verticalNormalizedPosition(), 1 + 1e-3);
 }
 
+// The mouse wheel and Page Up / Page Down scroll the list under the pointer, and stop at its
+// ends; a list the pointer is not over stays.
+TEST_F(ScrollTest, WheelAndPageKeysScrollTheListUnderThePointer) {
+  struct Step {
+    std::vector<const char*> keys;
+    float top;
+  } steps[] = {
+      {{"wheel down", "wheel down"}, 440}, {{"wheel up"}, 320}, {{"page down"}, 720}, {{"page down"}, 800},
+      {{"page up", "page up"}, 200},       {{"wheel up"}, 200},
+  };
+  Input::injectPointer(PointerEvent::Move, {0, 0});
+  frames(1);
+  for (const Step& st : steps) {
+    for (const char* k : st.keys) Input::injectKey(k);
+    frames(1);
+    EXPECT_NEAR(top(), st.top, 0.01) << st.keys[0];
+  }
+  Input::injectPointer(PointerEvent::Move, {0, 300});  // above the viewport
+  Input::injectKey("wheel down");
+  frames(1);
+  EXPECT_NEAR(top(), 200, 0.01) << "not under the pointer";
+}
+
 TEST_F(UiTest, AHorizontalStripScrollsSidewaysOnly) {
   Node* view = box(scene(), "Strip", {0, 0}, {300, 100});
   view->addComponent<RectMask>();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,36 @@ TEST_F(AudioTest, SoundSwitchFlipsBetweenOnAndOffAndStoresTheVolume) {
   box->OnMusicClick();
   EXPECT_EQ(box->musicBtn->sprite(), on);
   EXPECT_EQ(gdk_localStorage::getFloat("SoundVolume"), 1.0f);
+}
+
+// The speaker stands for all the game's sound; the music slider acts at once on the music that
+// plays across scenes (the kept music node's own source), also after a restart at volume 0.
+TEST_F(AudioTest, SpeakerAndMusicSliderActOnTheMusicThatPlays) {
+  Node* n = scene().createChild("MusicPlayer");
+  n->addComponent<MusicPlayer>();
+  auto* src = n->addComponent<AudioSource>(music().GetAudioClip(AudioID::music_startandmenu));
+  src->setVolume(music().GetMusicVolume());
+  Node* b = scene().createChild("MusicBox");
+  b->setActive(false);
+  auto* box = b->addComponent<MusicBox>();
+  b->setActive(true);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    float music, sound;
+  } steps[] = {
+      {"the slider to 0", [&] { music().ChangeMusicVolume(0); }, 0, 1},
+      {"the slider to 0.6", [&] { music().ChangeMusicVolume(0.6f); }, 0.6f, 1},
+      {"the speaker off", [&] { box->OnMusicClick(); }, 0, 0},
+      {"the speaker on", [&] { box->OnMusicClick(); }, 1, 1},
+  };
+  for (const Step& st : steps) {
+    st.act();
+    EXPECT_FLOAT_EQ(src->volume(), st.music) << st.what << ": the music that plays";
+    EXPECT_FLOAT_EQ(music().GetMusicVolume(), st.music) << st.what;
+    EXPECT_FLOAT_EQ(music().GetSoundVolume(), st.sound) << st.what;
+    EXPECT_FLOAT_EQ(gdk_localStorage::getFloat("MusicVolume"), st.music) << st.what << ": stored";
+  }
 }
 
 TEST_F(AudioTest, MusicPlayerOfTheFirstSceneKeepsPlayingAcrossSceneChanges) {

@@ -38,10 +38,11 @@ std::string lobbyToLevelsAndBack(int levels) {
   std::string s =
       "frames 90\nclick BtnDaily\nframes 20\nclick BtnClose\nframes 20\n"
       "click BtnStore\nframes 20\nclick BtnClose\nframes 20\n"
-      "click BtnShop\nframes 20\nclick BtnClose\nframes 20\nclick BtnPlay\n";
+      "click BtnShop\nframes 20\nclick BtnClose\nframes 20\nclick BtnPlay\n"
+      "frames 15\nclick BtnStart\n";
   for (int n = 1; n <= levels; ++n) {
     s += "until GAME_SHOOP_START 10\nemit GAME_WIN\nframes 40\n";
-    s += n < levels ? "click BtnNext\n" : "click BtnLobby\n";
+    s += n < levels ? "click BtnNext\nframes 15\nclick BtnStart\n" : "click BtnLobby\n";
   }
   return s + "wait 3\n";
 }
@@ -78,9 +79,9 @@ TEST(AdFreeScenario, RestartFromEitherEndPanelIsImmediateOnEveryLevel) {
   std::string s = "frames 90\n";
   for (int n = 1; n <= 30; ++n) {
     s += "level " + std::to_string(n) + "\nuntil GAME_SHOOP_START 10\n";
-    s += "emit GAME_WIN\nframes 30\nclick BtnRestart\nuntil GAME_PLAY_START 1\nframes 30\n";
+    s += "emit GAME_WIN\nframes 30\nclick BtnRestart\nframes 15\nclick BtnStart\nuntil GAME_PLAY_START 1\nframes 30\n";
     s += "emit GAME_OVER_DAOJU\nframes 30\nclick BtnGiveUp\nframes 30\n"
-         "click BtnRestart\nuntil GAME_PLAY_START 1\nframes 30\n";
+         "click BtnRestart\nframes 15\nclick BtnStart\nuntil GAME_PLAY_START 1\nframes 30\n";
   }
   // And the pause panel's way to the lobby is as quick.
   s += "click BtnPause\nframes 30\nclick BtnLobby\nframes 60\n";

@@ -18,8 +18,9 @@ long firstIndex(const scenario::Run& r, const std::string& kind, const std::stri
 // 10 points are two stars (thresholds 5, 10, 20).
 TEST(EndPanelsScenario, WinningLevelOneShowsThePassPanelAndNextStartsLevelTwo) {
   auto r = runGame("--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/one_brick",
-                   "frames 90\nclick BtnPlay\nuntil GAME_SHOOP_START 10\naim 90\nfire\nuntil GAME_WIN 60\n"
-                   "frames 30\nclick BtnNext\nuntil GAME_PLAY_START 5\nframes 10\n");
+                   "frames 90\nclick BtnPlay\nframes 15\nclick BtnStart\nuntil GAME_SHOOP_START 10\naim "
+                   "90\nfire\nuntil GAME_WIN 60\n"
+                   "frames 30\nclick BtnNext\nframes 15\nclick BtnStart\nuntil GAME_PLAY_START 5\nframes 10\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
 
@@ -46,7 +47,8 @@ namespace {
 // The fixture's level holds one brick of 900 in the bottom row: two volleys later it passes
 // the loss line and the revive offer opens.
 const std::string kToTheLoss =
-    "frames 90\nclick BtnPlay\nuntil GAME_SHOOP_START 10\naim 90\nfire\nuntil GAME_SHOOP_START 60\n"
+    "frames 90\nclick BtnPlay\nframes 15\nclick BtnStart\nuntil GAME_SHOOP_START 10\naim 90\nfire\nuntil "
+    "GAME_SHOOP_START 60\n"
     "aim 90\nfire\nuntil GAME_OVER_DAOJU 60\nframes 30\n";
 
 std::vector<std::string> panelTrail(const scenario::Run& r) {
@@ -60,12 +62,15 @@ std::vector<std::string> panelTrail(const scenario::Run& r) {
 
 TEST(EndPanelsScenario, DecliningTheReviveLeadsToTheFailurePanelWhoseRestartStartsTheLevelAgain) {
   auto r = runGame("--streaming-assets " + std::string(BV_TEST_DIR) + "/scenario/fixtures/low_brick",
-                   kToTheLoss + "click BtnGiveUp\nframes 30\nclick BtnRestart\nuntil GAME_PLAY_START 5\nframes 20\n");
+                   kToTheLoss +
+                       "click BtnGiveUp\nframes 30\nclick BtnRestart\nframes 15\nclick BtnStart\nuntil GAME_PLAY_START "
+                       "5\nframes 20\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (auto& l : r.of("log")) EXPECT_NE(l["level"], "error") << l.dump();
   EXPECT_EQ(panelTrail(r),
             (std::vector<std::string>{"show YuLan", "hide YuLan", "show UserDaojuLayer", "show GameEndLayer",
-                                      "hide UserDaojuLayer", "show YuLan", "hide YuLan", "hide GameEndLayer"}));
+                                      "hide UserDaojuLayer", "show YuLan", "hide GameEndLayer", "hide YuLan"}))
+      << "the failure panel goes while the start panel waits for the tap";
   int starts = 0;
   for (auto& e : r.of("event")) starts += e["name"] == "GAME_PLAY_START";
   EXPECT_EQ(starts, 2) << "level 1 started again";

@@ -84,14 +84,16 @@ TEST(EventListScenario, EveryEventAPlayedGameSendsIsOnTheListWithItsArguments) {
   };
   const std::vector<scenario::Run> runs = {
       runGame(fixture("one_brick"),
-              "frames 90\nclick BtnPlay\nuntil GAME_SHOOP_START 10\naim 90\nfire\nuntil GAME_WIN 60\n"
-              "frames 30\nclick BtnNext\nuntil GAME_PLAY_START 5\nframes 10\n"),
+              "frames 90\nclick BtnPlay\nframes 15\nclick BtnStart\nuntil GAME_SHOOP_START 10\naim 90\nfire\nuntil "
+              "GAME_WIN 60\n"
+              "frames 30\nclick BtnNext\nframes 15\nclick BtnStart\nuntil GAME_PLAY_START 5\nframes 10\n"),
       runGame("",
               "level 1\nuntil GAME_SHOOP_START\nclick Tool3\nclick Tool4\nclick Tool5\nclick Tool6\nclick Tool7\n"
               "frames 5\naim 60\nfire\nuntil GAME_SHOOP_START 60\n",
               stock),
       runGame(fixture("low_brick"),
-              "host simulated-adverts true\nframes 90\nclick BtnPlay\nuntil GAME_SHOOP_START 10\naim 90\nfire\n"
+              "host simulated-adverts true\nframes 90\nclick BtnPlay\nframes 15\nclick BtnStart\nuntil "
+              "GAME_SHOOP_START 10\naim 90\nfire\n"
               "until GAME_SHOOP_START 60\naim 90\nfire\nuntil GAME_OVER_DAOJU 60\nframes 30\nclick btnAd\nuntil "
               "FUHUO_BOMB3 10\nframes 30\n"),
       runGame(fixture("column_laser"), "level 1\nframes 30\naim 90\nfire\nuntil GAME_SHOOP_START 60\n"),

@@ -148,10 +148,11 @@ TEST(HudScenario, TheFirstDrawnFrameIsTheLevelAsItStarts) {
 // Restarting from the pause panel mid-volley: the balls of the cancelled volley no longer
 // report, so the count under the muzzle is the new level's 50.
 TEST(HudScenario, RestartMidVolleyShowsTheNewBallCount) {
-  auto r = runGame("",
-                   "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nuntil GAME_QUICKBG 30\n"
-                   "click BtnPause\nframes 20\nclick BtnRestart\nuntil GAME_CREATE_BALL 10\nframes 240\n"
-                   "tree BallNumBox\n");
+  auto r = runGame(
+      "",
+      "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nuntil GAME_QUICKBG 30\n"
+      "click BtnPause\nframes 20\nclick BtnRestart\nframes 15\nclick BtnStart\nuntil GAME_CREATE_BALL 10\nframes 240\n"
+      "tree BallNumBox\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<nlohmann::json> counts;
   bool restarted = false;
@@ -191,9 +192,10 @@ TEST(HudScenario, TheRecallButtonLeavesTheBallCountVisible) {
   EXPECT_TRUE(nodes["DownBox"]["clickable"]);
 }
 
-// Started straight into the play scene: the first level plays, and nothing complains.
+// Started straight into the play scene: the first level plays once started, and nothing
+// complains.
 TEST(HudScenario, PlaySceneWithoutAChosenLevelPlaysTheFirst) {
-  auto r = runGame("--scene GameScene --frames 20");
+  auto r = runGame("--scene GameScene", "frames 15\nclick BtnStart\nframes 5\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (auto& l : r.of("log")) EXPECT_EQ(l["text"].get<std::string>().find("not loaded"), std::string::npos) << l.dump();
   std::vector<nlohmann::json> starts;

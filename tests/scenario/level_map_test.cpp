@@ -41,6 +41,8 @@ click BtnLevel
 frames 10
 screenshot DIR/map_before.png
 click Level1
+frames 15
+click BtnStart
 until GAME_SHOOP_START 10
 aim 90
 fire
@@ -50,6 +52,8 @@ click BtnLobby
 frames 20
 screenshot DIR/map_after.png
 click Level1
+frames 15
+click BtnStart
 until GAME_SHOOP_START 10
 aim 90
 fire

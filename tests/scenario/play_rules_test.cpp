@@ -3,6 +3,7 @@
 // a fixed cell stuck above the board never blocks the win nor shows over the HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -200,4 +201,125 @@ TEST(PlayRulesScenario, AVolleyThatWearsNoBrickDownStillEnds) {
     }
   }
   EXPECT_EQ(recalled, r.logIndex("no brick worn down for 30 s: the balls are called home") >= 0);
+}
+
+namespace {
+
+int exitRequests(const scenario::Run& r) {
+  int n = 0;
+  for (auto& o : r.of("bridge-out"))
+    if (o.contains("code") && o["code"] == 8) ++n;
+  return n;
+}
+
+std::vector<std::string> shownPanels(const scenario::Run& r, const char* kind) {
+  std::vector<std::string> out;
+  for (auto& l : r.of(kind))
+    if (l["layer"] == "panelLayer" || l["layer"] == "settingLayer") out.push_back(l["path"]);
+  return out;
+}
+
+}  // namespace
+
+// Escape as on a desktop: it closes the panel on top, pauses a level in play, goes back one
+// screen elsewhere, and asks whether to quit only on the lobby.
+TEST(PlayRulesScenario, EscapeClosesPausesGoesBackAndAsksToQuitOnlyOnTheLobby) {
+  // In play, mid-volley: the first Escape pauses, the second goes on.
+  auto play = runGame("",
+                      "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nframes 30\nkey escape\nframes 5\n"
+                      "state\nframes 120\nstate\nkey escape\nframes 30\n");
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  EXPECT_EQ(shownPanels(play, "show"), (std::vector<std::string>{"Prefabs/Panels/YuLan", "Prefabs/Panels/StopLayer"}));
+  auto hidden = shownPanels(play, "hide");
+  EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "Prefabs/Panels/StopLayer"), 1) << "the second Escape goes on";
+  auto boards = play.of("board");
+  ASSERT_EQ(boards.size(), 2u);
+  EXPECT_EQ(boards[0]["cells"], boards[1]["cells"]) << "paused";
+  EXPECT_EQ(exitRequests(play), 0) << "no quit question in play";
+
+  // The level map: back to the lobby. The lobby with its settings open: the settings close;
+  // then the quit question, declined.
+  auto lobby = runGame("",
+                       "host exit-answer false\nframes 90\nclick BtnLevel\nframes 10\nkey escape\nframes 10\n"
+                       "click BtnSetting\nframes 10\nkey escape\nframes 10\nkey escape\nframes 10\n");
+  ASSERT_EQ(lobby.exitCode, 0) << lobby.output;
+  std::vector<std::string> scenes;
+  for (auto& s : lobby.of("scene")) scenes.push_back(s["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"LogoScene", "StartScene", "LevelScene", "StartScene"}));
+  auto shown = shownPanels(lobby, "show");
+  ASSERT_EQ(shown.size(), 1u) << lobby.output;
+  EXPECT_EQ(shownPanels(lobby, "hide"), shown) << "Escape closed the settings";
+  EXPECT_EQ(exitRequests(lobby), 1) << "one quit question, on the lobby";
+}
+
+// The restart button beside pause asks once during a volley: the first tap says what a second
+// does, the second restarts. Between turns a tap restarts at once.
+TEST(PlayRulesScenario, RestartAsksOnceDuringAVolley) {
+  auto creates = [](const scenario::Run& r) {
+    int n = 0;
+    for (auto& e : r.of("event")) n += e["name"] == "GAME_CREATE_BALL";
+    return n;
+  };
+  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nframes 30\nclick BtnLevelStart\nframes 30\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(creates(r), 1) << "one tap mid-volley restarts nothing";
+  auto messages = r.of("message");
+  ASSERT_EQ(messages.size(), 1u) << r.output;
+  EXPECT_EQ(messages[0]["text"], "再点一次, 重新开始本关");
+
+  auto twice = runGame("",
+                       "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nframes 30\nclick BtnLevelStart\n"
+                       "frames 30\nclick BtnLevelStart\nframes 15\nclick BtnStart\nframes 30\n");
+  ASSERT_EQ(twice.exitCode, 0) << twice.output;
+  EXPECT_EQ(creates(twice), 2) << "the second tap restarts";
+
+  auto between =
+      runGame("", "level 1\nuntil GAME_SHOOP_START\nclick BtnLevelStart\nframes 15\nclick BtnStart\nframes 30\n");
+  ASSERT_EQ(between.exitCode, 0) << between.output;
+  EXPECT_EQ(creates(between), 2) << "between turns nothing is lost: no question";
+  EXPECT_TRUE(between.of("message").empty());
+}
+
+// The level start panel stays with the level's number, its miniature and its start button until
+// the player taps start; Escape on it leaves the level unplayed.
+TEST(PlayRulesScenario, TheLevelStartPanelWaitsForThePlayer) {
+  auto r = runGame("", "frames 90\nclick BtnPlay\nframes 120\ntree YuLan\nclick BtnStart\nframes 5\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto nodes = lastTree(r);
+  EXPECT_EQ(nodes.at("Title")["text"], "关卡: 1");
+  EXPECT_EQ(nodes.at("BtnStart")["clickable"], true);
+  int cells = 0;
+  const auto trees = r.of("tree");
+  for (auto& n : trees.back()["nodes"]) cells += n["name"] == "Prefabs/Items/Yulan/yulanitem";
+  EXPECT_GT(cells, 0) << "the miniature";
+  long shown = -1, started = -1;
+  for (auto& l : r.trace) {
+    if (shown < 0 && l.value("kind", "") == "show" && l.value("path", "") == "Prefabs/Panels/YuLan") shown = l["frame"];
+    if (started < 0 && l.value("kind", "") == "event" && l.value("name", "") == "GAME_PLAY_START") started = l["frame"];
+  }
+  ASSERT_GE(shown, 0);
+  EXPECT_GE(started, shown + 120) << "nothing starts before the tap";
+
+  auto back = runGame("", "frames 90\nclick BtnPlay\nframes 20\nkey escape\nframes 20\n");
+  ASSERT_EQ(back.exitCode, 0) << back.output;
+  std::vector<std::string> scenes;
+  for (auto& s : back.of("scene")) scenes.push_back(s["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"LogoScene", "StartScene", "GameScene", "StartScene"}));
+  for (auto& e : back.of("event")) EXPECT_NE(e["name"], "GAME_PLAY_START");
+}
+
+// The 150-level map scrolls under the mouse: Page Down by a screen of the list, each notch of
+// the wheel by 120 units, never past its top.
+TEST(PlayRulesScenario, TheWheelAndPageKeysScrollTheLevelMap) {
+  auto r = runGame("",
+                   "frames 90\nclick BtnLevel\nframes 10\nmove 0 0\nframes 1\ntree Level1\nkey wheel up\nframes 2\n"
+                   "tree Level1\nkey page down\nframes 2\ntree Level1\nkey wheel up\nkey wheel up\nframes 2\n"
+                   "tree Level1\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<float> ys;
+  for (auto& t : r.of("tree")) ys.push_back(t["nodes"][0]["rect"][1]);
+  ASSERT_EQ(ys.size(), 4u);
+  EXPECT_FLOAT_EQ(ys[1], ys[0]) << "the top of the list stays at the top";
+  EXPECT_FLOAT_EQ(ys[2], ys[0] + 800) << "Page Down: the viewport's height";
+  EXPECT_FLOAT_EQ(ys[3], ys[2] - 240) << "two notches up";
 }

@@ -68,7 +68,11 @@ class PlaySceneTest : public EngineTest {
 
 TEST_F(PlaySceneTest, LevelStartPanelStartsTheLevelAndGivesThePoolBack) {
   gp::module<MuzzuleBoxModule>().isCanShoot = true;
-  openPanel(3);
+  YuLanPanel* p = openPanel(3);
+  frames(30);
+  EXPECT_TRUE(seen.empty()) << "the panel waits for the player";
+  EXPECT_EQ(EnemyPool::GetInstance().GetObjCount(YuLanPanel::kItemPath), 146) << "the miniature shows its four cells";
+  p->OnStartClick();
   frames(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"GAME_PLAY_START:3", gp::ev::SHOW_PLAY_MENU, "GAME_CREATE_BALL:50"}));
   EXPECT_FALSE(gp::module<MuzzuleBoxModule>().isCanShoot) << "shooting waits for the first turn start";
@@ -87,8 +91,10 @@ TEST_F(PlaySceneTest, BallCountAndMiniatureLayout) {
     EXPECT_NEAR(YuLanPanel::itemPosition(c.id).y, c.y, 0.01f) << c.id;
   }
   std::filesystem::copy_file(dir_ / "Level" / "Level_3_cfg.json", dir_ / "Level" / "Level_100_cfg.json");
+  YuLanPanel::startAtOnce = true;  // as the script command `level` asks
   openPanel(100);
   frames(1);
+  EXPECT_FALSE(YuLanPanel::startAtOnce) << "once";
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), "GAME_CREATE_BALL:60");
 }

@@ -24,8 +24,11 @@ class Input {
   static bool pointerUpThisFrame();
   /// Pointer events of this frame, in order.
   static const std::vector<PointerEvent>& pointerEvents();
-  /// A key was pressed during this frame.
+  /// A key was pressed during this frame. A notch of the mouse wheel counts as a press of
+  /// the key "wheel up" or "wheel down".
   static bool keyPressed(std::string_view name);
+  /// How many times the key was pressed during this frame (wheel notches add up).
+  static int keyCount(std::string_view name);
   static const std::vector<std::string>& keysThisFrame();
   /// Text typed during this frame (UTF-8), for text fields.
   static const std::string& textThisFrame();

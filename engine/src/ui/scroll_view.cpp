@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -140,6 +141,18 @@ void ScrollView::lateUpdate() {
   if (!hasPrev_) {
     prevPos_ = pos;
     hasPrev_ = true;
+  }
+  if (vertical && !dragging_ && viewRect().contains(Input::pointer())) {
+    // Wheel up and Page Up show what lies above: the content moves down.
+    const float by = wheelStep * float(Input::keyCount("wheel up") - Input::keyCount("wheel down")) +
+                     viewRect().h * float(Input::keyCount("page up") - Input::keyCount("page down"));
+    if (by != 0) {
+      velocity_ = {};
+      Vec2 to{pos.x, pos.y - by};
+      to += calculateOffset(to - contentPos());
+      setContentPos(to);
+      pos = contentPos();
+    }
   }
   if (!dragging_ && dt > 0) {
     Vec2 off = calculateOffset({});

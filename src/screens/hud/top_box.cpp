@@ -1,10 +1,13 @@
 #include "screens/hud/top_box.h"
 
 #include "data/game_data.h"
+#include "engine/time.h"
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "gameplay/ball_find_way.h"
 #include "gameplay/gp_events.h"
+#include "gameplay/gp_modules.h"
 #include "platform/sdk_manager.h"
 #include "screens/hud/tool_effect.h"
 
@@ -42,5 +45,14 @@ void TopBox::OnLightClick() {
 
 void TopBox::OnLevelStartClick() {
   hud::click();
+  if (gp::module<BallFindWayModule>().volleyInFlight) {
+    const double now = eng::Time::unscaledTime();
+    if (restartAsked_ < 0 || now - restartAsked_ > kConfirmSeconds) {
+      restartAsked_ = now;
+      gdk_game_manager::message("再点一次, 重新开始本关");
+      return;
+    }
+  }
+  restartAsked_ = -1;
   gdk_game_manager::showPanel(PanelID::YULAN);
 }

@@ -28,6 +28,9 @@ class ScrollView : public Component, public BeginDragHandler, public DragHandler
   bool inertia = true;
   /// Part of the speed left after one second of gliding.
   float decelerationRate = 0.135f;
+  /// A vertical view under the pointer scrolls by this many units a notch of the mouse wheel,
+  /// and by its own height a press of Page Up or Page Down; it stops at the content's ends.
+  float wheelStep = 120;
   /// Runs with normalizedPosition() each frame the content moved.
   Signal<Vec2> onValueChanged;
 
