@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
+#include "framework/text_table.h"
 #include "gameplay/score_box.h"
 #include "gameplay/tools.h"
 #include "screens/game_scene.h"
@@ -170,7 +171,9 @@ void sliderBox(eng::Node* box) {
   for (float end : {-237.0f, 237.0f})
     still(at(track->createChild("End"), end, 0, {6, 36}), "UI/Common/white", {})->setColor(kGold);
   // The caption stands where the recall button comes during the volley.
-  text(box, "Caption", "精确瞄准", 22, {300, 0}, {100, 60}, kGold)->style().wrap = true;
+  eng::Text* caption = text(box, "Caption", "", 22, {300, 0}, {100, 60}, kGold);
+  caption->style().wrap = true;
+  i18n::bind(caption, i18n::tr("hud.preciseAim"));
   eng::Node* area = at(slider->createChild("HandleArea"), 0, 0, {432, 84});
   eng::Node* handle = at(area->createChild("Handle"), 0, 0, {64, 64});
   still(handle, "UI/Game/slider_handle", kGold);

@@ -16,6 +16,7 @@
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/template_kit.h"
+#include "framework/text_table.h"
 #include "game_hud.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
@@ -179,7 +180,7 @@ void buildYuLan(eng::Node& root) {
   picture(board, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.3f))->raycastTarget = false;
   eng::Node* content = child(root, "content", {0, -40}, {440, 880});
   p->content = content;
-  eng::Node* start = kit::button(&root, "BtnStart", "开始", {260, 100}, "UI/Common/btn_green",
+  eng::Node* start = kit::button(&root, "BtnStart", i18n::tr("start.go"), {260, 100}, "UI/Common/btn_green",
                                  eng::Color::rgb255(60, 190, 110), [p] { p->OnStartClick(); });
   start->setLocalPosition(-60, -470);
   // Three more balls for a video; hidden while its feature switch is off.

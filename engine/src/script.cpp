@@ -142,7 +142,9 @@ void addBuiltins() {
   c["key"] = {1,
               1,
               [](auto& a) {
-                // The name a window's key press gives: SDL's key name in lower case.
+                // The name a window's key press gives: SDL's key name in lower case; a notch
+                // of the mouse wheel is "wheel up" or "wheel down".
+                if (a[0] == "wheel up" || a[0] == "wheel down") return;
                 const SDL_Keycode k = SDL_GetKeyFromName(a[0].c_str());
                 std::string name = k == SDLK_UNKNOWN ? "" : SDL_GetKeyName(k);
                 for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

@@ -109,13 +109,13 @@ std::string tools::refusal(int tool) {
   if (tool == 7) return {};
   if (tool == 4) {
     const auto& b = gp::module<BallBoxModule>();
-    if (b.curBallNums + b.curAddBallNums >= BallBox::kMaxBalls) return "球已经满了";
+    if (b.curBallNums + b.curAddBallNums >= BallBox::kMaxBalls) return "tool.launcherFull";
     return {};
   }
-  if (tool < 3 || tool > 7) return "没有这个道具";
+  if (tool < 3 || tool > 7) return "tool.unknown";
   const eng::Node* n = eng::lock(gp::module<EnemyBoxModule>().board);
   const auto* board = n ? n->getComponent<EnemyBox>() : nullptr;
-  if (!board || !board->hasShownBrick()) return "没有可以消除的砖块";
+  if (!board || !board->hasShownBrick()) return "tool.nothingToDo";
   return {};
 }
 

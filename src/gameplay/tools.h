@@ -42,7 +42,8 @@ namespace tools {
 /// The weakening tool's hits on a brick of count n: n div 3 + 1.
 inline int weakenHits(int n) { return n / 3 + 1; }
 
-/// Why tool `tool` (3 to 7) would do nothing now, or empty when it has something to do. A tool
+/// Why tool `tool` (3 to 7) would do nothing now, as the id of the text table's entry that says
+/// so ("tool.nothingToDo", "tool.launcherFull"), or empty when it has something to do. A tool
 /// is paid for only when this is empty: weakening, clearing the bottom row and double damage
 /// need a shown brick, ten more balls need room in the launcher; the iron blocks always stand.
 /// Without a board in play every board tool is refused.

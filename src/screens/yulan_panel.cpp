@@ -7,6 +7,7 @@
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
+#include "framework/text_table.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
@@ -47,7 +48,7 @@ void YuLanPanel::OnStart() {
     return;
   }
   if (selectIndex >= 100) iHaveBallNum = 60;
-  if (text) text->setText("关卡: " + std::to_string(selectIndex));
+  if (text) i18n::bind(text, i18n::tr("start.level", {{"n", selectIndex}}));
   layOut();
   // The video offer for three more balls shows only where its feature switch is on.
   if (btnAd && !GameManager::getFuncOpen("yulanad")) {

@@ -230,6 +230,39 @@ TEST_F(OwnWindowTest, CloseBoxEndsTheRunAndPlaceAndFullScreenAreRemembered) {
   ASSERT_EQ(runWindow("frames 3\nfullstate look\nquit 0\n"), 0);
   EXPECT_TRUE(full) << "a run that ended in full screen starts in full screen";
 }
+
+// A first start in full screen has no windowed size of its own: leaving full screen gives the
+// window the first run's size, and nothing below the smallest window is ever stored.
+TEST_F(OwnWindowTest, LeavingAFullScreenStartGivesAWindowOfItsOwnSize) {
+  static std::pair<int, int> size{-1, -1};
+  Script::addCommand("full", {1, 1, nullptr,
+                              [](auto& args) {
+                                App::setFullscreen(args[0] == "on");
+                                return ScriptStep{};
+                              },
+                              "full on|off"});
+  Script::addCommand("forgetsize", {0, 0, nullptr,
+                                    [](auto&) {
+                                      Prefs::get().deleteKey("window.w");
+                                      Prefs::get().deleteKey("window.h");
+                                      return ScriptStep{};
+                                    },
+                                    "forgetsize"});
+  Script::addCommand("windowsize", {0, 0, nullptr,
+                                    [](auto&) {
+                                      if (SDL_Window* w = theWindow()) SDL_GetWindowSize(w, &size.first, &size.second);
+                                      return ScriptStep{};
+                                    },
+                                    "windowsize"});
+  // As after a first run that was left in full screen: no size is known.
+  ASSERT_EQ(runWindow("frames 3\nfull on\nframes 2\nforgetsize\nquit 0\n"), 0);
+  ASSERT_EQ(runWindow("frames 5\nfull off\nframes 5\nwindowsize\nquit 0\n"), 0);
+  EXPECT_GE(size.first, 180);
+  EXPECT_GE(size.second, 320);
+  ASSERT_EQ(runWindow("frames 3\nwindowsize\nquit 0\n"), 0);
+  EXPECT_GE(size.first, 180) << "the next start opens at a real size, not the smallest";
+  EXPECT_GT(size.second, 320);
+}
 }  // namespace
 }  // namespace eng
 

@@ -186,8 +186,8 @@ TEST_F(ScrollTest, WheelAndPageKeysScrollTheListUnderThePointer) {
     std::vector<const char*> keys;
     float top;
   } steps[] = {
-      {{"wheel down", "wheel down"}, 440}, {{"wheel up"}, 320}, {{"page down"}, 720}, {{"page down"}, 800},
-      {{"page up", "page up"}, 200},       {{"wheel up"}, 200},
+      {{"wheel down", "wheel down"}, 440}, {{"wheel up"}, 320}, {{"pagedown"}, 720}, {{"pagedown"}, 800},
+      {{"pageup", "pageup"}, 200},         {{"wheel up"}, 200},
   };
   Input::injectPointer(PointerEvent::Move, {0, 0});
   frames(1);

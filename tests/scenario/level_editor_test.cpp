@@ -184,7 +184,8 @@ TEST(LevelEditor, PlayTestRunsThePaintedLevelAndComesBackToTheGrid) {
   eng::Prefs::close();
   auto r =
       ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", "1") + paint(259) + fields("150", "1", "2", "3") +
-             "click BtnTry\nframes 15\nclick BtnStart\nuntil GAME_SHOOP_START 20\nstate\naim 90\nfire\nuntil GAME_WIN 60\nframes 150\n" +
+             "click BtnTry\nframes 15\nclick BtnStart\nuntil GAME_SHOOP_START 20\nstate\naim 90\nfire\nuntil GAME_WIN "
+             "60\nframes 150\n" +
              "click BtnLobby\nframes 300\n" +
              // back in the editor, the grid is as it was: saving writes the painted cell
              "click BtnSave\nframes 2\n");

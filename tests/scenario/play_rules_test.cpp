@@ -66,15 +66,16 @@ TEST(PlayRulesScenario, ABoardToolWithNothingToDoIsRefusedWithoutCharge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto r = runGame("--streaming-assets " + kFixtures + "tool_checks",
-                     "level 2\nuntil GAME_SHOOP_START\nclick Tool3\nclick Tool5\nclick Tool6\nframes 5\ntree\n",
-                     saved(c.coins, c.stock));
+    auto r =
+        runGame("--streaming-assets " + kFixtures + "tool_checks",
+                "language en\nlevel 2\nuntil GAME_SHOOP_START\nclick Tool3\nclick Tool5\nclick Tool6\nframes 5\ntree\n",
+                saved(c.coins, c.stock));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* tool : {"DOWNMENUE_LIMATE20", "DOWNMENUE_LIMATELINE", "DOWNMENUE_ELIMATEEFF2", "UPDATA_COIN"})
       EXPECT_FALSE(sent(r, tool)) << tool;
     auto messages = r.of("message");
     ASSERT_EQ(messages.size(), 3u) << r.output;
-    for (auto& m : messages) EXPECT_EQ(m["text"], "没有可以消除的砖块");
+    for (auto& m : messages) EXPECT_EQ(m["text"], "No brick for this tool to act on");
     auto nodes = lastTree(r);
     EXPECT_EQ(nodes.count("VideoConfirmPanel"), 0u) << "no video is offered for nothing";
     for (const char* tool : {"Tool3", "Tool5", "Tool6"})
@@ -260,12 +261,13 @@ TEST(PlayRulesScenario, RestartAsksOnceDuringAVolley) {
     for (auto& e : r.of("event")) n += e["name"] == "GAME_CREATE_BALL";
     return n;
   };
-  auto r = runGame("", "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nframes 30\nclick BtnLevelStart\nframes 30\n");
+  auto r = runGame(
+      "", "language en\nlevel 1\nuntil GAME_SHOOP_START\naim 60\nfire\nframes 30\nclick BtnLevelStart\nframes 30\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(creates(r), 1) << "one tap mid-volley restarts nothing";
   auto messages = r.of("message");
   ASSERT_EQ(messages.size(), 1u) << r.output;
-  EXPECT_EQ(messages[0]["text"], "再点一次, 重新开始本关");
+  EXPECT_EQ(messages[0]["text"], "Tap again to restart the level");
 
   auto twice = runGame("",
                        "level 1\nuntil GAME_SHOOP_START\naim 60\nfire\nframes 30\nclick BtnLevelStart\n"
@@ -283,7 +285,7 @@ TEST(PlayRulesScenario, RestartAsksOnceDuringAVolley) {
 // The level start panel stays with the level's number, its miniature and its start button until
 // the player taps start; Escape on it leaves the level unplayed.
 TEST(PlayRulesScenario, TheLevelStartPanelWaitsForThePlayer) {
-  auto r = runGame("", "frames 90\nclick BtnPlay\nframes 120\ntree YuLan\nclick BtnStart\nframes 5\n");
+  auto r = runGame("", "language zh\nframes 90\nclick BtnPlay\nframes 120\ntree YuLan\nclick BtnStart\nframes 5\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto nodes = lastTree(r);
   EXPECT_EQ(nodes.at("Title")["text"], "关卡: 1");
@@ -313,7 +315,7 @@ TEST(PlayRulesScenario, TheLevelStartPanelWaitsForThePlayer) {
 TEST(PlayRulesScenario, TheWheelAndPageKeysScrollTheLevelMap) {
   auto r = runGame("",
                    "frames 90\nclick BtnLevel\nframes 10\nmove 0 0\nframes 1\ntree Level1\nkey wheel up\nframes 2\n"
-                   "tree Level1\nkey page down\nframes 2\ntree Level1\nkey wheel up\nkey wheel up\nframes 2\n"
+                   "tree Level1\nkey pagedown\nframes 2\ntree Level1\nkey wheel up\nkey wheel up\nframes 2\n"
                    "tree Level1\n");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<float> ys;

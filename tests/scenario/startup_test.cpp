@@ -135,7 +135,8 @@ TEST(Startup, AnUnlockNumberFarPastTheLevelsIsHeldToTheLevelsThereAre) {
     }
     auto r = scenario::runGameIn(data, "", std::string(c.script) + "frames 10\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    auto play = scenario::runGameIn(data, "", "wait 2\nclick BtnPlay\nuntil GAME_SHOOP_START 30\nstate\n");
+    auto play = scenario::runGameIn(
+        data, "", "wait 2\nclick BtnPlay\nframes 15\nclick BtnStart\nuntil GAME_SHOOP_START 30\nstate\n");
     ASSERT_EQ(play.exitCode, 0) << play.output;
     auto boards = play.of("board");
     ASSERT_FALSE(boards.empty()) << play.output;

@@ -145,7 +145,7 @@ void ScrollView::lateUpdate() {
   if (vertical && !dragging_ && viewRect().contains(Input::pointer())) {
     // Wheel up and Page Up show what lies above: the content moves down.
     const float by = wheelStep * float(Input::keyCount("wheel up") - Input::keyCount("wheel down")) +
-                     viewRect().h * float(Input::keyCount("page up") - Input::keyCount("page down"));
+                     viewRect().h * float(Input::keyCount("pageup") - Input::keyCount("pagedown"));
     if (by != 0) {
       velocity_ = {};
       Vec2 to{pos.x, pos.y - by};

@@ -19,6 +19,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/world.h"
+#include "framework/text_table.h"
 #include "platform/game_plat.h"
 #include "platform/game_sdk.h"
 #include "platform/platform_hooks.h"
@@ -440,15 +441,32 @@ void DesktopHost::draw(eng::RenderContext& rc) {
       break;
     }
     case Screen::ExitDialog: {
+      // Drawn as the game's own panels are: the dimmed screen, a rounded card with a ribbon, two
+      // glossy buttons; flat shapes in the same colours where a picture is missing.
+      auto picture = [&rc](const char* path, const eng::Rect& r, eng::Color fallback) {
+        if (auto sp = eng::Resources::trySprite(path))
+          rc.drawSprite(*sp, r, 0, {1, 1, 1, 1});
+        else
+          rc.fillRect(r, fallback);
+      };
       rc.fillRect(kScreen, eng::Color(0, 0, 0, 0.6f));
-      rc.fillRect({-280, -180, 560, 360}, eng::Color::rgb255(245, 245, 245));
+      picture("UI/Common/panel", {-280, -200, 560, 400}, eng::Color::rgb255(34, 30, 72));
+      picture("UI/Common/ribbon", {-220, 150, 440, 100}, eng::Color::rgb255(230, 70, 110));
       eng::TextStyle t = title;
-      t.color = eng::Color::rgb255(30, 30, 30);
-      rc.drawText("Quit?", {-280, 40, 560, 100}, t);
-      rc.fillRect(exitYesButton(), eng::Color::rgb255(220, 70, 60));
-      rc.drawText("Yes", exitYesButton(), small);
-      rc.fillRect(exitNoButton(), eng::Color::rgb255(70, 130, 220));
-      rc.drawText("No", exitNoButton(), small);
+      t.outline = 2;
+      t.outlineColor = eng::Color(0, 0, 0, 0.5f);
+      rc.drawText(i18n::text(i18n::tr("quit.title")), {-220, 150, 440, 100}, t);
+      eng::TextStyle q = small;
+      q.color = eng::Color::rgb255(196, 208, 255);
+      rc.drawText(i18n::text(i18n::tr("quit.question")), {-260, 10, 520, 100}, q);
+      eng::TextStyle b = small;
+      b.bold = true;
+      b.outline = 2;
+      b.outlineColor = eng::Color(0, 0, 0, 0.4f);
+      picture("UI/Common/btn_orange", exitYesButton(), eng::Color::rgb255(240, 150, 50));
+      rc.drawText(i18n::text(i18n::tr("quit.yes")), exitYesButton(), b);
+      picture("UI/Common/btn_green", exitNoButton(), eng::Color::rgb255(60, 190, 110));
+      rc.drawText(i18n::text(i18n::tr("quit.no")), exitNoButton(), b);
       break;
     }
     default:

@@ -68,7 +68,7 @@ void GameBtnBox::act(int tool) {
   if (tool != rewards::kAddBalls) hud::click();
   // A tool that would do nothing is refused before anything is paid or offered.
   if (const std::string why = tools::refusal(tool); !why.empty()) {
-    gdk_game_manager::message(why);
+    gdk_game_manager::message(i18n::tr(why));
     return;
   }
   if (!pay(once)) return;

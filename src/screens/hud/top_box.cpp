@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
+#include "framework/text_table.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
@@ -49,7 +50,7 @@ void TopBox::OnLevelStartClick() {
     const double now = eng::Time::unscaledTime();
     if (restartAsked_ < 0 || now - restartAsked_ > kConfirmSeconds) {
       restartAsked_ = now;
-      gdk_game_manager::message("再点一次, 重新开始本关");
+      gdk_game_manager::message(i18n::tr("hud.restartAgain"));
       return;
     }
   }
