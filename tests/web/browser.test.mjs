@@ -48,6 +48,9 @@ describe('the page on a phone', () => {
 
     await game.tapNode('BtnPlay');
     await game.scene('GameScene');
+    // The level start panel waits for its start button.
+    await game.page.waitForTimeout(500);
+    await game.tapNode('BtnStart');
     console.log(`level 1 won after ${await playToWin(game)} touch drags`);
     await game.saved();
     const won = await progress(game);
