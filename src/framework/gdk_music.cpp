@@ -7,7 +7,6 @@
 #include "engine/world.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_local_storage.h"
-#include "framework/music_box.h"
 
 namespace {
 
@@ -155,9 +154,6 @@ void gdk_music::ChangeMusicVolume(float v) {
   musicVolume = v;
   ensureHolder();
   musicAudioSource->setVolume(v);
-  // The music that plays across scenes has its own source on the kept music node.
-  if (MusicPlayer::instance)
-    if (auto* kept = MusicPlayer::instance->node()->getComponent<eng::AudioSource>()) kept->setVolume(v);
   gdk_localStorage::setFloat(musicVolumePrefs, v);
 }
 

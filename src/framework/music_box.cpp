@@ -38,6 +38,13 @@ void MusicPlayer::awake() {
   eng::World::get().dontDestroyOnLoad(node());
 }
 
+void MusicPlayer::update() {
+  if (auto* music = node()->getComponent<eng::AudioSource>()) {
+    const float v = gdk_music::Instance().GetMusicVolume();
+    if (music->volume() != v) music->setVolume(v);
+  }
+}
+
 void MusicPlayer::onDestroy() {
   // Only a world reset destroys the kept node; a later scene may then keep its own again.
   if (instance == this) instance = nullptr;

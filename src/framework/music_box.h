@@ -38,5 +38,8 @@ class MusicPlayer : public eng::Component {
   /// The first instance, or nullptr before one woke.
   static MusicPlayer* instance;
   void awake() override;
+  /// The music on this node plays at the music volume: a change of the slider or the speaker
+  /// is heard from the next frame on.
+  void update() override;
   void onDestroy() override;
 };

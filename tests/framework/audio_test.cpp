@@ -242,6 +242,7 @@ TEST_F(AudioTest, SpeakerAndMusicSliderActOnTheMusicThatPlays) {
   };
   for (const Step& st : steps) {
     st.act();
+    frames(1);
     EXPECT_FLOAT_EQ(src->volume(), st.music) << st.what << ": the music that plays";
     EXPECT_FLOAT_EQ(music().GetMusicVolume(), st.music) << st.what;
     EXPECT_FLOAT_EQ(music().GetSoundVolume(), st.sound) << st.what;
