@@ -71,7 +71,7 @@ void buildDailyLayer(eng::Node& root) {
   // 900 high: the ribbon stays clear of the lobby's top bar and the card ends above the
   // labels of the lobby's buttons.
   const eng::Vec2 size{640, 900};
-  panelCard(root, size, i18n::tr("daily.title"));
+  panelCard(root, size, i18n::tr("signin.title"));
   label(&root, "Tip", i18n::tr("daily.tip"), 26, {0, 360}, {560, 44}, kSoft);
 
   auto* p = root.addComponent<DailyPanel>();

@@ -52,13 +52,25 @@ eng::Image* still(eng::Node* n, const std::string& sprite, eng::Color fallback) 
 }
 
 eng::Text* text(eng::Node* parent, const char* name, const std::string& s, int size, eng::Vec2 pos, eng::Vec2 box,
+                eng::Color color = {1, 1, 1, 1});
+
+/// A label of the text table's words.
+eng::Text* text(eng::Node* parent, const char* name, const i18n::Words& words, int size, eng::Vec2 pos, eng::Vec2 box,
                 eng::Color color = {1, 1, 1, 1}) {
+  eng::Text* t = text(parent, name, std::string(), size, pos, box, color);
+  i18n::bind(t, words);
+  return t;
+}
+
+eng::Text* text(eng::Node* parent, const char* name, const std::string& s, int size, eng::Vec2 pos, eng::Vec2 box,
+                eng::Color color) {
   eng::Node* n = at(parent->createChild(name), pos.x, pos.y, box);
   auto* t = n->addComponent<eng::Text>(s, size);
   t->setColor(color);
   t->style().bold = true;
   t->style().outline = 2;
   t->style().outlineColor = eng::Color(0, 0, 0, 0.5f);
+  t->style().shrinkToFit = true;
   return t;
 }
 
@@ -96,17 +108,17 @@ eng::Node* videoOffer(eng::Node& hud) {
   eng::Node* ribbon = at(card->createChild("Ribbon"), 0, 214, {200, 80});
   ribbon->setLocalScale(eng::Vec3{2.0f, 1.2f, 1});
   still(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110));
-  text(card, "Title", "免费道具", 38, {0, 220}, {400, 70});
+  text(card, "Title", i18n::tr("video.title"), 38, {0, 220}, {400, 70});
   still(at(card->createChild("Icon"), 0, 80, {120, 120}), "UI/Common/icon_video", {1, 1, 1, 1});
-  text(card, "Tip", "钻石不足! 看一段视频, 免费使用这个道具", 28, {0, -20}, {480, 90}, kSoft);
-  eng::Node* no = button(card, "BtnNo", "取消", {200, 90}, "UI/Common/btn_grey", eng::Color::rgb255(90, 96, 120),
-                         [v] { v->OnNoClick(); });
+  text(card, "Tip", i18n::tr("video.tip"), 28, {0, -20}, {480, 90}, kSoft);
+  eng::Node* no = button(card, "BtnNo", i18n::tr("common.cancel"), {200, 90}, "UI/Common/btn_grey",
+                         eng::Color::rgb255(90, 96, 120), [v] { v->OnNoClick(); });
   no->setLocalPosition(-120, -140);
-  eng::Node* yes = button(card, "BtnYes", "观看", {200, 90}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-                          [v] { v->OnYesClick(); });
+  eng::Node* yes = button(card, "BtnYes", i18n::tr("video.watch"), {200, 90}, "UI/Common/btn_green",
+                          eng::Color::rgb255(60, 190, 110), [v] { v->OnYesClick(); });
   yes->setLocalPosition(120, -140);
   still(at(yes->createChild("Icon"), -62, 2, {44, 44}), "UI/Common/icon_video", {1, 1, 1, 1});
-  if (eng::Node* t = yes->findChildDirect("Text")) t->setLocalPosition(20, 3);
+  captionBeside(yes, -40);
   offer->setActive(false);
   return offer;
 }
@@ -242,7 +254,7 @@ void buildPropLayer(eng::Node& root) {
   eng::Node* ribbon = at(root.createChild("Ribbon"), 0, size.y / 2 - 6, {200, 80});
   ribbon->setLocalScale(eng::Vec3{2.2f, 1.25f, 1});
   still(ribbon, "UI/Common/ribbon", eng::Color::rgb255(230, 70, 110));
-  text(&root, "Title", "道具", 40, {0, size.y / 2}, {400, 80});
+  text(&root, "Title", i18n::tr("prop.title"), 40, {0, size.y / 2}, {400, 80});
   eng::Node* list = at(root.createChild("scrollContent"), 0, -20, {540, 720});
   auto* layout = list->addComponent<eng::VerticalLayoutGroup>();
   layout->spacing = 14;

@@ -20,18 +20,20 @@ constexpr float kGridTop = 552;    // centre of row 0 (IDs 1 to 11)
 constexpr level::Grid kGrid{{kGridLeft, kGridTop}, {kPitch, -kPitch}};
 constexpr const char* kCellPath = "Prefabs/Editor/cell";  // one palette or grid cell
 
-eng::Node* label(eng::Node* parent, const std::string& name, const std::string& text, eng::Vec2 pos, eng::Vec2 size,
+eng::Node* label(eng::Node* parent, const std::string& name, const i18n::Words& words, eng::Vec2 pos, eng::Vec2 size,
                  int fontSize, eng::Color colour = {1, 1, 1, 1}) {
   eng::Node* n = parent->createChild(name);
   n->setSize(size);
   n->setLocalPosition(pos.x, pos.y);
-  auto* t = n->addComponent<eng::Text>(text, fontSize);
+  auto* t = n->addComponent<eng::Text>("", fontSize);
   t->setColor(colour);
   t->style().wrap = false;
+  t->style().shrinkToFit = true;
+  i18n::bind(t, words);
   return n;
 }
 
-eng::InputField* field(eng::Node* parent, const std::string& name, const std::string& hint, eng::Vec2 pos,
+eng::InputField* field(eng::Node* parent, const std::string& name, const i18n::Words& hint, eng::Vec2 pos,
                        eng::Vec2 size) {
   eng::Node* n = parent->createChild(name);
   n->setSize(size);
@@ -46,9 +48,11 @@ eng::InputField* field(eng::Node* parent, const std::string& name, const std::st
   f->textComponent = t;
   eng::Node* ph = n->createChild("Placeholder");
   ph->stretchToParent();
-  auto* p = ph->addComponent<eng::Text>(hint, 20);
+  auto* p = ph->addComponent<eng::Text>("", 20);
   p->setColor(eng::Color(1, 1, 1, 0.45f));
   p->style().wrap = false;
+  p->style().shrinkToFit = true;
+  i18n::bind(p, hint);
   f->placeholder = p;
   f->characterLimit = 9;
   return f;
@@ -128,17 +132,19 @@ void buildEditor(eng::Node& root) {
   divider("BoardLine", 13);
 
   // Top bar: the level to load, load, the six-row shift and the grid lines.
-  make->intputFieldLevelIn = field(canvas, "intputFieldLevelIn", "关卡号", {-290, 610}, {110, 50});
-  button(canvas, "BtnLoad", "载入", {96, 50}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220), [make] {
-    make->onStart();
-  })->setLocalPosition(-180, 610);
+  make->intputFieldLevelIn =
+      field(canvas, "intputFieldLevelIn", i18n::tr("editor.levelNumber"), {-290, 610}, {110, 50});
+  button(canvas, "BtnLoad", i18n::tr("editor.load"), {96, 50}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220),
+         [make] { make->onStart(); })
+      ->setLocalPosition(-180, 610);
   eng::Node* six = button(canvas, "BtnDownSix", "", {150, 50}, "UI/Common/btn_purple", eng::Color::rgb255(140, 90, 220),
                           [make] { make->OnDownSix(); });
   six->setLocalPosition(-45, 610);
-  make->downSixLabel = label(six, "Text", "下移六行: 关", {0, 2}, {150, 50}, 20)->getComponent<eng::Text>();
+  make->downSixLabel =
+      label(six, "Text", i18n::tr("editor.downSixOff"), {0, 2}, {150, 50}, 20)->getComponent<eng::Text>();
   make->downSixLabel->style().bold = true;
-  eng::Node* lines =
-      button(canvas, "BtnLines", "网格", {80, 50}, "UI/Common/btn_grey", eng::Color::rgb255(120, 120, 140), nullptr);
+  eng::Node* lines = button(canvas, "BtnLines", i18n::tr("editor.grid"), {80, 50}, "UI/Common/btn_grey",
+                            eng::Color::rgb255(120, 120, 140), nullptr);
   lines->setLocalPosition(80, 610);
   auto* lm = lines->addComponent<LineMake>();
   lm->make = make;
@@ -158,14 +164,14 @@ void buildEditor(eng::Node& root) {
   preview->setLocalPosition(200, 600);
   choose->image = spriteImage(preview, "UI/Editor/empty_cell", eng::Color(1, 1, 1, 0.2f));
   make->image = choose->image;
-  choose->intputField = field(canvas, "intputField", "数量", {300, 600}, {100, 50});
+  choose->intputField = field(canvas, "intputField", i18n::tr("editor.count"), {300, 600}, {100, 50});
   choose->intputField->onValueChanged.add([choose](const std::string&) { choose->OnChange(); });
   choose->report = [make](const std::string& t) { make->say(t, true); };
   eng::Node* open = button(canvas, "BtnOpen", "", {196, 46}, "UI/Common/btn_grey", eng::Color::rgb255(120, 120, 140),
                            [choose] { choose->OnOpenClick(); });
   open->setLocalPosition(258, 538);
-  label(open, "Caption", "开关初始:", {-36, 2}, {110, 46}, 18);
-  choose->openTip = label(open, "openTip", "True", {56, 2}, {70, 46}, 20)->getComponent<eng::Text>();
+  label(open, "Caption", i18n::tr("editor.openAtStart"), {-36, 2}, {110, 46}, 18);
+  choose->openTip = label(open, "openTip", i18n::tr("editor.true"), {56, 2}, {70, 46}, 20)->getComponent<eng::Text>();
   choose->openTip->style().bold = true;
 
   eng::Node* palette = canvas->createChild("Palette");
@@ -188,7 +194,7 @@ void buildEditor(eng::Node& root) {
   for (int code = 0; code <= 5; ++code)
     paletteButton(palette, "Item" + std::to_string(code), "UI/Item/item_" + std::to_string(code), next(), 2, code, 0);
   newRow();
-  label(palette, "ShapeTip", "彩色砖: 先选形状, 再选颜色", {258, y + 14}, {200, 20}, 14,
+  label(palette, "ShapeTip", i18n::tr("editor.shapeTip"), {258, y + 14}, {200, 20}, 14,
         eng::Color::rgb255(200, 215, 255));
   y -= 22;
   for (int shape = 0; shape <= 4; ++shape)
@@ -200,36 +206,37 @@ void buildEditor(eng::Node& root) {
                   colour, 2);
   newRow();
   paletteButton(palette, "Eraser", "UI/Editor/empty_cell", {px[0], y}, 0, 0, 0);
-  label(palette, "EraserTip", "擦除 (清空格子)", {282, y}, {140, 24}, 18);
+  label(palette, "EraserTip", i18n::tr("editor.eraser"), {282, y}, {140, 24}, 18);
 
   // The level's fields and the actions, bottom right.
-  label(canvas, "LevelTip", "关卡", {178, -262}, {60, 30}, 20);
-  make->intputFieldLevel = field(canvas, "intputFieldLevel", "编号", {290, -262}, {120, 48});
+  label(canvas, "LevelTip", i18n::tr("editor.level"), {178, -262}, {60, 30}, 20);
+  make->intputFieldLevel = field(canvas, "intputFieldLevel", i18n::tr("editor.number"), {290, -262}, {120, 48});
   const char* starNames[] = {"intputFieldStar1", "intputFieldStar2", "intputFieldStar3"};
   eng::InputField** stars[] = {&make->intputFieldStar1, &make->intputFieldStar2, &make->intputFieldStar3};
   for (int i = 0; i < 3; ++i) {
     float fy = -316 - 54.f * i;
-    label(canvas, std::string("StarTip") + std::to_string(i + 1), std::to_string(i + 1) + " 星", {178, fy}, {60, 30},
-          20);
-    *stars[i] = field(canvas, starNames[i], "分数", {290, fy}, {120, 48});
+    label(canvas, std::string("StarTip") + std::to_string(i + 1), i18n::tr("editor.stars", {{"n", i + 1}}), {178, fy},
+          {60, 30}, 20);
+    *stars[i] = field(canvas, starNames[i], i18n::tr("editor.score"), {290, fy}, {120, 48});
   }
-  button(canvas, "BtnSave", "保存", {190, 52}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110), [make] {
-    make->OnClickSave();
-  })->setLocalPosition(258, -500);
-  button(canvas, "BtnTry", "试玩", {190, 52}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50), [make] {
-    make->OnPlay();
-  })->setLocalPosition(258, -558);
-  button(canvas, "BtnVerify", "校验", {190, 52}, "UI/Common/btn_blue", eng::Color::rgb255(70, 130, 220), [make] {
-    make->OnVerify();
-  })->setLocalPosition(258, -616);
+  button(canvas, "BtnSave", i18n::tr("editor.save"), {190, 52}, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+         [make] { make->OnClickSave(); })
+      ->setLocalPosition(258, -500);
+  button(canvas, "BtnTry", i18n::tr("editor.try"), {190, 52}, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+         [make] { make->OnPlay(); })
+      ->setLocalPosition(258, -558);
+  button(canvas, "BtnVerify", i18n::tr("editor.verify"), {190, 52}, "UI/Common/btn_blue",
+         eng::Color::rgb255(70, 130, 220), [make] { make->OnVerify(); })
+      ->setLocalPosition(258, -616);
 
   // Messages under the grid.
   eng::Node* msg = canvas->createChild("Message");
   msg->setSize({480, 90});
   msg->setLocalPosition(-110, -570);
-  make->message = msg->addComponent<eng::Text>(
-      "选好格子后在网格上点击或拖动绘制。红线之上三行从不显示, 下方十一行为开局棋盘。", 20);
+  make->message = msg->addComponent<eng::Text>("", 20);
   make->message->style().wrap = true;
+  make->message->style().shrinkToFit = true;
+  i18n::bind(make->message, i18n::tr("editor.start"));
   make->message->setColor(eng::Color::rgb255(170, 220, 255));
 }
 

@@ -98,7 +98,7 @@ void buildLevelScene(eng::Node& root) {
   eng::Node* title = panelNode->createChild("Title");
   title->setSize({400, 80});
   title->setLocalPosition(0, 474);
-  outlinedText(title, "选择关卡", 40);
+  outlinedText(title, i18n::tr("level.map.title"), 40);
 
   // The list: an inset viewport that clips, the content anchored at its top.
   // The bottom strip stays free for the banner advert.
@@ -146,10 +146,10 @@ void buildLevelScene(eng::Node& root) {
   scroll->setVerticalScrollbar(sbar);
   panel->sbar = sbar;
 
-  eng::Node* store = button(panelNode, "BtnStore", "皮肤", {260, 88}, "UI/Common/btn_purple",
+  eng::Node* store = button(panelNode, "BtnStore", i18n::tr("lobby.skins"), {260, 88}, "UI/Common/btn_purple",
                             eng::Color::rgb255(150, 90, 230), [panel] { panel->OnStoreClick(); });
   store->setLocalPosition(-150, -462);
-  eng::Node* achieve = button(panelNode, "BtnAchieve", "成就", {260, 88}, "UI/Common/btn_orange",
+  eng::Node* achieve = button(panelNode, "BtnAchieve", i18n::tr("achieve.title"), {260, 88}, "UI/Common/btn_orange",
                               eng::Color::rgb255(240, 150, 50), [panel] { panel->OnAchieveClick(); });
   achieve->setLocalPosition(150, -462);
 

@@ -28,14 +28,14 @@ const eng::Color kGreen = eng::Color::rgb255(60, 190, 110);
 const eng::Color kInner = eng::Color(0, 0, 0, 0.3f);
 
 /// The watch button of an offer: its label "MoneyText" (empty while a video can be watched,
-/// "next day" after the fifth) and the video badge "adBtnBG" beside the word 领取.
+/// "next day" after the fifth) and the video badge "adBtnBG" beside the word for claim.
 eng::Node* watchButton(eng::Node* parent, eng::Vec2 at, std::function<void()> onClick) {
   eng::Node* b = button(parent, "btn", "", {170, 76}, "UI/Common/btn_green", kGreen, std::move(onClick));
   place(b, at.x, at.y);
   eng::Node* badge = b->createChild("adBtnBG");
   badge->setSize({170, 76});
   picture(badge, "Icon", "UI/Common/icon_video", {-42, 2}, {40, 40}, {1, 1, 1, 1});
-  textLabel(badge, "Label", "领取", 30, {22, 2}, {90, 60});
+  textLabel(badge, "Label", i18n::tr("common.claim"), 30, {22, 2}, {90, 60});
   textLabel(b, "MoneyText", "", 26, {0, 2}, {160, 60});
   return b;
 }
@@ -58,9 +58,9 @@ void buildShopPanelItem(eng::Node& root) {
   it->info = textLabel(&root, "info", "", 36, {-30, 0}, {140, 60}, kGold);
   it->info->style().align = eng::TextAlign::MiddleLeft;
 
-  // The two tags on the icon's corners: "热" for addType 1, the bonus percentage for addScale.
+  // The two tags on the icon's corners: "hot" for addType 1, the bonus percentage for addScale.
   it->addIcon01 = picture(&root, "addIcon01", "UI/Shop/tag_hot", {-262, 38}, {56, 56}, {0.9f, 0.2f, 0.2f, 1})->node();
-  textLabel(it->addIcon01, "Text", "热", 24, {0, 0}, {56, 56});
+  textLabel(it->addIcon01, "Text", i18n::tr("shop.hot"), 24, {0, 0}, {56, 56});
   it->addIcon02 = picture(&root, "addIcon02", "UI/Shop/tag_bonus", {60, 30}, {84, 40}, kGold)->node();
   textLabel(it->addIcon02, "Text", "", 22, {0, 0}, {84, 40}, eng::Color::rgb255(120, 50, 0));
 
@@ -72,7 +72,7 @@ void buildShopPanelItem(eng::Node& root) {
 
 void buildShopPanel(eng::Node& root) {
   const eng::Vec2 size{640, 900};
-  panelCard(root, size, "商店");
+  panelCard(root, size, i18n::tr("shop.title"));
   auto* p = root.addComponent<ShopPanel>();
 
   // The balance.
@@ -115,7 +115,7 @@ void buildShopPanel(eng::Node& root) {
   dbg->stretchToParent();
   spriteImage(dbg, "UI/Common/panel_inner", eng::Color(1, 0.8f, 0.3f, 0.18f))->raycastTarget = false;
   picture(daily, "Icon", "UI/Shop/shop_coin_2", {-220, 0}, {104, 104}, kGold);
-  auto* title = textLabel(daily, "Name", "每日福利", 32, {-40, 28}, {200, 50});
+  auto* title = textLabel(daily, "Name", i18n::tr("shop.daily"), 32, {-40, 28}, {200, 50});
   title->style().align = eng::TextAlign::MiddleLeft;
   ad->coinText = textLabel(daily, "Coin", "", 30, {-40, -24}, {200, 46}, kGold);
   ad->coinText->style().align = eng::TextAlign::MiddleLeft;
@@ -133,10 +133,10 @@ void buildShopPanel(eng::Node& root) {
   group->childAlignment = eng::TextAlign::UpperCenter;
   p->content = list;
 
-  eng::Node* back = button(&root, "BtnBack", "返回", {200, 80}, "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
-                           [p] { p->onBackClick(); });
+  eng::Node* back = button(&root, "BtnBack", i18n::tr("common.back"), {200, 80}, "UI/Common/btn_blue",
+                           eng::Color::rgb255(58, 134, 255), [p] { p->onBackClick(); });
   place(back, -150, -370);
-  eng::Node* setting = button(&root, "BtnSetting", "设置", {200, 80}, "UI/Common/btn_orange",
+  eng::Node* setting = button(&root, "BtnSetting", i18n::tr("settings.title"), {200, 80}, "UI/Common/btn_orange",
                               eng::Color::rgb255(240, 150, 50), [p] { p->onSettingClick(); });
   place(setting, 150, -370);
   cornerClose(root, "BtnClose", size, [p] { p->onCloseClick(); });

@@ -1,9 +1,9 @@
 // The ball skin store "StoreLayer" and its entry.
 //
-//   +-------------- ribbon: 皮肤商店 --------------+
-//   |  选择你喜欢的弹球                              |
-//   |  [(ball)  经典白球      大小:14mm   [使用中]] |   one entry per skin, stacked from the
-//   |  [(ball)  烈焰橙        大小:14mm   [▶ 解锁 ]] |   top; the in-use entry has a brighter
+//   +-------------- ribbon: Ball skins -------------+
+//   |  Watch a video to unlock a new ball skin      |
+//   |  [(ball)  Classic white  Size: 14 mm [In use]] |   one entry per skin, stacked from the
+//   |  [(ball)  Flame orange   Size: 14 mm [▶ Unlock]]|   top; the in-use entry has a brighter
 //   |  ...                                          |   card; locked ones a video button
 //   +-----------------------------------------------+
 #include "content.h"
@@ -23,10 +23,10 @@ const eng::Color kSoft = eng::Color::rgb255(196, 208, 255);
 constexpr int kSkinPictures = 6;
 
 /// A button with an icon at its left end; the label stays the first child.
-eng::Node* iconButton(eng::Node* parent, const char* name, const std::string& text, const std::string& sprite,
+eng::Node* iconButton(eng::Node* parent, const char* name, const i18n::Words& text, const std::string& sprite,
                       eng::Color fallback, const std::string& icon, std::function<void()> onClick) {
   eng::Node* b = place(button(parent, name, text, {190, 80}, sprite, fallback, std::move(onClick)), 190, 0);
-  if (eng::Node* t = b->findChildDirect("Text")) t->setLocalPosition(18, 3);
+  captionBeside(b, -40);
   eng::Node* i = place(b->createChild("Icon"), -62, 2);
   i->setSize({44, 44});
   spriteImage(i, icon, {1, 1, 1, 1})->raycastTarget = false;
@@ -58,23 +58,24 @@ void buildStoreItem(eng::Node& root) {
   item->textName = label(&root, "TextName", "", 34, {-20, 22}, {240, 48}, {1, 1, 1, 1}, eng::TextAlign::MiddleLeft);
   item->textSize = label(&root, "TextSize", "", 24, {-20, -24}, {240, 36}, kSoft, eng::TextAlign::MiddleLeft);
 
-  item->buttonUse = iconButton(&root, "ButtonUse", "使用", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
-                               "UI/Common/icon_check", [item] { item->OnUseClick(); });
-  item->gaivn = iconButton(&root, "ButtonUnlock", "解锁", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
-                           "UI/Common/icon_video", [item] { item->OnBuyClick(); });
+  item->buttonUse =
+      iconButton(&root, "ButtonUse", i18n::tr("store.use"), "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255),
+                 "UI/Common/icon_check", [item] { item->OnUseClick(); });
+  item->gaivn = iconButton(&root, "ButtonUnlock", i18n::tr("store.unlock"), "UI/Common/btn_green",
+                           eng::Color::rgb255(60, 190, 110), "UI/Common/icon_video", [item] { item->OnBuyClick(); });
   if (eng::Node* t = item->gaivn->findChildDirect("Text")) item->unlockText = t->getComponent<eng::Text>();
   if (eng::Node* i = item->gaivn->findChildDirect("Icon")) item->unlockIcon = i->getComponent<eng::Image>();
   // The in-use marker is a button that does nothing: the skin is in use already.
-  item->unUse = iconButton(&root, "UnUse", "使用中", "UI/Common/btn_grey", eng::Color::rgb255(120, 124, 140),
-                           "UI/Store/in_use", nullptr);
+  item->unUse = iconButton(&root, "UnUse", i18n::tr("store.inUse"), "UI/Common/btn_grey",
+                           eng::Color::rgb255(120, 124, 140), "UI/Store/in_use", nullptr);
 }
 
 void buildStoreLayer(eng::Node& root) {
   // 900 high: the ribbon stays clear of the top bars and the card ends above the labels of the
   // lobby's buttons.
   const eng::Vec2 size{660, 900};
-  panelCard(root, size, "皮肤商店");
-  eng::Text* tip = label(&root, "Tip", "看视频解锁新的弹球皮肤", 26, {0, 366}, {560, 44}, kSoft);
+  panelCard(root, size, i18n::tr("store.title"));
+  eng::Text* tip = label(&root, "Tip", i18n::tr("store.tip"), 26, {0, 366}, {560, 44}, kSoft);
 
   auto* p = root.addComponent<StorePanel>();
   p->tipText = tip;

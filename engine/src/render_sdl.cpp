@@ -562,6 +562,58 @@ void Image::render(RenderContext& rc) {
   }
 }
 
+namespace {
+bool fitsAt(const std::string& utf8, const TextStyle& st, Vec2 box) {
+  Vec2 m = measureText(utf8, st, st.wrap ? box.x : 0);
+  return m.x <= box.x + 1 && m.y <= box.y + st.fontSize * 0.2f + 1;
+}
+}  // namespace
+
+TextFit fitText(const std::string& utf8, const TextStyle& style, Vec2 box) {
+  TextFit out{style.fontSize, true};
+  if (utf8.empty() || style.fontSize <= 0) return out;
+  TextStyle st = style;
+  if (fitsAt(utf8, st, box)) return out;
+  const int smallest = std::max(1, static_cast<int>(std::ceil(style.fontSize * kMinFitScale)));
+  if (style.shrinkToFit) {
+    // The largest size that fits, found by halving the range of sizes (one measure each).
+    int lo = smallest, hi = style.fontSize - 1, best = -1;
+    while (lo <= hi) {
+      int mid = (lo + hi) / 2;
+      st.fontSize = mid;
+      if (fitsAt(utf8, st, box)) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    if (best > 0) return {best, true};
+    out.fontSize = smallest;
+    st.fontSize = smallest;
+  }
+  if (st.wrap) return {out.fontSize, false};
+  // Drawn squeezed to the box's width: it fits while that keeps it readable and in height.
+  Vec2 m = measureText(utf8, st, 0);
+  float k = m.x > box.x && m.x > 0 ? box.x / m.x : 1;
+  out.fits = st.fontSize * k >= style.fontSize * kMinFitScale - 0.5f && m.y * k <= box.y + st.fontSize * 0.2f + 1;
+  return out;
+}
+
+TextFit Text::fit() const {
+  Vec2 box = node() ? node()->rectSize() : Vec2{0, 0};
+  if (fitFor_ != text_ || box.x != fitBox_.x || box.y != fitBox_.y || fitSize_ != style_.fontSize ||
+      fitWrap_ != style_.wrap || fitShrink_ != style_.shrinkToFit) {
+    fit_ = fitText(text_, style_, box);
+    fitFor_ = text_;
+    fitBox_ = box;
+    fitSize_ = style_.fontSize;
+    fitWrap_ = style_.wrap;
+    fitShrink_ = style_.shrinkToFit;
+  }
+  return fit_;
+}
+
 Vec2 Text::preferredSize() const {
   float w = node() ? node()->rectSize().x : 0;
   return eng::measureText(text_, style_, style_.wrap ? w : 0);
@@ -571,14 +623,21 @@ void Text::render(RenderContext& rc) {
   Node* n = node();
   Rect r = n->worldRect();
   Vec2 ws = n->worldScale();
+  const int size = style_.shrinkToFit ? fit().fontSize : style_.fontSize;
   if (std::fabs(ws.x - 1) < 0.001f && std::fabs(ws.y - 1) < 0.001f) {
-    rc.drawText(text_, r, style_);
+    if (size == style_.fontSize) {
+      rc.drawText(text_, r, style_);
+    } else {
+      TextStyle st = style_;
+      st.fontSize = size;
+      rc.drawText(text_, r, st);
+    }
     return;
   }
   if (ws.x <= 0.01f || ws.y <= 0.01f) return;
   // Scaled labels (pop-in tweens): draw at the scaled font size.
   TextStyle st = style_;
-  st.fontSize = std::max(1, static_cast<int>(std::lround(style_.fontSize * ws.y)));
+  st.fontSize = std::max(1, static_cast<int>(std::lround(size * ws.y)));
   st.outline = style_.outline > 0 ? std::max(1, static_cast<int>(std::lround(style_.outline * ws.y))) : 0;
   rc.drawText(text_, r, st);
 }

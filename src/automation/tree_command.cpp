@@ -1,6 +1,8 @@
 // The script command `tree [NODE]`: one trace line of kind "tree" listing the active nodes of
 // the current scene and of the UI layers (or of the subtree under the first node named NODE),
-// each with its name, path, world rectangle, whether it takes taps and its label's text.
+// each with its name, path, world rectangle, whether it takes taps and its label's text (with the
+// text table's id when the label is bound to one, and whether the text fits its box); and
+// `templates`: one trace line of kind "templates" with the path of every registered template.
 #include <iostream>
 
 #include "automation/automation.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/events.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
+#include "framework/text_table.h"
 
 namespace automation {
 namespace {
@@ -35,7 +38,11 @@ void walk(const eng::Node& n, const std::string& parentPath, nlohmann::json& out
   const std::string path = parentPath.empty() ? n.name() : parentPath + "/" + n.name();
   const eng::Rect r = n.worldRect();
   nlohmann::json e = {{"name", n.name()}, {"path", path}, {"rect", {r.x, r.y, r.w, r.h}}, {"clickable", takesTaps(n)}};
-  if (auto* t = n.getComponent<eng::Text>()) e["text"] = t->text();
+  if (auto* t = n.getComponent<eng::Text>()) {
+    e["text"] = t->text();
+    if (const i18n::Words* w = i18n::boundWords(t)) e["textId"] = w->id;
+    e["fits"] = t->fit().fits;
+  }
   out.push_back(std::move(e));
   for (auto& c : n.children()) walk(*c, path, out);
 }
@@ -71,6 +78,14 @@ void registerTreeCommand() {
          return eng::ScriptStep{};
        },
        "tree [NODE]: trace the active nodes (of the subtree under NODE)"});
+  eng::ScriptCommand templates;
+  templates.run = [](const std::vector<std::string>&) {
+    eng::Trace::write("templates", {{"paths", eng::World::get().templatePaths()}});
+    return eng::ScriptStep{};
+  };
+  templates.usage = "templates: trace the path of every registered template";
+  templates.recorded = false;
+  eng::Script::addCommand("templates", templates);
 }
 
 }  // namespace automation

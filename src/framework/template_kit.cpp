@@ -25,6 +25,7 @@ eng::Text* outlinedText(eng::Node* n, const std::string& text, int size, float o
   t->style().outline = 2;
   t->style().outlineColor = eng::Color(0, 0, 0, outlineAlpha);
   t->style().wrap = false;
+  t->style().shrinkToFit = true;  // a longer translation shrinks instead of running out of its box
   return t;
 }
 

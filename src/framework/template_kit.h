@@ -22,7 +22,7 @@ namespace kit {
 eng::Node* place(eng::Node* n, float x, float y);
 
 /// The look of every label: a bold one-line text on `n` with a 2-pixel dark outline,
-/// `outlineAlpha` its opacity.
+/// `outlineAlpha` its opacity, that shrinks to fit its box.
 eng::Text* outlinedText(eng::Node* n, const std::string& text, int size, float outlineAlpha = 0.45f);
 eng::Text* outlinedText(eng::Node* n, const i18n::Words& words, int size, float outlineAlpha = 0.45f);
 

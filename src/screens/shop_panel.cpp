@@ -100,10 +100,15 @@ void ShopAdItem::refresh() {
   const bool open = watched < ShopPanelModule::kDailyVideos;
   if (btn) btn->interactable = open && !pending_;
   if (adBtnBG) adBtnBG->setActive(open);
-  if (MoneyText) MoneyText->setText(open ? "" : "next day");
+  if (MoneyText) {
+    if (open)
+      MoneyText->setText("");
+    else
+      i18n::bind(MoneyText, i18n::tr("shop.nextDay"));
+  }
   if (countText)
-    countText->setText("今日 " + std::to_string(std::min(watched, ShopPanelModule::kDailyVideos)) + "/" +
-                       std::to_string(ShopPanelModule::kDailyVideos));
+    i18n::bind(countText, i18n::tr("shop.today", {{"n", std::min(watched, ShopPanelModule::kDailyVideos)},
+                                                  {"of", ShopPanelModule::kDailyVideos}}));
 }
 
 void ShopAdItem::onClick() {

@@ -95,8 +95,16 @@ void StoreItem::OnData(int index, const PiFuModel& info, const std::string& size
   }
   storeName = info.name;
   textDecript = sizeText;
-  if (textName) textName->setText(storeName);
-  if (textSize) textSize->setText(textDecript);
+  // The skin's name in the player's language; a skin the text table does not know yet shows the
+  // name its table gives.
+  const std::string nameId = "skin." + std::to_string(index);
+  if (textName) {
+    if (i18n::has(nameId, i18n::language()))
+      i18n::bind(textName, i18n::tr(nameId));
+    else
+      textName->setText(storeName);
+  }
+  if (textSize) i18n::bind(textSize, i18n::tr(textDecript));
   if (imageBall && ballIndex >= 0 && ballIndex < static_cast<int>(images.size()))
     imageBall->setSprite(gdk_game_manager::loadSprite(images[static_cast<size_t>(ballIndex)]));
   setCard();

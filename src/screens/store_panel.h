@@ -97,7 +97,7 @@ class StorePanel : public gdk_base_panel {
   eng::Node* rowItemBox = nullptr;
   std::string itemPath;
   /// The size text every entry shows.
-  std::string sizeText = "大小:14mm";
+  std::string sizeText = "store.size";  ///< the text table's id of the size line
   /// Optional: the tip above the list, which says how skins are had.
   eng::Text* tipText = nullptr;
 

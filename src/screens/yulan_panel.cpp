@@ -41,8 +41,7 @@ void YuLanPanel::OnStart() {
     playable = false;
   }
   if (!playable) {
-    gdk_game_manager::message("Level " + std::to_string(selectIndex) +
-                              " cannot be played: its level file is missing or damaged");
+    gdk_game_manager::message(i18n::tr("toast.damagedLevel", {{"n", selectIndex}}));
     close();
     gdk_game_manager::loadScene(SceneID::START);
     return;
@@ -110,7 +109,7 @@ void YuLanPanel::OnAdClick() {
         eng::Node* n = eng::lock(ref);
         if (auto* p = n ? n->getComponent<YuLanPanel>() : nullptr) p->startLevel(p->iHaveBallNum + 3, false);
       },
-      [] { gdk_game_manager::message("Advertisement is being prepared"); });
+      [] { gdk_game_manager::message(i18n::tr("toast.advertPreparing")); });
 }
 
 void YuLanPanel::startLevel(int balls, bool banner) {

@@ -83,7 +83,8 @@ TEST(GameplayScenario, UnplayableLevelFileIsRefusedAndLeadsBackToTheLobby) {
     EXPECT_EQ(scenes.back()["name"], "StartScene") << r.output;
     auto messages = r.of("message");
     ASSERT_EQ(messages.size(), 1u) << r.output;
-    EXPECT_NE(messages[0]["text"].get<std::string>().find("Level " + std::to_string(c.level)), std::string::npos);
+    EXPECT_EQ(messages[0]["id"], "toast.damagedLevel");
+    EXPECT_NE(messages[0]["text"].get<std::string>().find(std::to_string(c.level)), std::string::npos);
     for (auto& e : r.of("event")) {
       EXPECT_NE(e.value("name", ""), "GAME_WIN") << e.dump();
       EXPECT_NE(e.value("name", ""), "GAME_SHOOP_START") << "no turn starts on a refused level";

@@ -206,7 +206,7 @@ TEST_F(ShopPanelTest, TheFifthDailyVideoAddsItsCoinsAndLeavesTheOfferForTheNextD
   EXPECT_EQ(GameData::dayLookAd(), 5);
   EXPECT_EQ(eng::Prefs::get().commits() - commits, 1) << "the coins and the count are one saved change";
   EXPECT_TRUE(logged("视频完成"));
-  EXPECT_EQ(ad->MoneyText->text(), "next day");
+  EXPECT_EQ(ad->MoneyText->text(), i18n::text(i18n::tr("shop.nextDay")));
   EXPECT_FALSE(ad->btn->interactable);
   EXPECT_FALSE(shown(ad->adBtnBG));
 
@@ -217,7 +217,7 @@ TEST_F(ShopPanelTest, TheFifthDailyVideoAddsItsCoinsAndLeavesTheOfferForTheNextD
   // Opened again the same day, the offer still waits for tomorrow.
   p->close();
   frames(1);
-  EXPECT_EQ(open()->adItem->MoneyText->text(), "next day");
+  EXPECT_EQ(open()->adItem->MoneyText->text(), i18n::text(i18n::tr("shop.nextDay")));
 }
 
 TEST_F(ShopPanelTest, AListEntryGrantsItsCoinsWithoutCountingTowardsTheDailyOffer) {
@@ -283,7 +283,7 @@ TEST_F(ShopPanelTest, TheCounterStartsAgainOnTheFirstOpeningOfANewDay) {
   eng::Clock::setToday({2026, 12, 31});
   for (int i = 0; i < 5; ++i) module().AddLookAdCount();
   ShopPanel* before = open();
-  EXPECT_EQ(before->adItem->MoneyText->text(), "next day");
+  EXPECT_EQ(before->adItem->MoneyText->text(), i18n::text(i18n::tr("shop.nextDay")));
   before->close();
   frames(60);
 

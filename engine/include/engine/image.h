@@ -48,6 +48,9 @@ class Text : public Component {
   bool raycastTarget = false;
   /// Preferred size for layout: the text measured at the node's width.
   Vec2 preferredSize() const;
+  /// How the text sits in the node's rectangle (see fitText); remembered until the text, the
+  /// style's size or wrapping, or the rectangle changes.
+  TextFit fit() const;
 
   void render(RenderContext& rc) override;
   bool isRenderable() const override { return true; }
@@ -55,6 +58,12 @@ class Text : public Component {
  private:
   std::string text_;
   TextStyle style_;
+  // The last fit() and what it was for.
+  mutable TextFit fit_;
+  mutable std::string fitFor_;
+  mutable Vec2 fitBox_{-1, -1};
+  mutable int fitSize_ = -1;
+  mutable bool fitWrap_ = false, fitShrink_ = false;
 };
 
 /// Multiplies the alpha of its node's subtree; with blocksRaycasts false nothing in it

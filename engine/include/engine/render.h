@@ -33,6 +33,9 @@ struct TextStyle {
   bool bold = false;
   bool wrap = true;       ///< wrap at the rectangle's width
   bool truncate = false;  ///< cut lines that overflow the rectangle's height
+  /// A text too big for its rectangle is drawn at a smaller size that fits, down to
+  /// kMinFitScale of fontSize (a longer translation shrinks instead of running out).
+  bool shrinkToFit = false;
   /// Outline thickness in pixels (0 = none) and its colour.
   int outline = 0;
   Color outlineColor{0, 0, 0, 1};
@@ -68,6 +71,20 @@ class RenderContext {
   /// Number of draw calls issued this frame (benchmarks, tests).
   virtual long drawCalls() const = 0;
 };
+
+/// How far a label may shrink to fit its box and still be read.
+inline constexpr float kMinFitScale = 0.6f;
+
+/// How a text sits in a box: the font size it is drawn at (smaller than the style's when it
+/// shrinks to fit) and whether it fits at that size: wrapped or on its lines, no wider than the
+/// box and no taller than the box plus a fifth of a line (a line's height includes the
+/// font's own spacing above and below). A text that does not wrap is squeezed to the box's
+/// width when drawn; it fits while that keeps it at kMinFitScale of its size or more.
+struct TextFit {
+  int fontSize = 0;
+  bool fits = true;
+};
+TextFit fitText(const std::string& utf8, const TextStyle& style, Vec2 box);
 
 /// Text measuring without a frame in progress (layout code).
 Vec2 measureText(const std::string& utf8, const TextStyle& style, float wrapWidth);

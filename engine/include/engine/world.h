@@ -73,6 +73,12 @@ class World {
   /// Registers a template builder under a resource path ("Prefabs/Panels/GamePass").
   void registerTemplate(const std::string& path, TreeBuilder builder);
   bool hasTemplate(const std::string& path) const { return templates_.count(path) != 0; }
+  /// Every registered template's path, in order.
+  std::vector<std::string> templatePaths() const {
+    std::vector<std::string> out;
+    for (auto& [path, builder] : templates_) out.push_back(path);
+    return out;
+  }
   /// A fresh detached tree named after the last path segment, live, its active components
   /// woken. An unknown path raises an Error naming the path.
   NodePtr instantiate(const std::string& path);

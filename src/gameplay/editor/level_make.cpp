@@ -20,6 +20,7 @@
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/json_record.h"
+#include "framework/text_table.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_progress.h"
 #include "platform/sdk_manager.h"
@@ -146,7 +147,7 @@ void chooseitem::OnChange() {
 
 void chooseitem::OnOpenClick() {
   defaultOpen = !defaultOpen;
-  if (openTip) openTip->setText(defaultOpen ? "True" : "False");
+  if (openTip) i18n::bind(openTip, i18n::tr(defaultOpen ? "editor.true" : "editor.false"));
 }
 
 // ---- LevelMake
@@ -378,7 +379,7 @@ void LevelMake::OnClickSave() {
 
 void LevelMake::OnDownSix() {
   bDownSix = !bDownSix;
-  if (downSixLabel) downSixLabel->setText(bDownSix ? "下移六行: 开" : "下移六行: 关");
+  if (downSixLabel) i18n::bind(downSixLabel, i18n::tr(bDownSix ? "editor.downSixOn" : "editor.downSixOff"));
 }
 
 void LevelMake::OnPlay() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/text_table.h"
 #include "gameplay/endless.h"
 #include "gameplay/gp_progress.h"
 
@@ -15,7 +16,6 @@ void LevelBox::UnLoad() { events_.clear(); }
 void LevelBox::refresh(int played) {
   // In endless play the label counts turns (EndlessBox).
   if (!text || endless::active()) return;
-  const std::string level = std::to_string(played);
-  if (levelType == 0) text->setText("LEVEL:" + level);
-  if (levelType == 1) text->setText("关卡:" + level);
+  // One label in both looks: the level in the player's language.
+  if (levelType == 0 || levelType == 1) i18n::bind(text, i18n::tr("hud.level", {{"n", played}}));
 }

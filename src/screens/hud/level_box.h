@@ -4,8 +4,9 @@
 #include "framework/gdk_behaviour.h"
 #include "gameplay/gp_events.h"
 
-/// "LEVEL:" (levelType 0) or "关卡:" (levelType 1) and the level being played: the chosen one
-/// before the first frame, then the one each level start names.
+/// The level being played after the word for level in the player's language ("关卡:12",
+/// "Level 12"): the chosen one before the first frame, then the one each level start names.
+/// levelType 0 and 1 read the same; any other leaves the label alone.
 class LevelBox : public gdk_base_UI {
  public:
   eng::Text* text = nullptr;

@@ -15,7 +15,10 @@ struct PropModel {
 
 class PropPanelModule : public gdk_base_Imodule {
  public:
-  /// The texts the panel shows, for index 0 to 4; empty for any other index.
+  /// The tools the panel lists.
+  static constexpr int kProps = 5;
+  /// A tool's texts in Chinese (the text table's "prop.N.name" and "prop.N.des"), for index 0
+  /// to 4; empty for any other index.
   static PropModel GetPropInfo_Chinese(int index);
   /// The same rows in English.
   static PropModel GetPropInfo(int index);
@@ -29,7 +32,8 @@ class PropItem : public gdk_base_layer {
   eng::Image* image = nullptr;
   /// Optional: what the tool costs when none is in stock.
   eng::Text* priceText = nullptr;
-  void fill(const std::string& sprite, const PropModel& m, int price);
+  /// Shows tool `index`'s picture, name and description (in the player's language) and price.
+  void fill(const std::string& sprite, int index, int price);
 };
 
 /// The panel with one row per tool.

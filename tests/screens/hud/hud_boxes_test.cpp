@@ -13,6 +13,7 @@
 #include "framework/event_id.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_scene_manager.h"
+#include "framework/text_table.h"
 #include "gameplay/ball_find_way.h"
 #include "gameplay/balls.h"
 #include "gameplay/bricks.h"
@@ -338,14 +339,15 @@ TEST_F(HudTest, SliderTurnsTheAimEvenlyOverItsWholeTrack) {
   EXPECT_EQ(events, (std::vector<std::string>{gp::ev::SHOW_PLAY_MENU, gp::ev::GAME_SHOOT_OUT}));
 }
 
-// Replaying level 3 with level 12 unlocked: the label names level 3.
+// Replaying level 3 with level 12 unlocked: the label names level 3, in the player's language.
 TEST_F(HudTest, LevelLabelShowsTheLevelBeingPlayed) {
   GameData::setIndex(12);
   GameData::setSelectIndex(3);
+  // Both looks read the same (the HUD said "LEVEL:" beside a pass panel's "关卡:").
   struct {
     int type;
     const char* text;
-  } cases[] = {{0, "LEVEL:3"}, {1, "关卡:3"}, {2, "keep"}};
+  } cases[] = {{0, "关卡:3"}, {1, "关卡:3"}, {2, "keep"}};
   for (const auto& c : cases) {
     Node* n = scene().createChild("LevelBox");
     auto* lb = n->addComponent<LevelBox>();
@@ -356,7 +358,10 @@ TEST_F(HudTest, LevelLabelShowsTheLevelBeingPlayed) {
     GameData::setIndex(13);
     gp::send<int>(gp::ev::GAME_PLAY_START, 4);
     if (c.type == 0) {
-      EXPECT_EQ(lb->text->text(), "LEVEL:4") << "refreshed by every level start";
+      EXPECT_EQ(lb->text->text(), "关卡:4") << "refreshed by every level start";
+      i18n::setLanguage(i18n::Language::English, false);
+      EXPECT_EQ(lb->text->text(), "Level 4") << "relabelled at once";
+      i18n::setLanguage(i18n::Language::Chinese, false);
     }
     GameData::setIndex(12);
     n->destroy();
