@@ -6,6 +6,7 @@
 //   |  [♪] 音乐   [=========o------]             |
 //   |  [🔊] 音效   [=============o--]             |
 //   |  [▣] 全屏                       [ on/off ]  |
+//   |  [◍] 语言            [ 中文 ] [ English ]   |
 //   |  [ 隐私政策 ]              [ 用户协议 ]      |
 //   |            [ 联系我们 ]                     |
 //   +--------------------------------------------+
@@ -75,6 +76,20 @@ eng::Toggle* onOffToggle(eng::Node* r) {
   spriteImage(on, "UI/Common/toggle_on", eng::Color::rgb255(80, 210, 120))->raycastTarget = false;
   toggle->graphic = on;
   return toggle;
+}
+
+/// The language row's buttons: each language's name in its own words, the one shown now lit.
+void languageButtons(eng::Node* r, SettingControls* controls) {
+  controls->litSprite = "UI/Common/btn_blue";
+  controls->unlitSprite = "UI/Common/btn_grey";
+  auto add = [&](const char* name, const char* id, float x, i18n::Language lang) {
+    eng::Node* b = button(r, name, i18n::tr(id), {128, 60}, controls->unlitSprite, kBlue,
+                          [controls, lang] { controls->onLanguage(lang); });
+    place(b, x, 0);
+    return b->getComponent<eng::Image>();
+  };
+  controls->chineseButton = add("LanguageChinese", "settings.language.zh", 48, i18n::Language::Chinese);
+  controls->englishButton = add("LanguageEnglish", "settings.language.en", 186, i18n::Language::English);
 }
 
 /// A full-screen panel of scrolled text: a dim backdrop, a card with a title, the clipped
@@ -147,19 +162,20 @@ eng::Node* eventButton(eng::Node* card, const std::string& name, const i18n::Wor
 /// The card shared by both templates; `onClose` closes the view.
 template <class View>
 void settingsCard(eng::Node& root) {
-  const eng::Vec2 size{600, 760};
+  const eng::Vec2 size{600, 780};
   panelCard(root, size, i18n::tr("settings.title"));
   auto* view = root.addComponent<View>();
   auto* controls = root.addComponent<SettingControls>();
 
-  controls->musicSlider = volumeSlider(row(&root, "Music", "UI/Common/icon_music_on", i18n::tr("settings.music"), 230));
-  controls->soundSlider = volumeSlider(row(&root, "Sound", "UI/Common/icon_sound_on", i18n::tr("settings.sound"), 120));
+  controls->musicSlider = volumeSlider(row(&root, "Music", "UI/Common/icon_music_on", i18n::tr("settings.music"), 280));
+  controls->soundSlider = volumeSlider(row(&root, "Sound", "UI/Common/icon_sound_on", i18n::tr("settings.sound"), 170));
   controls->fullscreenToggle =
-      onOffToggle(row(&root, "Fullscreen", "UI/Common/icon_fullscreen", i18n::tr("settings.fullscreen"), 10));
+      onOffToggle(row(&root, "Fullscreen", "UI/Common/icon_fullscreen", i18n::tr("settings.fullscreen"), 60));
+  languageButtons(row(&root, "Language", "UI/Common/icon_language", i18n::tr("settings.language"), -50), controls);
 
-  textLabel(&root, "LegalTitle", i18n::tr("settings.legal"), 26, {0, -80}, {400, 40}, kSoft);
-  eventButton<PrivacyPolicyButton>(&root, "PrivacyPolicyButton", i18n::tr("settings.privacy"), -130, -150);
-  eventButton<UserAgreementButton>(&root, "UserAgreementButton", i18n::tr("settings.agreement"), 130, -150);
+  textLabel(&root, "LegalTitle", i18n::tr("settings.legal"), 26, {0, -140}, {400, 40}, kSoft);
+  eventButton<PrivacyPolicyButton>(&root, "PrivacyPolicyButton", i18n::tr("settings.privacy"), -130, -210);
+  eventButton<UserAgreementButton>(&root, "UserAgreementButton", i18n::tr("settings.agreement"), 130, -210);
   // No contact address is published for this edition, so the card has no contact row (the
   // e-mail button and its panel stay in platform/legal_panels for an edition that has one).
   cornerClose(root, "BtnClose", size, [view] { view->onCloseClick(); });

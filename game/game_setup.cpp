@@ -90,6 +90,11 @@ void setUp() {
   gdk_center::registerScriptCommands();
   gdk_scene_manager::registerScriptCommands();
   i18n::registerScriptCommands();
+  // The window's title is the game's name in the player's language.
+  eng::App::onInit([] {
+    eng::App::setTitle(i18n::text(i18n::tr("game.title")));
+    i18n::onLanguageChanged([] { eng::App::setTitle(i18n::text(i18n::tr("game.title"))); });
+  });
   registerPlatformScriptCommands();
   automation::registerGameplayCommands();
   automation::registerTreeCommand();

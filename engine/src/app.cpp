@@ -11,10 +11,22 @@ AppIdentity& identity() {
   static AppIdentity id;
   return id;
 }
+/// The window's title: the identity's, unless the game gave another (App::setTitle).
+std::string& windowTitle() {
+  static std::string title;
+  return title;
+}
 }  // namespace
 
 void setAppIdentity(AppIdentity id) { identity() = std::move(id); }
 const AppIdentity& appIdentity() { return identity(); }
+const std::string& shownWindowTitle() { return windowTitle().empty() ? identity().title : windowTitle(); }
+
+void App::setTitle(const std::string& title) {
+  windowTitle() = title;
+  if (App* app = app_run::current)
+    if (app->impl_ && app->impl_->window) SDL_SetWindowTitle(app->impl_->window, title.c_str());
+}
 
 App* App::current() { return app_run::current; }
 void App::quit(int code) {

@@ -43,6 +43,8 @@ int stopSignal();
 
 /// Keeps libdbus from starting a session bus for SDL where none runs (app_window.cpp).
 void preferNoBusLaunch();
+/// The window's title now: App::setTitle's, else the identity's.
+const std::string& shownWindowTitle();
 /// The window's place and size as the store remembers them.
 StoredWindow storedWindow();
 

@@ -228,7 +228,7 @@ class App::RunLoop {
     p.y = place.corner ? place.corner->y : screen.usable.y + (screen.usable.h - p.h) / 2;
     if (place.fullscreen) p.x = p.y = 0;
     p.fullscreen = ownFullscreen_ = place.fullscreen;
-    return early_window::open(appIdentity().title, appIdentity().name, p);
+    return early_window::open(shownWindowTitle(), appIdentity().name, p);
   }
 
   bool showOnOwnWindow() {

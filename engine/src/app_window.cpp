@@ -88,7 +88,7 @@ bool App::Impl::openWindow() {
   // window again. On X11 the context comes through EGL, which opens the window without the
   // probe context that GLX makes first; where EGL fails, GLX; without OpenGL the window still
   // opens, for the software renderer.
-  const char* title = appIdentity().title.c_str();
+  const char* title = shownWindowTitle().c_str();
   window = SDL_CreateWindow(title, x, y, w, h, flags | SDL_WINDOW_OPENGL);
   if (!window && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
@@ -99,6 +99,7 @@ bool App::Impl::openWindow() {
     std::fprintf(stderr, "window cannot be created: %s\n", SDL_GetError());
     return false;
   }
+  SDL_SetWindowTitle(window, shownWindowTitle().c_str());  // it may have changed since the window opened
   finishWindow();
   return true;
 }
@@ -120,6 +121,7 @@ bool App::Impl::adoptWindow() {
     return false;
   }
   SDL_SetWindowResizable(window, SDL_TRUE);
+  SDL_SetWindowTitle(window, shownWindowTitle().c_str());  // it may have changed since the window opened
   finishWindow();
   return true;
 }

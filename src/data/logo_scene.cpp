@@ -10,6 +10,7 @@
 #include "framework/gdk_ids.h"
 #include "framework/gdk_local_storage.h"
 #include "framework/gdk_module.h"
+#include "framework/text_table.h"
 
 namespace {
 struct PoolRow {
@@ -55,16 +56,17 @@ void LogoScene::startUp() {
     // The start-up stops here: the game cannot run on a broken table, and the player sees why.
     eng::Log::error(e.what());
     if (problem) {
-      problem->setText(std::string("The game cannot start:\n") + e.what());
+      i18n::bind(problem, i18n::tr("logo.cannotStart", {{"why", e.what()}}));
       problem->node()->setActive(true);
     }
     return;
   }
   if (gdk_localStorage::savesInMemory())
-    gdk_game_manager::message("Progress cannot be saved: " + gdk_localStorage::memoryReason());
+    gdk_game_manager::message(i18n::tr("toast.cannotSave", {{"why", gdk_localStorage::memoryReason()}}));
   // A save that stops taking writes later in the run is said once, the same way.
-  gdk_localStorage::onStopsSaving(
-      [](const std::string& why) { gdk_game_manager::message("Progress cannot be saved: " + why); });
+  gdk_localStorage::onStopsSaving([](const std::string& why) {
+    gdk_game_manager::message(i18n::tr("toast.cannotSave", {{"why", why}}));
+  });
 }
 
 void LogoScene::loadTablesAndStart() {

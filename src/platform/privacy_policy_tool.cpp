@@ -9,6 +9,10 @@ std::string PrivacyPolicyTool::UserAgreementContent;
 std::string PrivacyPolicyTool::PrivacyPolicyContent;
 int PrivacyPolicyTool::UserAgreementHeight = 0;
 int PrivacyPolicyTool::PrivacyPolicyHeight = 0;
+std::string PrivacyPolicyTool::publisher_;
+int PrivacyPolicyTool::userAgreementHeight_ = 0;
+int PrivacyPolicyTool::privacyPolicyHeight_ = 0;
+i18n::Language PrivacyPolicyTool::language_ = i18n::Language::Chinese;
 
 void PrivacyPolicyTool::LoadUserAgreement() {
   LoadUserAgreement(Version::IsLarch(), Version::IsFenn(), Version::IsBrisk());
@@ -25,10 +29,21 @@ void PrivacyPolicyTool::LoadSolvaneContent() { load("Solvane", 16300, 18100); }
 void PrivacyPolicyTool::LoadTarnwickContent() { load("Tarnwick", 16100, 3300); }
 
 void PrivacyPolicyTool::load(const std::string& publisher, int userAgreementHeight, int privacyPolicyHeight) {
-  PrivacyPolicyContent = eng::Resources::text("隐私政策_" + publisher);
-  UserAgreementContent = eng::Resources::text("用户协议_" + publisher);
+  const i18n::Language lang = i18n::language();
+  const bool zh = lang == i18n::Language::Chinese;
+  PrivacyPolicyContent = eng::Resources::text((zh ? "隐私政策_" : "Privacy_Policy_") + publisher);
+  UserAgreementContent = eng::Resources::text((zh ? "用户协议_" : "User_Agreement_") + publisher);
   UserAgreementHeight = userAgreementHeight;
   PrivacyPolicyHeight = privacyPolicyHeight;
+  publisher_ = publisher;
+  userAgreementHeight_ = userAgreementHeight;
+  privacyPolicyHeight_ = privacyPolicyHeight;
+  language_ = lang;
+}
+
+void PrivacyPolicyTool::followLanguage() {
+  if (!publisher_.empty() && language_ != i18n::language())
+    load(publisher_, userAgreementHeight_, privacyPolicyHeight_);
 }
 
 void PrivacyPolicyTool::reset() {
@@ -36,6 +51,9 @@ void PrivacyPolicyTool::reset() {
   PrivacyPolicyContent.clear();
   UserAgreementHeight = 0;
   PrivacyPolicyHeight = 0;
+  publisher_.clear();
+  userAgreementHeight_ = privacyPolicyHeight_ = 0;
+  language_ = i18n::Language::Chinese;
 }
 
 namespace {

@@ -1,8 +1,12 @@
 #pragma once
-// The two legal texts of this build's publisher, read once at start-up from the text assets
-// "隐私政策_<publisher>" and "用户协议_<publisher>", with the height (in canvas units) of the
-// scrolled text area each needs in its panel.
+// The two legal texts of this build's publisher in the player's language, read at start-up from
+// the text assets "隐私政策_<publisher>" and "用户协议_<publisher>" (Chinese) or
+// "Privacy_Policy_<publisher>" and "User_Agreement_<publisher>" (English), with the height (in
+// canvas units) of the scrolled text area each needs in its panel. After a language change the
+// next followLanguage() reads them again.
 #include <string>
+
+#include "framework/text_table.h"
 
 struct PrivacyPolicyTool {
   static std::string UserAgreementContent;
@@ -20,9 +24,15 @@ struct PrivacyPolicyTool {
   static void LoadSolvaneContent();
   static void LoadTarnwickContent();
 
+  /// Reads the texts again when the language shown now is not the one they were read in.
+  static void followLanguage();
+
   /// Back to the start-up state (tests).
   static void reset();
 
  private:
   static void load(const std::string& publisher, int userAgreementHeight, int privacyPolicyHeight);
+  static std::string publisher_;
+  static int userAgreementHeight_, privacyPolicyHeight_;
+  static i18n::Language language_;
 };

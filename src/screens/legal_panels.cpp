@@ -110,11 +110,13 @@ void UiCanvasPanel::fillText(const std::string& labelName, const std::string& te
 }
 
 void UiCanvas_PrivacyPolicy::fill() {
+  PrivacyPolicyTool::followLanguage();
   fillText("UserContent_PrivacyPolicy", PrivacyPolicyTool::PrivacyPolicyContent,
            PrivacyPolicyTool::PrivacyPolicyHeight);
 }
 
 void UiCanvas_UserAgreement::fill() {
+  PrivacyPolicyTool::followLanguage();
   fillText("UserContent_UserAgreement", PrivacyPolicyTool::UserAgreementContent,
            PrivacyPolicyTool::UserAgreementHeight);
 }

@@ -1,6 +1,7 @@
 #include "screens/setting_panel.h"
 
 #include "engine/app.h"
+#include "engine/resources.h"
 #include "engine/trace.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_game_manager.h"
@@ -12,9 +13,10 @@ namespace {
 void traceSettings() {
   if (!eng::Trace::enabled()) return;
   auto& music = gdk_music::Instance();
-  eng::Trace::write(
-      "settings",
-      {{"music", music.GetMusicVolume()}, {"sound", music.GetSoundVolume()}, {"fullscreen", eng::App::fullscreen()}});
+  eng::Trace::write("settings", {{"music", music.GetMusicVolume()},
+                                 {"sound", music.GetSoundVolume()},
+                                 {"fullscreen", eng::App::fullscreen()},
+                                 {"language", std::string(i18n::code(i18n::language()))}});
 }
 }  // namespace
 
@@ -38,6 +40,19 @@ void SettingControls::start() {
 void SettingControls::update() {
   if (fullscreenToggle && fullscreenToggle->isOn() != eng::App::fullscreen())
     fullscreenToggle->setIsOnWithoutNotify(eng::App::fullscreen());
+  const bool chinese = i18n::language() == i18n::Language::Chinese;
+  for (auto [img, lit] : {std::pair{chineseButton, chinese}, std::pair{englishButton, !chinese}}) {
+    if (!img) continue;
+    const std::string& want = lit ? litSprite : unlitSprite;
+    if (!want.empty() && (!img->sprite() || img->sprite()->path() != want))
+      img->setSprite(eng::Resources::trySprite(want));
+  }
+}
+
+void SettingControls::onLanguage(i18n::Language lang) {
+  gdk_game_manager::PlaySound(AudioID::click);
+  if (lang != i18n::language()) i18n::setLanguage(lang);
+  traceSettings();
 }
 
 void SettingControls::onMusic(float v) {

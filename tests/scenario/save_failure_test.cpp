@@ -49,7 +49,7 @@ TEST(SaveFailure, ADiskThatFillsUpDuringPlayIsSaidOnceAndPlayGoesOn) {
       if (t.is_discarded()) continue;
       const std::string kind = t.value("kind", "");
       if (kind == "scene" && t.value("name", "") == "GameScene" && playFrom < 0) playFrom = t.value("frame", -1L);
-      if (kind == "message" && t.value("text", "").find("Progress cannot be saved") != std::string::npos) {
+      if (kind == "message" && t.value("id", "") == "toast.cannotSave") {
         ++said;
         saidAt = t.value("frame", -1L);
       }

@@ -73,8 +73,8 @@ TEST(SettingsScenario, AVolumeChangeIsStillThereAfterARestart) {
 frames 90
 panel Prefabs/Panels/SettingPanel
 frames 40
-down 20 230
-up 20 230
+down 20 280
+up 20 280
 frames 5
 )");
   ASSERT_EQ(first.exitCode, 0) << first.output;

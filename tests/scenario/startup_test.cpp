@@ -84,8 +84,7 @@ TEST(Startup, ADataFolderThatCannotBeWrittenPlaysWithoutSavingAndSaysSoOnce) {
       if (l["level"] == "error" && l["text"].get<std::string>().find("kept in memory") != std::string::npos) ++memory;
     EXPECT_EQ(memory, 1) << r.output;
     int said = 0;
-    for (auto& m : r.of("message"))
-      said += m["text"].get<std::string>().find("Progress cannot be saved") != std::string::npos;
+    for (auto& m : r.of("message")) said += m.value("id", "") == "toast.cannotSave";
     EXPECT_EQ(said, 1) << "said on screen once";
     EXPECT_TRUE(c.leftAlone(dir)) << "what is in the way is left alone";
     std::filesystem::remove_all(dir);

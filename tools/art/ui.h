@@ -148,6 +148,10 @@ inline Glyph aimGlyph() {
 inline Glyph recallGlyph() {  // balls come back down: an arrow down onto a floor line
   return {segment({32, 12}, {32, 40}, 6), polyline({{20, 30}, {32, 43}, {44, 30}}, 6), rrect(32, 52, 36, 5, 2.5f)};
 }
+inline Glyph globeGlyph() {  // the language row: a globe with a meridian and three parallels
+  return {ring(circle(32, 32, 21), 4), ring(ellipse(32, 32, 9, 21), 3.5f), segment({12, 32}, {52, 32}, 3.5f),
+          segment({16, 21}, {48, 21}, 3), segment({16, 43}, {48, 43}, 3)};
+}
 inline Glyph skinGlyph() {
   // A ball with a star cut out of it and a shine.
   return {circle(32, 32, 20) - star(32, 33, 12, 5) - ellipse(24, 22, 5, 3)};
@@ -571,6 +575,7 @@ inline void uiSprites(Output& out) {
       {"light", bulbGlyph(), "background switch (light)"},
       {"aim", aimGlyph(), "precise-aim slider"},
       {"recall", recallGlyph(), "recall all balls"},
+      {"language", globeGlyph(), "language (the settings' language row)"},
   };
   for (const NamedGlyph& g : glyphs)
     out.add(std::string("UI/Common/icon_") + g.name, glyphCanvas(g.g), std::string("white icon, ") + g.what);

@@ -82,6 +82,9 @@ class App {
   /// next run. Headless runs only remember the choice.
   static void setFullscreen(bool on);
   static bool fullscreen();
+  /// The window's title from now on (the identity's title until then, which stays the game's
+  /// name in files and usage texts); a window not open yet opens with it.
+  static void setTitle(const std::string& title);
   /// Hooks called once after the backends are up (SDL, the store, fonts; the window opens
   /// only after the first frame has run) and before the first scene loads.
   static void onInit(std::function<void()> fn);

@@ -183,7 +183,7 @@ void LevelMake::OnStart() {
     onStart();
     for (size_t k = 0; k < items.size(); ++k) fill(items[k], editor::entryFor(grid, static_cast<int>(k) + 1, false));
     bDownSix = shift;
-    say("back from the play-test");
+    say(i18n::tr("editor.msg.back"));
     return;
   }
   onStart();
@@ -193,7 +193,7 @@ bool LevelMake::loadLevel(const std::string& text) {
   auto n = editor::fieldNumber(text);
   mark(intputFieldLevelIn, !n || *n < 1);
   if (!n || *n < 1) {
-    say("level to load \"" + text + "\" is not a level number", true);
+    say(i18n::tr("editor.msg.notNumber", {{"text", text}}), true);
     return false;
   }
   // The editor's own out folder first, then the shipped levels.
@@ -205,7 +205,7 @@ bool LevelMake::loadLevel(const std::string& text) {
     } else if (level::exists(*n)) {
       loadLevelData = level::load(*n);
     } else {
-      say("level " + std::to_string(*n) + " has no file", true);
+      say(i18n::tr("editor.msg.noFile", {{"n", *n}}), true);
       return false;
     }
   } catch (const std::exception& e) {
@@ -219,7 +219,7 @@ bool LevelMake::loadLevel(const std::string& text) {
   for (size_t i = 0; i < 3; ++i)
     if (stars[i] && i < loadLevelData->Star.size())
       stars[i]->setTextWithoutNotify(std::to_string(loadLevelData->Star[i]));
-  say("level " + std::to_string(*n) + " loaded (" + std::to_string(loadLevelData->Stage.size()) + " cells)");
+  say(i18n::tr("editor.msg.loaded", {{"n", *n}, {"cells", static_cast<long long>(loadLevelData->Stage.size())}}));
   return true;
 }
 
@@ -308,6 +308,11 @@ void LevelMake::mark(eng::InputField* field, bool wrong) {
     img->setColor(wrong ? eng::Color::rgb255(200, 60, 70) : eng::Color{1, 1, 1, 1});
 }
 
+void LevelMake::say(const i18n::Words& words, bool error) {
+  say(i18n::text(words, i18n::Language::English), error);
+  if (message) i18n::bind(message, words);
+}
+
 void LevelMake::say(const std::string& text, bool error) {
   if (error)
     eng::Log::warning("level editor: " + text);
@@ -374,7 +379,7 @@ void LevelMake::OnClickSave() {
     say(e.what(), true);
     return;
   }
-  say("saved " + file);
+  say(i18n::tr("editor.msg.saved", {{"file", file}}));
 }
 
 void LevelMake::OnDownSix() {
@@ -386,7 +391,7 @@ void LevelMake::OnPlay() {
   auto rec = record();
   if (!rec) return;
   if (rec->Stage.empty()) {
-    say("paint at least one cell before playing", true);
+    say(i18n::tr("editor.msg.paintFirst"), true);
     return;
   }
   keptGrid() = *rec;
@@ -457,7 +462,7 @@ std::string LevelMake::verdict(const std::string& solveLine, std::vector<int>* s
 
 void LevelMake::OnVerify() {
   if (verify_) {
-    say("the solver is still at work", true);
+    say(i18n::tr("editor.msg.solverBusy"), true);
     return;
   }
   auto rec = record();
@@ -493,7 +498,7 @@ void LevelMake::OnVerify() {
     v->line = line;
     v->done = true;
   }).detach();
-  say("verifying level " + std::to_string(n) + " with the solver...");
+  say(i18n::tr("editor.msg.verifying", {{"n", n}}));
 }
 
 void LevelMake::pollVerify() {
@@ -512,7 +517,7 @@ void LevelMake::pollVerify() {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - verify_->started).count());
   if (secs != verify_->shownSeconds) {
     verify_->shownSeconds = secs;
-    if (message) message->setText("verifying with the solver... " + std::to_string(secs) + " s");
+    if (message) i18n::bind(message, i18n::tr("editor.msg.verifyingFor", {{"n", secs}}));
   }
 }
 

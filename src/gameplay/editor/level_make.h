@@ -17,6 +17,7 @@
 #include "engine/ui/input_field.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
+#include "framework/text_table.h"
 #include "gameplay/bricks.h"
 #include "gameplay/level_data.h"
 
@@ -155,6 +156,9 @@ class LevelMake : public gdk_base_UI {
   /// Paints one cell with the palette's choice.
   void paint(itemMake* cell);
   void say(const std::string& text, bool error = false);
+  /// The same with words of the text table: the message shows in the player's language (and
+  /// follows a change), the log line is written in English.
+  void say(const i18n::Words& words, bool error = false);
 
   /// The grid kept across a play-test: the editor shows it again when it comes back.
   static std::optional<LevelData>& keptGrid();

@@ -407,7 +407,7 @@ void DesktopHost::draw(eng::RenderContext& rc) {
     rc.fillRect({strip.x, strip.y + strip.h - 3, strip.w, 3}, eng::Color::rgb255(200, 200, 190));
     eng::TextStyle s = small;
     s.color = eng::Color::rgb255(40, 40, 40);
-    rc.drawText("AD  ·  Your banner advert here", strip, s);
+    rc.drawText(i18n::text(i18n::tr("host.banner")), strip, s);
   }
   if (screen == Screen::None) return;
   int left = static_cast<int>(std::ceil(screenLeft()));
@@ -418,15 +418,15 @@ void DesktopHost::draw(eng::RenderContext& rc) {
       rc.fillRect(kScreen, inters ? eng::Color::rgb255(28, 40, 70) : eng::Color::rgb255(240, 240, 240));
       eng::TextStyle t = title;
       if (!inters) t.color = eng::Color::rgb255(30, 30, 30);
-      rc.drawText(inters ? "Interstitial advert" : "Splash advert", {-300, 60, 600, 120}, t);
+      rc.drawText(i18n::text(i18n::tr(inters ? "host.interstitial" : "host.splash")), {-300, 60, 600, 120}, t);
       eng::TextStyle s = small;
       if (!inters) s.color = eng::Color::rgb255(60, 60, 60);
-      rc.drawText("closes in " + std::to_string(left) + " s  ·  click to close", {-300, -60, 600, 80}, s);
+      rc.drawText(i18n::text(i18n::tr("host.closesIn", {{"n", left}})), {-300, -60, 600, 80}, s);
       break;
     }
     case Screen::Rewarded: {
       rc.fillRect(kScreen, eng::Color::rgb255(12, 12, 16));
-      rc.drawText("Rewarded video", {-300, 120, 600, 120}, title);
+      rc.drawText(i18n::text(i18n::tr("host.rewarded")), {-300, 120, 600, 120}, title);
       eng::TextStyle big = title;
       big.fontSize = 120;
       rc.drawText(std::to_string(left), {-200, -120, 400, 200}, big);
@@ -434,7 +434,8 @@ void DesktopHost::draw(eng::RenderContext& rc) {
       float done = std::clamp(1.0f - screenLeft() / total, 0.0f, 1.0f);
       rc.fillRect({-300, -200, 600, 16}, eng::Color::rgb255(60, 60, 70));
       rc.fillRect({-300, -200, 600 * done, 16}, eng::Color::rgb255(250, 200, 60));
-      rc.drawText(left > 0 ? "close now and the reward is lost" : "reward earned", {-300, -300, 600, 60}, small);
+      rc.drawText(i18n::text(i18n::tr(left > 0 ? "host.rewardLost" : "host.rewardEarned")), {-300, -300, 600, 60},
+                  small);
       auto b = rewardCloseButton();
       rc.fillRect(b, eng::Color::rgb255(80, 80, 90));
       rc.drawText("X", b, title);
