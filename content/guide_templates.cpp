@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "framework/gdk_ids.h"
 #include "framework/template_kit.h"
+#include "framework/text_table.h"
 #include "tutorials/guides.h"
 
 namespace {
@@ -35,16 +36,17 @@ eng::Text* text(eng::Node* n, const std::string& s, int size, eng::Color c = {1,
 }
 
 eng::Node* button(eng::Node* parent, const std::string& name, float x, float y, eng::Vec2 size,
-                  const std::string& sprite, eng::Color fallback, const std::string& label,
+                  const std::string& sprite, eng::Color fallback, const i18n::Words& label,
                   std::function<void()> onClick) {
   eng::Node* b = at(parent, name, x, y, size);
   image(b, sprite, fallback, true);
   b->addComponent<eng::Button>()->onClick.add(std::move(onClick));
-  if (!label.empty()) {
+  if (!label.id.empty()) {
     eng::Node* t = b->createChild("Text");
     t->stretchToParent();
     t->setLocalPosition(0, 3);
-    auto* l = text(t, label, static_cast<int>(size.y * 0.4f));
+    auto* l = text(t, std::string(), static_cast<int>(size.y * 0.4f));
+    i18n::bind(l, label);
     l->style().outline = 2;
     l->style().outlineColor = eng::Color(0, 0, 0, 0.35f);
   }
@@ -78,9 +80,9 @@ G* guideRoot(eng::Node& root) {
 eng::Node* toolRow(eng::Node* parent, const std::function<void(int)>& onTile) {
   eng::Node* list = at(parent, "ListBox", 0, -380, {560, 140});
   for (int i = 0; i < 3; ++i) {
-    eng::Node* tile =
-        button(list, "Tool" + std::to_string(i + 1), -200 + i * 200.f, 0, {110, 110},
-               "UI/Game/dj_" + std::to_string(i + 1), eng::Color::rgb255(70, 120, 230), "", [onTile, i] { onTile(i); });
+    eng::Node* tile = button(list, "Tool" + std::to_string(i + 1), -200 + i * 200.f, 0, {110, 110},
+                             "UI/Game/dj_" + std::to_string(i + 1), eng::Color::rgb255(70, 120, 230), i18n::Words{},
+                             [onTile, i] { onTile(i); });
     (void)tile;
   }
   return list;
@@ -91,8 +93,8 @@ void buildAlert(eng::Node& root) {
   auto* a = root.addComponent<GuideAlert>();
   eng::Node* pic = at(&root, "infoImg", 0, 30, {320, 180});
   a->infoImg = image(pic, "Textures/Guide/infoImg/9", eng::Color::rgb255(240, 244, 255));
-  a->btn = button(&root, "btn", 0, -110, {200, 72}, "UI/Common/btn_green", eng::Color::rgb255(70, 190, 90), "知道了",
-                  nullptr);
+  a->btn = button(&root, "btn", 0, -110, {200, 72}, "UI/Common/btn_green", eng::Color::rgb255(70, 190, 90),
+                  i18n::tr("guide.ok"), nullptr);
 }
 
 void buildSelect(eng::Node& root) {
@@ -136,7 +138,7 @@ void buildSelect(eng::Node& root) {
 void buildShuffle(eng::Node& root) {
   auto* g = guideRoot<ShuffleGuide>(root);
   button(g->view, "BtnShuffle", 0, -380, {120, 120}, "UI/Common/btn_round_orange", eng::Color::rgb255(240, 150, 50),
-         "打乱", [g] { g->onShuffle(); });
+         i18n::tr("guide.shuffle"), [g] { g->onShuffle(); });
   g->arrow1 = arrow(g->view, "arrow1", -130, -380, 1);
   g->arrow2 = arrow(g->view, "arrow2", 130, -380, -1);
 }
@@ -145,8 +147,8 @@ void buildCoinBonus(eng::Node& root) { guideRoot<CoinBonusGuide>(root); }
 
 void buildAddBonus(eng::Node& root) {
   auto* g = guideRoot<AddBonusGuide>(root);
-  button(g->view, "BtnAdd", 0, -380, {120, 120}, "UI/Common/btn_round_green", eng::Color::rgb255(70, 190, 90), "+",
-         nullptr);
+  button(g->view, "BtnAdd", 0, -380, {120, 120}, "UI/Common/btn_round_green", eng::Color::rgb255(70, 190, 90),
+         i18n::tr("guide.plus"), nullptr);
   g->arrow = arrow(g->view, "arrow", 130, -380, -1);
 }
 

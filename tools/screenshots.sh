@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures headless: the lobby, the tutorial's first step on level 1, a level
-# mid-volley, the pause panel and the level editor.
+# mid-volley, the pause panel and the level editor in English, and the lobby and the volley in
+# Chinese too.
 # Usage: tools/screenshots.sh [build folder] [output folder]
 # The game runs with a fresh save, so the pictures show what a new player sees.
 set -euo pipefail
@@ -13,16 +14,18 @@ mkdir -p "$out"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-shoot() {  # name, script text
+# The game takes its language from the locale: every picture says which it is in.
+shoot() {  # name, script text, locale (English when not given)
   printf '%s\n' "$2" > "$tmp/$1.txt"
-  "$game" --headless --data-dir "$tmp/data-$1" --script "$tmp/$1.txt" >"$tmp/$1.log" 2>&1 ||
+  LC_ALL= LC_MESSAGES= LANG="${3:-en_US.UTF-8}" "$game" --headless --data-dir "$tmp/data-$1" --script "$tmp/$1.txt" \
+    >"$tmp/$1.log" 2>&1 ||
     { cat "$tmp/$1.log" >&2; echo "the $1 picture failed" >&2; exit 1; }
   echo "wrote $out/$1.png"
 }
 
-shoot lobby "# the lobby once the start-up has settled
-frames 150
-screenshot $out/lobby.png"
+lobby() { printf '# the lobby once the start-up has settled\nframes 150\nscreenshot %s\n' "$out/$1.png"; }
+shoot lobby "$(lobby lobby)"
+shoot lobby_zh "$(lobby lobby_zh)" zh_CN.UTF-8
 
 shoot tutorial "# the first step of the tutorial, as a new player sees level 1
 level 1
@@ -30,13 +33,12 @@ until GAME_SHOOP_START
 frames 30
 screenshot $out/tutorial.png"
 
-shoot volley "# level 22 once the volley has reached the bricks
-level 22
-until GAME_SHOOP_START
-aim 80
-fire
-frames 100
-screenshot $out/volley.png"
+volley() {
+  printf '# level 22 once the volley has reached the bricks\nlevel 22\nuntil GAME_SHOOP_START\naim 80\nfire\n'
+  printf 'frames 100\nscreenshot %s\n' "$out/$1.png"
+}
+shoot volley "$(volley volley)"
+shoot volley_zh "$(volley volley_zh)" zh_CN.UTF-8
 
 # The level editor with a small painted level and the solver's verdict on it.
 cell() { echo "$(( -335 + 45 * (($1 - 1) % 11) )) $(( 552 - 45 * (($1 - 1) / 11) ))"; }
@@ -62,7 +64,8 @@ field() { printf 'click %s\nframes 1\ntype %s\nframes 1\n' "$1" "$2"; }
   field intputFieldStar3 600
   printf 'click BtnVerify\nuntil LEVEL_VERIFIED 100000\nframes 2\nscreenshot %s\n' "$out/editor.png"
 } > "$tmp/editor.txt"
-"$game" --headless --scene LevelMake --data-dir "$tmp/data-editor" --script "$tmp/editor.txt" >"$tmp/editor.log" 2>&1 ||
+LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 "$game" --headless --scene LevelMake --data-dir "$tmp/data-editor" \
+  --script "$tmp/editor.txt" >"$tmp/editor.log" 2>&1 ||
   { cat "$tmp/editor.log" >&2; echo "the editor picture failed" >&2; exit 1; }
 echo "wrote $out/editor.png"
 

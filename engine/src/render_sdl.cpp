@@ -434,7 +434,8 @@ void SdlRenderContext::drawText(const std::string& utf8, const Rect& wr, const T
   bool clip = st.truncate && h > box.h;
   if (clip) pushClip(wr);
   if (st.outline > 0) {
-    TextTex ot = textTexture(utf8, st, wrapPx, st.outline);
+    // An outlined line is two outlines wider: wrapped that much wider it breaks where the text does.
+    TextTex ot = textTexture(utf8, st, wrapPx > 0 ? wrapPx + 2 * st.outline : 0, st.outline);
     if (ot.tex) {
       SDL_SetTextureColorMod(ot.tex, to8(st.outlineColor.r), to8(st.outlineColor.g), to8(st.outlineColor.b));
       SDL_SetTextureAlphaMod(ot.tex, to8(st.outlineColor.a * alpha()));

@@ -6,6 +6,7 @@
 #include "engine/tween.h"
 #include "framework/audio_id.h"
 #include "framework/event_id.h"
+#include "framework/text_table.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_modules.h"
 #include "gameplay/gp_progress.h"
@@ -52,7 +53,7 @@ void ScoreBox::OnScoreAdd() {
 
 void ScoreBox::showScore(bool pop) {
   if (!text) return;
-  text->setText(std::to_string(curScores));
+  text->setText(i18n::number(curScores));
   if (pop) {
     // A small punch on the number for every brick.
     eng::Node* n = text->node();
@@ -108,7 +109,7 @@ void TotalBox::OnLoad() {
 }
 void TotalBox::UnLoad() { events_.clear(); }
 void TotalBox::refresh() {
-  if (text) text->setText(std::to_string(read_()));
+  if (text) text->setText(i18n::number(read_()));
 }
 
 DiamonBox::DiamonBox() : TotalBox(EventID::UPDATA_COIN, &GameData::coin) {}

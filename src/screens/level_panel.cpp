@@ -101,8 +101,8 @@ float LevelPanel::contentHeight(int count) {
 
 void LevelPanel::OnStart() {
   endless::clear();  // the map plays levels
-  if (starsText) starsText->setText(std::to_string(GameData::stars()));
-  if (zuanshiText) zuanshiText->setText(std::to_string(GameData::coin()));
+  if (starsText) starsText->setText(i18n::number(GameData::stars()));
+  if (zuanshiText) zuanshiText->setText(i18n::number(GameData::coin()));
 
   bool starsReadable = true;
   try {

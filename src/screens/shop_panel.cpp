@@ -194,7 +194,7 @@ void ShopFreeItem::onClick() {
 // ---- ShopPanel
 
 void ShopPanel::OnStart() {
-  if (coinText) coinText->setText(std::to_string(GameData::coin()));
+  if (coinText) coinText->setText(i18n::number(GameData::coin()));
   if (content) content->destroyChildren();
   const bool offers = shop().shopAdOpen();
   if (emptyTip) emptyTip->setActive(!offers);
