@@ -47,6 +47,11 @@ SDL_Window* theWindow() {
 class OwnWindowTest : public EngineTest {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL drivers leak a few hundred bytes a window and are unloaded before the leak
+    // check, so no suppression can name them: the windows are tested in the plain build.
+    GTEST_SKIP() << "the window tests run in the build without sanitizers";
+#endif
     const char* d = std::getenv("DISPLAY");
     if (!d || !*d) {
       GTEST_SKIP() << "needs an X display: run under xvfb-run -a";

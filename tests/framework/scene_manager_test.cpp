@@ -208,14 +208,17 @@ TEST_F(SceneManagerTest, AClosingPanelOnlyShrinksAndIsGoneWithinEightFrames) {
   Node* a = gdk_game_manager::showPanel("Prefabs/Panels/Pop");
   frames(20);
   a->getComponent<DataView>()->close();
+  // Held weakly: the panel's node is freed once it is gone.
+  const eng::NodeRef ref = a->weak();
   float last = a->localScale().x;
   int framesToGo = 0;
-  while (!a->destroyed() && framesToGo < 30) {
+  while (eng::lock(ref) && framesToGo < 30) {
     frames(1);
     ++framesToGo;
-    if (a->destroyed()) break;
-    EXPECT_LE(a->localScale().x, last) << "frame " << framesToGo << ": a closing panel never grows";
-    last = a->localScale().x;
+    const Node* n = eng::lock(ref);
+    if (!n) break;
+    EXPECT_LE(n->localScale().x, last) << "frame " << framesToGo << ": a closing panel never grows";
+    last = n->localScale().x;
   }
   EXPECT_LE(framesToGo, 8);
   EXPECT_EQ(gdk_panelLayer::Instance().childCount, 0);
