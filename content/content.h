@@ -34,6 +34,10 @@ void registerDaily();       // daily.cpp: the sign-in calendar and its day entry
 void registerStore();       // store.cpp: the ball skin store and its entry
 void registerEndPanels();   // end_panels.cpp: revive, failure, pass and pause panels
 void registerEndless();     // endless.cpp: the game-over panel of endless and daily play
+/// The endless and daily buttons side by side under `parent`, the first at `left` and the second
+/// mirrored; `records` puts each mode's record on a second line (the lobby).
+void modeButtons(eng::Node* parent, eng::Vec2 left, eng::Vec2 size, bool records, const char* dailySprite,
+                 eng::Color dailyFallback);
 void registerShop();        // shop.cpp: the coin shop and its list entry
 void registerLevelMake();   // level_make.cpp: the level editor scene and its cell
 void registerDebug();       // debug.cpp: the developer panel, the speed panel, --debug

@@ -2,6 +2,8 @@
 // rounded card with its title ribbon, the score and turns, the record line, and two buttons.
 #include "content.h"
 #include "engine/world.h"
+#include "framework/audio_id.h"
+#include "framework/gdk_game_manager.h"
 #include "screens/endless_play.h"
 #include "widgets.h"
 
@@ -26,6 +28,41 @@ void buildEndlessOver(eng::Node& root) {
 }
 
 }  // namespace
+
+void modeButtons(eng::Node* parent, eng::Vec2 left, eng::Vec2 size, bool records, const char* dailySprite,
+                 eng::Color dailyFallback) {
+  struct Mode {
+    const char* name;
+    const char* caption;
+    i18n::Words (*record)();
+    const char* sprite;
+    eng::Color fallback;
+    void (*play)();
+  };
+  const Mode modes[] = {
+      {"BtnEndless", "endless.button", &endless_play::endlessCaption, "UI/Common/btn_blue",
+       eng::Color::rgb255(58, 134, 255), &endless_play::playEndless},
+      {"BtnDailyChallenge", "daily.button", &endless_play::dailyCaption, dailySprite, dailyFallback,
+       &endless_play::playDaily},
+  };
+  float x = left.x;
+  for (const Mode& m : modes) {
+    auto play = m.play;
+    auto onClick = [play] {
+      gdk_game_manager::PlaySound(AudioID::click);
+      play();
+    };
+    // With records the caption is a label of its own above the record.
+    eng::Node* b = records ? button(parent, m.name, "", size, m.sprite, m.fallback, onClick)
+                           : button(parent, m.name, i18n::tr(m.caption), size, m.sprite, m.fallback, onClick);
+    b->setLocalPosition(x, left.y);
+    if (records) {
+      textLabel(b, "Text", i18n::tr(m.caption), 32, {0, 16}, {240, 44})->style().bold = true;
+      textLabel(b, "Record", m.record(), 22, {0, -22}, {240, 32}, {1, 1, 1, 0.85f});
+    }
+    x = -x;
+  }
+}
 
 void registerEndless() { eng::World::get().registerTemplate(EndlessID::OVER, buildEndlessOver); }
 

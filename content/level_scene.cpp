@@ -154,28 +154,7 @@ void buildLevelScene(eng::Node& root) {
   achieve->setLocalPosition(150, -462);
 
   // Endless play and the daily challenge from the map too.
-  struct Mode {
-    const char* name;
-    const char* caption;
-    const char* sprite;
-    eng::Color fallback;
-    float x;
-    void (*play)();
-  };
-  const Mode modes[] = {
-      {"BtnEndless", "endless.button", "UI/Common/btn_blue", eng::Color::rgb255(58, 134, 255), -150,
-       &endless_play::playEndless},
-      {"BtnDailyChallenge", "daily.button", "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110), 150,
-       &endless_play::playDaily},
-  };
-  for (const Mode& m : modes) {
-    auto play = m.play;
-    eng::Node* b = button(panelNode, m.name, i18n::tr(m.caption), {260, 76}, m.sprite, m.fallback, [play] {
-      gdk_game_manager::PlaySound(AudioID::click);
-      play();
-    });
-    b->setLocalPosition(m.x, -566);
-  }
+  modeButtons(panelNode, {-150, -566}, {260, 76}, false, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110));
 }
 
 }  // namespace

@@ -123,31 +123,7 @@ void buildLobby(eng::Node& root) {
        &LevelInfoBox::OnShopClick},
   };
   // Endless play and the daily challenge, each with its record on a second line.
-  struct Mode {
-    const char* name;
-    const char* caption;
-    i18n::Words record;
-    const char* sprite;
-    eng::Color fallback;
-    float x;
-    void (*play)();
-  };
-  const Mode modes[] = {
-      {"BtnEndless", "endless.button", endless_play::endlessCaption(), "UI/Common/btn_blue",
-       eng::Color::rgb255(58, 134, 255), -140, &endless_play::playEndless},
-      {"BtnDailyChallenge", "daily.button", endless_play::dailyCaption(), "UI/Common/btn_orange",
-       eng::Color::rgb255(240, 150, 50), 140, &endless_play::playDaily},
-  };
-  for (const Mode& m : modes) {
-    auto play = m.play;
-    eng::Node* b = button(row, m.name, "", {256, 100}, m.sprite, m.fallback, [play] {
-      gdk_game_manager::PlaySound(AudioID::click);
-      play();
-    });
-    b->setLocalPosition(m.x, -252);
-    textLabel(b, "Text", i18n::tr(m.caption), 32, {0, 16}, {240, 44})->style().bold = true;
-    textLabel(b, "Record", m.record, 22, {0, -22}, {240, 32}, {1, 1, 1, 0.85f});
-  }
+  modeButtons(row, {-140, -252}, {256, 100}, true, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50));
 
   float x = -272;
   for (const Entry& e : entries) {
