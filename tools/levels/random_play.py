@@ -9,59 +9,56 @@ how many reached each star, and per decade the share of games won.
 A level file .../Level/Level_<n>_cfg.json is played as level n of the streaming-assets folder
 above it. Player p of level n aims every turn at an angle drawn uniformly from 10 to 170 degrees
 by its own random stream (the seed, n and p), and the game runs with that stream's seed too, so
-a run gives the same figures again. --json writes every game (level, player, won, turns, score).
+a run gives the same figures again. --json writes every game (level, player, won, turns, score,
+and its longest turn: seconds, quiet, frames, recalls).
 --lines DIR: where the winning line in DIR/Level_<n>_replay.txt (the solver's) cannot carry
-three stars (the sixth best random game scores about as much, or every random win more), the
-best random game, cut after its winning shot, becomes the line.
+the stars (set_stars.py: it does not beat a quarter of the players, or every random win would
+earn a star), the best random game, cut after its winning shot, becomes the line where it
+carries them better.
 """
 import argparse
 import json
 import os
 import random
-import re
-import shutil
-import subprocess
 import sys
-import tempfile
-from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import games  # noqa: E402
+from games import MAX_TURNS  # noqa: E402
 from lines import line_header  # noqa: E402
-
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-MAX_TURNS = 60
+from set_stars import stars_for  # noqa: E402
 
 
 def game_lines(level, player, seed, turns=MAX_TURNS):
     """Player `player`'s game of `level` as script lines, its first `turns` shots."""
     rng = random.Random(seed * 1000003 + level * 101 + player)
-    lines = ["seed %d" % rng.randrange(1 << 31), "level %d" % level, "until GAME_SHOOP_START", "wait 0.7"]
-    for _ in range(turns):
-        lines += ["aim %.1f" % rng.uniform(10, 170), "fire", "until GAME_SHOOP_START 150", "wait 0.7", "state"]
-    return lines
+    game_seed = rng.randrange(1 << 31)
+    return games.shot_lines(game_seed, level, [rng.uniform(games.AIM_LO, games.AIM_HI) for _ in range(turns)])
 
 
-def keep_best(replays, games, seed, players):
-    """Where the level's committed line cannot carry three stars, the best random game that won,
-    cut after its winning shot, becomes the line: when the sixth best of the twenty random games
-    scores about as much as the line (three stars could not lie within the line and above a
-    quarter of the players), or when every random win scores more than the line (the line would
-    be the weakest win, which must miss the first star). Returns the levels whose line changed."""
+def keep_best(replays, played, seed, players):
+    """Where the level's committed line cannot carry the stars (set_stars.py names what keeps it
+    from them: it does not beat a quarter of these players, or it is so near their weakest win
+    that every win would earn a star), the best of these games that won, cut after its winning
+    shot, becomes the line if it carries them better. Returns the levels whose line changed."""
     changed = []
     wins = {}
-    for g in games:
+    for g in played:
         if g["won"]:
             wins.setdefault(g["level"], []).append(g)
     for n, ws in sorted(wins.items()):
-        ws.sort(key=lambda g: -g["score"])
+        ws.sort(key=lambda g: (-g["score"], g["player"]))
+        scores = [g["score"] for g in ws]
         path = os.path.join(replays, "Level_%d_replay.txt" % n)
         h = line_header(path) if os.path.isfile(path) else None
         have = h[2] if h else None
         best = ws[0]
         if have is not None:
-            over = ws[players // 4]["score"] if len(ws) > players // 4 else 0
-            if best["score"] <= have or (over + 10 <= have and ws[-1]["score"] <= have):
+            if best["score"] <= have:
+                continue
+            now = stars_for(have, scores, players)[1]
+            if not now or len(stars_for(best["score"], scores, players)[1]) >= len(now):
                 continue
         text = ("# Level %d won in %d turns with score %d by the best of %d players that aim at random "
                 "(tools/levels/random_play.py, seed %d, player %d).\n" % (n, best["turns"], best["score"], players,
@@ -75,54 +72,19 @@ def keep_best(replays, games, seed, players):
 
 
 def play(game, assets, level, player, seed):
-    lines = game_lines(level, player, seed)
-    work = tempfile.mkdtemp(prefix="bv-random-")
-    try:
-        script = os.path.join(work, "play.txt")
-        with open(script, "w") as f:
-            f.write("\n".join(lines) + "\n")
-        proc = subprocess.Popen([game, "--headless", "--no-tutorial", "--data-dir", os.path.join(work, "data"), "--streaming-assets",
-                                 assets, "--script", script, "--trace", "/dev/stdout"], stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, text=True)
-        won = lost = False
-        turns = 0
-        score = None
-        for raw in proc.stdout:
-            if not raw.startswith("{"):
-                continue
-            try:
-                j = json.loads(raw)
-            except ValueError:
-                continue
-            kind = j.get("kind")
-            if kind == "event":
-                name = j.get("name")
-                if name == "GAME_SHOOP_START":
-                    turns += 1
-                elif name == "GAME_WIN":
-                    won = True
-                elif name == "GAME_OVER_DAOJU":
-                    lost = True
-                    break
-            elif kind == "board":
-                score = j.get("score")
-                if won:
-                    break
-        proc.kill()
-        proc.wait()
-        # the level's own start counts as a turn start
-        return {"level": level, "player": player, "won": won, "turns": max(0, turns - 1), "score": score or 0}
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    """Player `player`'s game of `level`: {level, player, won, turns, score} and its longest
+    turn (seconds, quiet, frames, recalls: games.read_trace)."""
+    g = games.run_script(game, "\n".join(game_lines(level, player, seed)) + "\n", assets)
+    g.pop("lost")
+    return dict(level=level, player=player, **g)
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--players", type=int, default=20)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--jobs", type=int, default=2)
-    ap.add_argument("--game", default=os.path.join(os.environ.get("BUILD_DIR", os.path.join(ROOT, "build")),
-                                                   "brickvolley"))
+    ap.add_argument("--jobs", type=int, default=2, help="games played at once (at most %d)" % games.MAX_JOBS)
+    ap.add_argument("--game", default=games.default_game())
     ap.add_argument("--json", help="write every game to this file")
     ap.add_argument("--lines", metavar="DIR",
                     help="where the best random game beats the level's winning line in DIR, write it there")
@@ -134,19 +96,17 @@ def main():
     jobs = []
     stars = {}
     for f in a.files:
-        m = re.fullmatch(r"Level_(\d+)_cfg\.json", os.path.basename(f))
-        if not m or not os.path.isfile(f):
+        n = games.level_number(f)
+        if n is None or not os.path.isfile(f):
             print("random_play: %s is not a level file (Level_<n>_cfg.json)" % f, file=sys.stderr)
             return 2
-        n = int(m.group(1))
         with open(f) as fh:
             stars[n] = json.load(fh)["Star"]
         assets = os.path.dirname(os.path.dirname(os.path.abspath(f)))
         jobs += [(assets, n, p) for p in range(a.players)]
-    with ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        games = list(pool.map(lambda j: play(a.game, j[0], j[1], j[2], a.seed), jobs))
+    played = games.play_all(lambda j: play(a.game, j[0], j[1], j[2], a.seed), jobs, a.jobs)
     by_level = {}
-    for g in games:
+    for g in played:
         by_level.setdefault(g["level"], []).append(g)
     print("%-6s %5s %6s %6s %6s  %s" % ("level", "wins", "star1", "star2", "star3", "winning scores"))
     decades = {}
@@ -167,9 +127,9 @@ def main():
         print("%3d-%-5d %7.0f%% %7.0f%%" % (d * 10 + 1, d * 10 + 10, 100.0 * w / g, 100.0 * s3 / g))
     if a.json:
         with open(a.json, "w") as f:
-            json.dump(games, f)
+            json.dump(played, f)
     if a.lines:
-        for n in keep_best(a.lines, games, a.seed, a.players):
+        for n in keep_best(a.lines, played, a.seed, a.players):
             print("level %d: the best random game is its winning line now" % n)
     return 0
 
