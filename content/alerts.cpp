@@ -121,6 +121,7 @@ void buildWelcomeRewardAlert(eng::Node& root) {
                             eng::Color::rgb255(60, 190, 110), [a] { a->OnBtnClick(); }),
                      0, -220);
   for (eng::Node* b : {a->moveBtn, a->addBtn1, a->addBtn2}) b->setActive(false);
+  cornerClose(root, "BtnClose", size, [a] { a->OnCloseClick(); });
 }
 
 /// The welcome reward's icon: a picture at its native size over a soft disk.

@@ -40,25 +40,26 @@ void clockRow(eng::Node& root, GameDebug* p, float y) {
   p->clockField->textComponent = t;
   struct Btn {
     const char* name;
-    const char* text;
+    const char* textId;
     float x;
     const char* sprite;
     eng::Color fallback;
     std::function<void()> run;
   } buttons[] = {
-      {"BtnClockSet", "设定日期", -205, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
+      {"BtnClockSet", "debug.clock.set", -205, "UI/Common/btn_green", eng::Color::rgb255(60, 190, 110),
        [p] { p->setClock(p->clockField->text()); }},
-      {"BtnClockNext", "下一天", 0, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50), [p] { p->nextDay(); }},
-      {"BtnClockSystem", "系统时钟", 205, "UI/Common/btn_blue", eng::Color::rgb255(60, 120, 220),
+      {"BtnClockNext", "debug.clock.next", 0, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50),
+       [p] { p->nextDay(); }},
+      {"BtnClockSystem", "debug.clock.real", 205, "UI/Common/btn_blue", eng::Color::rgb255(60, 120, 220),
        [p] { p->systemClock(); }},
   };
   for (auto& b : buttons)
-    button(row, b.name, b.text, {190, 64}, b.sprite, b.fallback, b.run)->setLocalPosition(b.x, -36);
+    button(row, b.name, i18n::tr(b.textId), {190, 64}, b.sprite, b.fallback, b.run)->setLocalPosition(b.x, -36);
 }
 
 void buildGameDebug(eng::Node& root) {
   const eng::Vec2 size{676, 1060};
-  kit::panelCard(root, size, "调试");
+  kit::panelCard(root, size, i18n::tr("debug.title"));
   auto* p = root.addComponent<GameDebug>();
   // The grid of buttons keeps its place under the title; the clock row goes below it.
   const float gridY = size.y / 2 - 110 - 360;
@@ -81,13 +82,15 @@ void buildDebugItem(eng::Node& root) {
   spriteImage(&root, "UI/Common/btn_blue", eng::Color::rgb255(60, 120, 220));
   eng::Node* text = root.createChild("textStr");
   text->stretchToParent();
+  // Clear of the pill's round ends: a long label shrinks inside them.
+  text->setSize({-26, 0});
   // The row's button sits on its label.
   kit::outlinedText(text, "", 22, 0.35f)->raycastTarget = true;
 }
 
 void buildSpeedPanel(eng::Node& root) {
   const eng::Vec2 size{600, 520};
-  kit::panelCard(root, size, "修改速度");
+  kit::panelCard(root, size, i18n::tr("debug.speed"));
   auto* p = root.addComponent<GameDebugSpeedPanel>();
   auto row = [&](const char* name, float y, eng::Text*& text, void (GameDebugSpeedPanel::*change)(int)) {
     text = textLabel(&root, name, "", 34, {0, y + 56}, {520, 50});

@@ -7,6 +7,7 @@
 #include "content.h"
 #include "data/game_data.h"
 #include "debug/game_debug.h"
+#include "debug/gdk_debug_console.h"
 #include "engine/app.h"
 #include "engine/audio.h"
 #include "engine/imgui_layer.h"
@@ -70,10 +71,14 @@ void installSwitches() {
   // the file log, the console and the desktop host's simulated adverts.
   eng::App::onInit([] {
     if (!hasSwitch("--debug")) return;
-    if (auto* host = desktopHost()) host->settings.simulatedAdverts = true;
+    DesktopHost* host = desktopHost();
+    if (host) host->settings.simulatedAdverts = true;
     GameDebugTools::forced = true;
     gdk_game_manager::isDebug = true;
-    GameDebugTools::place();
+    eng::Node* tools = GameDebugTools::place();
+    // The console stops above the host's banner strip.
+    if (auto* console = tools->getComponent<gdk_debugConsole>(); console && host)
+      console->stripBelow = [host] { return host->settings.simulatedAdverts ? host->settings.bannerHeight : 0.0f; };
   });
   eng::World::get().onAfterSceneLoad([] {
     if (GameDebugTools::forced) GameData::gameConfig.isDebug = true;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/app.h"
+#include "engine/locale.h"
 #include "framework/text_table.h"
 #include "game_setup.h"
 
@@ -22,8 +23,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s", err.c_str(), eng::usageText().c_str());
     return 2;
   }
-  // The window opens in the system's language; a language chosen in the settings follows once
-  // the saved settings are read.
+  // The window opens in the system's language (the browser's in a browser build); a language
+  // chosen in the settings follows once the saved settings are read.
+  i18n::setSystemLocale(eng::platformLocale);
   eng::App::setTitle(i18n::text(i18n::tr("game.title")));
   app::setUp();
   eng::App app(opts);

@@ -24,11 +24,12 @@
 #include "framework/gdk_scene_manager.h"
 #include "framework/gdk_utils.h"
 #include "gameplay/balls.h"
+#include "screens/reward_alerts.h"
 
 namespace {
 using ShowFn = eng::Node* (*)(const std::string&);
 
-std::string levelText(int index) { return "当前关卡" + std::to_string(index); }
+i18n::Words levelText(int index) { return i18n::tr("debug.said.level", {{"n", index}}); }
 }  // namespace
 
 eng::Node* GameDebug::preview(const std::string& path, const std::string& what, ShowFn show,
@@ -51,14 +52,14 @@ void GameDebug::OnStart() {
   refreshClock();
   table = buildTable();
   int i = 0;
-  for (const auto& [label, action] : table) {
+  for (const Entry& entry : table) {
     eng::NodePtr row = gdk_game_manager::loadPrefab(ItemID::GameDebugItemPrefab);
     eng::Node* text = gdk_utils::FindChild(row.get(), "textStr");
     auto* t = text->getComponent<eng::Text>();
-    t->setText(label);
     t->setFontSize(22);
+    i18n::bind(t, entry.words);
     eng::Node* r = row.get();
-    r->setName(label);  // scripts press an entry by its label: click 加金币
+    r->setName(entry.label);  // scripts press an entry by its label in any language: click 加金币
     r->setParent(boxContent, false);
     // Four to a row from the top left of the box.
     float left = -kColumns * kCellW / 2 + kCellW / 2;
@@ -66,7 +67,7 @@ void GameDebug::OnStart() {
     r->setLocalPosition(left + (i % kColumns) * kCellW, top - (i / kColumns) * kCellH);
     auto* b = text->addComponent<eng::Button>();
     b->targetGraphic = r->getComponent<eng::Image>();
-    std::string key = label;
+    std::string key = entry.label;
     b->onClick.add([this, key] {
       gdk_game_manager::PlaySound(AudioID::click);
       press(key);
@@ -80,7 +81,7 @@ void GameDebug::setClock(const std::string& date) {
     eng::Clock::setToday(eng::Clock::parseDate(date));
   } catch (const eng::Error& e) {
     eng::Log::warning(std::string("GameDebug: ") + e.what());
-    gdk_game_manager::message("日期无效: " + date);
+    gdk_game_manager::message(i18n::tr("debug.msg.badDate", {{"date", date}}));
   }
   refreshClock();
 }
@@ -106,16 +107,18 @@ void GameDebug::systemClock() {
 
 void GameDebug::refreshClock() {
   const std::string today = eng::Clock::format(eng::Clock::today());
-  if (clockText) clockText->setText("今天 " + today + (eng::Clock::pinned() ? " (固定)" : " (系统)"));
+  if (clockText)
+    i18n::bind(clockText,
+               i18n::tr(eng::Clock::pinned() ? "debug.clock.pinned" : "debug.clock.system", {{"date", today}}));
   if (clockField && !clockField->isFocused()) clockField->setTextWithoutNotify(today);
 }
 
 void GameDebug::close() { gdk_game_manager::hideDebug(node()); }
 
 bool GameDebug::press(const std::string& label) {
-  for (const auto& [l, action] : table)
-    if (l == label) {
-      if (action) action();
+  for (const Entry& e : table)
+    if (e.label == label) {
+      if (e.action) e.action();
       return true;
     }
   return false;
@@ -123,6 +126,9 @@ bool GameDebug::press(const std::string& label) {
 
 GameDebug::Table GameDebug::buildTable() {
   Table t;
+  auto add = [&t](std::string label, i18n::Words words, Action action) {
+    t.push_back({std::move(label), std::move(words), std::move(action)});
+  };
   auto closeAfter = [this](Action a) {
     return [this, a = std::move(a)] {
       if (a) a();
@@ -130,8 +136,9 @@ GameDebug::Table GameDebug::buildTable() {
     };
   };
   auto nothing = [] {};
+  using i18n::tr;
 
-  t.emplace_back("重置", [] {
+  add("重置", tr("debug.reset"), [] {
     // One saved change: a kill part-way never leaves a half-reset save.
     gdk_localStorage::transaction([] {
       GameData::setIndex(1);
@@ -144,97 +151,116 @@ GameDebug::Table GameDebug::buildTable() {
       GameData::setDayLookAd(0);
       GameData::setCloseAD(false);
     });
-    gdk_game_manager::log("重置");
+    gdk_game_manager::log(tr("debug.said.reset"));
     gdk_game_manager::loadScene(SceneID::START);
   });
-  t.emplace_back("下一关", [] {
+  add("下一关", tr("debug.nextLevel"), [] {
     GameData::setIndex(GameData::index() + 1);
     gdk_game_manager::log(levelText(GameData::index()));
   });
-  t.emplace_back("上一关", [] {
+  add("上一关", tr("debug.prevLevel"), [] {
     if (GameData::index() <= 0) {
-      gdk_game_manager::log("第一关了");
+      gdk_game_manager::log(tr("debug.said.firstLevel"));
       return;
     }
     GameData::setIndex(GameData::index() - 1);
     gdk_game_manager::log(levelText(GameData::index()));
   });
-  t.emplace_back("全通关", [] { GameData::setIndex(GameManager::getMaxLevelNum()); });
-  t.emplace_back("加金币", [] {
+  add("全通关", tr("debug.allLevels"), [] { GameData::setIndex(GameManager::getMaxLevelNum()); });
+  add("加金币", tr("debug.addCoins"), [] {
     GameManager::addCoin(1000);
-    gdk_game_manager::log("金币+1000");
+    gdk_game_manager::log(tr("debug.said.coins", {{"n", 1000}}));
   });
-  t.emplace_back("加积分", [] {
+  add("加积分", tr("debug.addStars"), [] {
     GameManager::addStar(1000);
-    gdk_game_manager::log("积分+1000");
+    gdk_game_manager::log(tr("debug.said.stars", {{"n", 1000}}));
   });
-  const char* ads[] = {"ad_banner",   "ad_插屏",     "ad_全屏",  "ad_激励", "ad_原生",
-                       "ad_原生Icon", "ad_原生json", "ad_插屏2", "ad_聚合"};
+  const std::pair<const char*, const char*> ads[] = {
+      {"ad_banner", "debug.ad.banner"},       {"ad_插屏", "debug.ad.interstitial"},
+      {"ad_全屏", "debug.ad.fullScreen"},     {"ad_激励", "debug.ad.rewarded"},
+      {"ad_原生", "debug.ad.native"},         {"ad_原生Icon", "debug.ad.nativeIcon"},
+      {"ad_原生json", "debug.ad.nativeJson"}, {"ad_插屏2", "debug.ad.interstitial2"},
+      {"ad_聚合", "debug.ad.mediation"}};
   for (int n = 1; n <= 9; ++n) {
-    t.emplace_back(ads[n - 1], closeAfter([n] {
-                     GameManager::PlayAdvert(
-                         std::to_string(n), "debug",
-                         [] {
-                           gdk_game_manager::log("视频完成");
-                           int coins = gdk_utils::Random(51, 100);
-                           preview(AlertID::REWARD_COIN_ALERT, "the coin reward alert", &gdk_alert_manager::show);
-                           GameManager::addCoin(coins);
-                         },
-                         [] { gdk_game_manager::log("广告遇到其它类型错误失败"); },
-                         [] { gdk_game_manager::log("视频取消"); });
-                   }));
+    add(ads[n - 1].first, tr(ads[n - 1].second), closeAfter([n] {
+          GameManager::PlayAdvert(
+              std::to_string(n), "debug",
+              [] {
+                gdk_game_manager::log(i18n::tr("debug.said.videoDone"));
+                int coins = gdk_utils::Random(51, 100);
+                previewCoinReward(coins);
+                GameManager::addCoin(coins);
+              },
+              [] { gdk_game_manager::log(i18n::tr("debug.said.adError")); },
+              [] { gdk_game_manager::log(i18n::tr("debug.said.videoCancelled")); });
+        }));
   }
-  t.emplace_back("动画", [this] {
+  add("动画", tr("debug.easing"), [this] {
     close();
     playEaseDemo();
   });
-  t.emplace_back("关广告", closeAfter([] {
-                   GameData::setCloseAD(true);
-                   gdk_game_manager::message("关闭广告");
-                 }));
-  t.emplace_back("开广告", closeAfter([] {
-                   GameData::setCloseAD(false);
-                   gdk_game_manager::message("开启广告");
-                 }));
-  t.emplace_back("奖励", closeAfter([] {
-                   (void)gdk_utils::Random(100, 1000);
-                   preview(AlertID::REWARD_COIN_ALERT, "the coin reward alert", &gdk_alert_manager::show);
-                 }));
-  t.emplace_back("加技能卡", nothing);
-  t.emplace_back("禁用btn", closeAfter([] { gdk_game_manager::setButtonEnabled(false); }));
-  t.emplace_back("启用btn", closeAfter([] { gdk_game_manager::setButtonEnabled(true); }));
-  t.emplace_back("LOG", [] {
+  add("关广告", tr("debug.adsOff"), closeAfter([] {
+        GameData::setCloseAD(true);
+        gdk_game_manager::message(i18n::tr("debug.msg.adsOff"));
+      }));
+  add("开广告", tr("debug.adsOn"), closeAfter([] {
+        GameData::setCloseAD(false);
+        gdk_game_manager::message(i18n::tr("debug.msg.adsOn"));
+      }));
+  // A look at the alert only: the coins are not granted.
+  add("奖励", tr("debug.reward"), closeAfter([] { previewCoinReward(gdk_utils::Random(100, 1000)); }));
+  add("加技能卡", tr("debug.skillCard"), nothing);
+  add("禁用btn", tr("debug.buttonsOff"), closeAfter([] { gdk_game_manager::setButtonEnabled(false); }));
+  add("启用btn", tr("debug.buttonsOn"), closeAfter([] { gdk_game_manager::setButtonEnabled(true); }));
+  add("LOG", tr("debug.log"), [] {
     if (gdk_debugConsole::Instance)
       gdk_debugConsole::Instance->Show();
     else
       eng::Log::info("GameDebug: no console in this run (start with --debug)");
   });
-  t.emplace_back("Shape", nothing);
-  t.emplace_back("Shape2", nothing);
-  t.emplace_back("显示每日奖励", closeAfter(nothing));
-  t.emplace_back("显示每日奖励alert", closeAfter([] {
-                   preview(AlertID::WELCOME_REWARD_ALERT, "the welcome reward alert", &gdk_alert_manager::show);
-                 }));
+  add("Shape", tr("debug.shape"), nothing);
+  add("Shape2", tr("debug.shape2"), nothing);
+  add("显示每日奖励", tr("debug.daily"), closeAfter(nothing));
+  add("显示每日奖励alert", tr("debug.welcome"), closeAfter([] { previewWelcomeReward(); }));
   const std::string* guides[] = {&GuideID::SELECT,    &GuideID::SHUFFLE,     &GuideID::COIN_BONUS, &GuideID::ADD_BONUS,
                                  &GuideID::SKILL_TWO, &GuideID::SKILL_THREE, &GuideID::ALERT};
   for (int n = 1; n <= 7; ++n) {
     std::string label = "新手引导" + std::to_string(n);
     const std::string path = *guides[n - 1];
-    t.emplace_back(label, closeAfter([path, label] { preview(path, "the guide " + label, &gdk_guide_manager::show); }));
+    add(label, tr("debug.guide", {{"n", n}}),
+        closeAfter([path, label] { preview(path, "the guide " + label, &gdk_guide_manager::show); }));
   }
-  t.emplace_back("加载释义", closeAfter([] { GameManager::getWordInfoItem("ADS", [](const WordInfoItemModel&) {}); }));
-  t.emplace_back("能否播放广告", nothing);
-  t.emplace_back("关卡过关信息", [] {
-    gdk_game_manager::log("关卡index:" + std::to_string(GameData::index()) +
-                              " 总关卡:" + std::to_string(GameManager::getMaxLevelNum()) +
-                              " 视频概率:0 随机播放视频:False 开关配置数:",
+  add("加载释义", tr("debug.wordInfo"),
+      closeAfter([] { GameManager::getWordInfoItem("ADS", [](const WordInfoItemModel&) {}); }));
+  add("能否播放广告", tr("debug.canPlayAd"), nothing);
+  add("关卡过关信息", tr("debug.levelInfo"), [] {
+    // Plain figures: the level count is not a quantity to group.
+    gdk_game_manager::log(i18n::tr("debug.said.levelInfo", {{"level", std::to_string(GameData::index())},
+                                                            {"total", std::to_string(GameManager::getMaxLevelNum())}}),
                           5);
   });
-  t.emplace_back("修改速度", closeAfter([] {
-                   GDK::ModuleManger.Module<BallBoxModule>()->testMode += 1;
-                   preview(PanelID::TESTSPPED, "the speed panel", &gdk_panel_manager::show);
-                 }));
+  add("修改速度", tr("debug.speed"), closeAfter([] {
+        GDK::ModuleManger.Module<BallBoxModule>()->testMode += 1;
+        preview(PanelID::TESTSPPED, "the speed panel", &gdk_panel_manager::show);
+      }));
   return t;
+}
+
+void GameDebug::previewCoinReward(int coins) {
+  preview(AlertID::REWARD_COIN_ALERT, "the coin reward alert", &gdk_alert_manager::show, [coins](eng::Node* n) {
+    if (auto* a = n ? n->getComponent<RewardCoinAlert>() : nullptr) a->OnData(std::to_string(coins), 2);
+  });
+}
+
+void GameDebug::previewWelcomeReward() {
+  preview(AlertID::WELCOME_REWARD_ALERT, "the welcome reward alert", &gdk_alert_manager::show, [](eng::Node* n) {
+    WelcomeConfigItemModel record;
+    record.ID = 104;
+    record.num = 1;
+    record.range = "0.3";
+    record.other = "25,25";
+    if (auto* a = n ? n->getComponent<WelcomeRewardAlert>() : nullptr) a->OnData(1, record);
+  });
 }
 
 void GameDebug::playEaseDemo() {
@@ -304,8 +330,9 @@ void GameDebugSpeedPanel::changeBackSpeed(int delta) {
 
 void GameDebugSpeedPanel::refresh() {
   auto* m = GDK::ModuleManger.Module<BallBoxModule>();
-  if (speedText) speedText->setText("发射速度 " + std::to_string(m->getBallSpeed()));
-  if (backText) backText->setText("回收速度 " + std::to_string(m->getBallBackSpeed()));
+  // Plain figures, as the step buttons write them (-100, +100).
+  if (speedText) i18n::bind(speedText, i18n::tr("debug.speed.launch", {{"n", std::to_string(m->getBallSpeed())}}));
+  if (backText) i18n::bind(backText, i18n::tr("debug.speed.back", {{"n", std::to_string(m->getBallBackSpeed())}}));
 }
 
 // ---- tools

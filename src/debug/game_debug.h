@@ -6,6 +6,10 @@
 // Below the buttons, the clock row: the date the game lives by (eng::Clock), a field to pin
 // another one, a step to the next day, and the way back to the real clock.
 //
+// Each entry is known by the design's own label ("加金币"): the row's node is named by it in
+// both languages, so a script presses `click 加金币` whatever the player's language, while the
+// row shows the entry's text in the player's language (text table ids "debug.*").
+//
 // An entry whose screen is not in this build logs one line ("GameDebug: ... is not built
 // yet") instead of failing.
 #include <functional>
@@ -17,11 +21,19 @@
 #include "engine/ui/input_field.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
+#include "framework/text_table.h"
 
 class GameDebug : public gdk_base_panel {
  public:
   using Action = std::function<void()>;
-  using Table = std::vector<std::pair<std::string, Action>>;
+  struct Entry {
+    /// The design's label: the row's node name and what press() takes.
+    std::string label;
+    /// What the row shows.
+    i18n::Words words;
+    Action action;
+  };
+  using Table = std::vector<Entry>;
 
   /// Holds the buttons, four to a row.
   eng::Node* boxContent = nullptr;
@@ -55,12 +67,17 @@ class GameDebug : public gdk_base_panel {
   void nextDay();
   /// Back to the real clock.
   void systemClock();
-  /// Shows today's date in the clock row ("今天 2026-03-02 (固定)" while pinned).
+  /// Shows today's date in the clock row ("今天 2026-03-02 (固定)" while pinned, "Today
+  /// 2026-03-02 (pinned)" in English).
   void refreshClock();
 
   /// Every ease of the tween library in turn on a 350 x 350 picture under "Canvas", 2.5 s
   /// apart, each named in the picture's label; the picture goes 2 s after the last one.
   static void playEaseDemo();
+  /// The two alert previews: the coin reward alert for `coins` (reward id 2), and the welcome
+  /// reward alert filled with a record of ID 104, num 1, range "0.3", other "25,25".
+  static void previewCoinReward(int coins);
+  static void previewWelcomeReward();
   /// Shows the template `path` on the layer of `show` and runs `then` on it; when the template
   /// is not built, logs "GameDebug: <what> (<path>) is not built yet" and returns nullptr.
   static eng::Node* preview(const std::string& path, const std::string& what, eng::Node* (*show)(const std::string&),

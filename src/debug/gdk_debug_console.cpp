@@ -2,14 +2,21 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "engine/imgui_layer.h"
 #include "engine/input.h"
 #include "engine/process_state.h"
+#include "framework/gdk_info.h"
+#include "framework/text_table.h"
 
 gdk_debugConsole* gdk_debugConsole::Instance = nullptr;
 
 namespace {
-const char* kTitle = "Pellam-控制台###666";
+// Ids after "##" keep each item the same item whatever its label says.
+std::string itemLabel(const char* id, const char* itemId) { return i18n::text(i18n::tr(id)) + "##" + itemId; }
+const char* const kTextIds[] = {"console.title", "console.clear", "console.clearTip", "console.collapse",
+                                "console.collapseTip"};
 
 ImVec4 colourOf(eng::LogLevel level) {
   switch (level) {
@@ -23,6 +30,15 @@ ImVec4 colourOf(eng::LogLevel level) {
 }
 }  // namespace
 
+std::string gdk_debugConsole::title() { return i18n::text(i18n::tr("console.title")) + "###666"; }
+
+eng::Rect gdk_debugConsole::firstRect(eng::Vec2 display) const {
+  const float margin = 20;
+  const float top = gdk_info::kLineBottom + 8;
+  const float strip = stripBelow ? std::max(0.0f, stripBelow()) : 0.0f;
+  return {margin, top, display.x - 2 * margin, std::max(100.0f, display.y - top - strip - margin)};
+}
+
 std::vector<size_t> gdk_debugConsole::shownEntries() const {
   std::vector<size_t> out;
   for (size_t i = 0; i < logs.size(); ++i) {
@@ -35,7 +51,8 @@ std::vector<size_t> gdk_debugConsole::shownEntries() const {
 void gdk_debugConsole::onEnable() {
   sub_ = eng::Log::subscribe([this](eng::LogLevel level, const std::string& text) { add(level, text); });
   Instance = this;
-  eng::ImGuiLayer::requireGlyphs("Pellam-控制台清空合并信息隐藏重复内容");
+  for (i18n::Language lang : {i18n::Language::Chinese, i18n::Language::English})
+    for (const char* id : kTextIds) eng::ImGuiLayer::requireGlyphs(i18n::text(i18n::tr(id), lang));
 }
 
 void gdk_debugConsole::onDisable() {
@@ -58,11 +75,11 @@ void gdk_debugConsole::update() {
 void gdk_debugConsole::onGui() {
   if (!visible || !eng::ImGuiLayer::active()) return;
   ImVec2 display = ImGui::GetIO().DisplaySize;
-  if (windowRect.w < 0) windowRect = {20, 20, display.x - 40, display.y - 40};
+  if (windowRect.w < 0) windowRect = firstRect({display.x, display.y});
   ImGui::SetNextWindowPos({windowRect.x, windowRect.y}, ImGuiCond_Appearing);
   ImGui::SetNextWindowSize({windowRect.w, windowRect.h}, ImGuiCond_Appearing);
   // Only the title bar drags the window; the list scrolls.
-  if (!ImGui::Begin(kTitle, &visible, ImGuiWindowFlags_NoCollapse)) {
+  if (!ImGui::Begin(title().c_str(), &visible, ImGuiWindowFlags_NoCollapse)) {
     ImGui::End();
     return;
   }
@@ -77,11 +94,11 @@ void gdk_debugConsole::onGui() {
   }
   if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
   ImGui::EndChild();
-  if (ImGui::Button("清空")) logs.clear();
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("清空控制台内容");
+  if (ImGui::Button(itemLabel("console.clear", "clear").c_str())) logs.clear();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", i18n::text(i18n::tr("console.clearTip")).c_str());
   ImGui::SameLine();
-  ImGui::Checkbox("合并信息", &collapse);
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("隐藏重复信息");
+  ImGui::Checkbox(itemLabel("console.collapse", "collapse").c_str(), &collapse);
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", i18n::text(i18n::tr("console.collapseTip")).c_str());
   ImGui::End();
 }
 

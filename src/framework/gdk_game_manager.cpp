@@ -23,6 +23,11 @@ void gdk_game_manager::log(const std::string& msg, float time) {
   gdk_log_manager::log(msg, time);
 }
 
+void gdk_game_manager::log(const i18n::Words& words, float time) {
+  if (!isDebug) return;
+  gdk_log_manager::log(words, time);
+}
+
 namespace {
 const bool kProcessState =
     eng::ProcessState::add({"game manager", eng::ResetStage::Framework, eng::Lifetime::Process, [] {

@@ -68,6 +68,8 @@ class gdk_game_manager : public gdk_center_facade {
   static void message(const i18n::Words& words);
   /// The floating debug text, only when isDebug is true.
   static void log(const std::string& msg, float time = 2);
+  /// The same in the player's language (a text of one line follows a language change).
+  static void log(const i18n::Words& words, float time = 2);
 
   // ---- resources and JSON (errors name the path; see gdk_load)
   /// A new, unparented instance of the template at resource path `path`.

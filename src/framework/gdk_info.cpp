@@ -21,10 +21,10 @@ void gdk_info::update() {
 void gdk_info::render(eng::RenderContext& rc) {
   if (!gdk_game_manager::isDebug) return;
   eng::TextStyle st;
-  st.fontSize = 20;
+  st.fontSize = kTextSize;
   st.align = eng::TextAlign::UpperLeft;
   st.wrap = false;
   // The rectangle 10, 10, 100, 100 from the top-left corner of the screen.
-  eng::Rect r{-eng::kDesignWidth / 2 + 10, eng::kDesignHeight / 2 - 110, 100, 100};
+  eng::Rect r{-eng::kDesignWidth / 2 + kInset, eng::kDesignHeight / 2 - kInset - 100, 100, 100};
   rc.drawText("FPS: " + std::to_string(static_cast<int>(m_FPS)), r, st);
 }

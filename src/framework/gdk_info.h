@@ -7,6 +7,11 @@
 /// the framework's debug flag is on.
 class gdk_info : public eng::Component {
  public:
+  /// The read-out's line: 10 units from the top-left corner, 20-point text. What else sits at
+  /// the top of the screen in debug mode (the console) starts below kLineBottom.
+  static constexpr float kInset = 10;
+  static constexpr int kTextSize = 20;
+  static constexpr float kLineBottom = kInset + kTextSize * 1.5f;
   float m_LastUpdateShowTime = 0;
   float m_UpdateShowDeltaTime = 0.01f;
   int m_FrameUpdate = 0;

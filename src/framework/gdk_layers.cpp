@@ -194,11 +194,19 @@ std::vector<std::string> gdk_logLayer::cutLines(const std::string& str) {
   return out;
 }
 
-void gdk_logLayer::log(const std::string& str, float time) {
+void gdk_logLayer::log(const std::string& str, float time) { showLines(str, time); }
+
+void gdk_logLayer::log(const i18n::Words& words, float time) {
+  std::vector<eng::Text*> labels = showLines(i18n::text(words), time);
+  if (labels.size() == 1) i18n::bind(labels[0], words);
+}
+
+std::vector<eng::Text*> gdk_logLayer::showLines(const std::string& str, float time) {
+  std::vector<eng::Text*> out;
   Node* layer = getNode();
   if (!layer) {
     eng::Log::info("禁止在场景onload执行log");
-    return;
+    return out;
   }
   for (auto& line : cutLines(str)) {
     eng::NodePtr item = Node::create("logItem");
@@ -206,6 +214,7 @@ void gdk_logLayer::log(const std::string& str, float time) {
     auto* t = item->addComponent<eng::Text>(line, 20);
     t->setColor(eng::Color(1, 0, 0, 1));
     t->style().align = eng::TextAlign::MiddleCenter;
+    out.push_back(t);
     item->makeLive();
     show(item.get());
     Node* raw = item.get();
@@ -220,6 +229,7 @@ void gdk_logLayer::log(const std::string& str, float time) {
         },
         time, raw);
   }
+  return out;
 }
 
 namespace {

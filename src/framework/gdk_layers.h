@@ -9,6 +9,7 @@
 #include "engine/ease.h"
 #include "engine/node.h"
 #include "framework/gdk_behaviour.h"
+#include "framework/text_table.h"
 
 /// Where a template's root asks to come from (kept for the templates; no layer reads it).
 enum class gdk_tweenStyle_type { TOP = 0, LEFT = 1, RIGHT = 2, BOTTOM = 3, CENTER = 4 };
@@ -118,8 +119,14 @@ class gdk_logLayer : public gdk_baseLayer<gdk_logLayer> {
   void setNode(eng::Node* node) override;
   /// Shows `str` for `time` seconds, cut into lines while 42 or more characters remain.
   void log(const std::string& str, float time);
+  /// Shows `words` in the player's language; a text of one line stays bound to its words.
+  void log(const i18n::Words& words, float time);
   /// The lines `log` makes of a text (at most 100 cut lines, then the remainder).
   static std::vector<std::string> cutLines(const std::string& str);
+
+ private:
+  /// Shows each line for `time` seconds; returns their labels.
+  std::vector<eng::Text*> showLines(const std::string& str, float time);
 };
 
 /// Stacks the log layer's lines from the top of the screen down.

@@ -13,6 +13,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "framework/gdk_scene_manager.h"
+#include "framework/text_table.h"
 #include "framework/utils.h"
 
 namespace {
@@ -131,8 +132,8 @@ eng::Node* Utils::addDebugBtn(std::function<void()> action) {
   eng::Node* label = gdk_utils::NewText();
   label->setParent(btn, false);
   auto* text = label->getComponent<eng::Text>();
-  text->setText("DEBUG");
   text->setFontSize(20);
+  i18n::bind(text, i18n::tr("debug.button"));  // "DEBUG" in every language
   eng::Vec2 half = gdk_utils::getSceneSize() / 2;
   eng::Vec2 pos = half - btn->rectSize();
   if (pos.x > 360) pos = {280, pos.y - 80};

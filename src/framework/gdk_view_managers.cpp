@@ -96,3 +96,4 @@ void gdk_message_manager::hide(Node* node) {
 }
 
 void gdk_log_manager::log(const std::string& str, float time) { gdk_scene_manager::addLog(str, time); }
+void gdk_log_manager::log(const i18n::Words& words, float time) { gdk_logLayer::Instance().log(words, time); }

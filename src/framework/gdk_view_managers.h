@@ -47,4 +47,5 @@ class gdk_message_manager {
 class gdk_log_manager {
  public:
   static void log(const std::string& str, float time);
+  static void log(const i18n::Words& words, float time);
 };

@@ -259,6 +259,11 @@ void WelcomeRewardAlert::OnMoreBtnClick() {
 
 void WelcomeRewardAlert::OnBtnClick() { hideButtons(); }
 
+void WelcomeRewardAlert::OnCloseClick() {
+  screens::click();
+  close();
+}
+
 // ---- the game facade's alerts
 
 void GameManager::showAddCoinAlert(int coin, int ID) {

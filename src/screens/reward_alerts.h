@@ -143,7 +143,7 @@ JSON_RECORD(WelcomeConfigItemModel, ID, num, range, other)
 
 /// The welcome-reward alert: a rotating glow behind the reward's icon, its amount and the
 /// buttons. It grants nothing (its reward step is empty); the buttons only hide themselves,
-/// so it stays until the scene changes.
+/// and the close cross in its corner takes it away.
 class WelcomeRewardAlert : public gdk_base_alert_layer {
  public:
   /// Degrees per second of the background's turn.
@@ -169,6 +169,8 @@ class WelcomeRewardAlert : public gdk_base_alert_layer {
   void OnMoreBtnClick();
   /// Hides the buttons.
   void OnBtnClick();
+  /// The close cross: click sound, then the alert goes.
+  void OnCloseClick();
   /// Does nothing: the alert grants no reward.
   void addReward() {}
 

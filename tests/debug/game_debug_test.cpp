@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content.h"
 #include "data/game_data.h"
 #include "debug/gdk_debug_console.h"
 #include "debug_templates.h"
@@ -16,11 +17,13 @@
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
 #include "framework/gdk_scene_manager.h"
+#include "framework/text_table.h"
 #include "gameplay/balls.h"
 #include "gameplay/gp_events.h"
 #include "guide_templates.h"
 #include "platform/platform_fixture.h"
 #include "screens/game_scene.h"
+#include "screens/reward_alerts.h"
 #include "screens/start_scene.h"
 #include "tutorials/guide_base.h"
 #include "tutorials/guides.h"
@@ -388,5 +391,94 @@ TEST_F(GameDebugTest, TheClockRowPinsADateStepsADayOnAndGoesBackToTheRealClock) 
   pressRow("BtnClockSystem");
   EXPECT_FALSE(eng::Clock::pinned());
   EXPECT_EQ(p->clockText->text(), "今天 " + realToday + " (系统)");
+  EXPECT_TRUE(errors.empty());
+}
+
+// The two alert previews as the game's own alerts show them: the coin reward for a random
+// 100-999 coins (granted by nobody), and the welcome reward filled with the record of ID 104
+// (its coin-pile icon, 25 coins), each closed by its own button.
+TEST_F(GameDebugTest, TheAlertPreviewsShowTheirIconAndAmountAndClose) {
+  content::registerAlerts();
+  lobby();
+  Node* alerts = gdk_alertLayer::Instance().getNode();
+  auto shown = [&] {
+    size_t n = 0;
+    for (auto& c : alerts->children())
+      n += !c->destroyed() && (c->getComponent<RewardCoinAlert>() || c->getComponent<WelcomeRewardAlert>());
+    return n;
+  };
+  auto openPreview = [&](const char* entry) -> Node* {
+    auto* p = gdk_game_manager::showDebug(DebugID::GAME_DEBUG)->getComponent<GameDebug>();
+    frames(1);
+    p->press(entry);
+    frames(20);
+    for (auto& c : alerts->children())
+      if (!c->destroyed() && (c->getComponent<RewardCoinAlert>() || c->getComponent<WelcomeRewardAlert>()))
+        return c.get();
+    ADD_FAILURE() << entry << ": no alert; " << ::testing::PrintToString(lines) << ::testing::PrintToString(errors);
+    return nullptr;
+  };
+  GameData::setCoin(7);
+  std::set<int> amounts;
+  for (int i = 0; i < 12; ++i) {
+    Node* n = openPreview("奖励");
+    ASSERT_NE(n, nullptr);
+    auto* a = n->getComponent<RewardCoinAlert>();
+    ASSERT_NE(a, nullptr);
+    const std::string text = a->valueText->text();
+    ASSERT_EQ(text.substr(0, 1), "x") << text;
+    const int amount = std::stoi(text.substr(1));
+    EXPECT_GE(amount, 100);
+    EXPECT_LE(amount, 999);
+    amounts.insert(amount);
+    EXPECT_EQ(a->iconBg->sprite()->path(), "UI/Common/common_zs") << "the coin's icon";
+    n->findChildDirect("BtnOk")->getComponent<eng::Button>()->click();
+    frames(20);
+    EXPECT_EQ(shown(), 0u) << "closed";
+  }
+  EXPECT_GT(amounts.size(), 1u) << "a random amount, not one figure";
+  EXPECT_EQ(GameData::coin(), 7) << "a preview grants nothing";
+
+  Node* n = openPreview("显示每日奖励alert");
+  ASSERT_NE(n, nullptr);
+  auto* w = n->getComponent<WelcomeRewardAlert>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->valueText->text(), "x25");
+  EXPECT_EQ(w->config.ID, 104);
+  ASSERT_EQ(w->iconBox->childCount(), 1u);
+  eng::Node* icon = w->iconBox->children()[0]->findChildDirect("Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getComponent<eng::Image>()->sprite()->path(), "UI/Shop/shop_coin_3");
+  EXPECT_TRUE(w->addBtn2->activeSelf());
+  ASSERT_NE(n->findChildDirect("BtnClose"), nullptr) << "the welcome alert has a close cross";
+  n->findChildDirect("BtnClose")->getComponent<eng::Button>()->click();
+  frames(20);
+  EXPECT_EQ(shown(), 0u) << "closed";
+  EXPECT_TRUE(errors.empty());
+}
+
+// In English every row, the title, the clock row and the floating texts come from the text
+// table; the rows keep the design's labels as their names, so a script presses the same row
+// in either language.
+TEST_F(GameDebugTest, InEnglishTheRowsReadEnglishAndKeepTheirNames) {
+  i18n::setLanguage(i18n::Language::English, false);
+  auto* p = open();
+  std::vector<std::string> names, shown;
+  for (auto& row : p->boxContent->children()) {
+    names.push_back(row->name());
+    shown.push_back(row->findChildDirect("textStr")->getComponent<eng::Text>()->text());
+  }
+  EXPECT_EQ(names, kLabels);
+  EXPECT_EQ(shown.front(), "Reset");
+  EXPECT_EQ(shown[4], "Add coins");
+  EXPECT_EQ(shown[27], "Guide 1");
+  EXPECT_EQ(p->clockText->text().rfind("Today ", 0), 0u) << p->clockText->text();
+  p->press("加金币");
+  EXPECT_EQ(debugTexts().back(), "Coins +1,000");
+  // Back to Chinese: the rows and the floating text follow at once.
+  i18n::setLanguage(i18n::Language::Chinese, false);
+  EXPECT_EQ(p->boxContent->children()[4]->findChildDirect("textStr")->getComponent<eng::Text>()->text(), "加金币");
+  EXPECT_EQ(debugTexts().back(), "金币+1000");
+  EXPECT_EQ(p->clockText->text().rfind("今天 ", 0), 0u) << p->clockText->text();
   EXPECT_TRUE(errors.empty());
 }

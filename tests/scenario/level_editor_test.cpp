@@ -213,18 +213,32 @@ TEST(LevelEditor, PlayTestRunsThePaintedLevelAndComesBackToTheGrid) {
 TEST(LevelEditor, VerifyRunsTheSolverOnThePaintedLevelAndShowsItsVerdict) {
   struct Case {
     const char* count;
-    const char* verdict;
+    const char* language;
+    const char* verdict;  ///< the log line and the event's argument: English in every language
+    const char* shown;    ///< the message line, in the editor's language
   };
   // One brick at the bottom middle: with 1 hit any volley wins at once; with 99999 hits it
   // crosses the red line after the first volley whatever the aim.
-  for (Case c : {Case{"1", "level editor: winnable in 1 turns, solver score "},
-                 Case{"99999", "level editor: not winnable without tools"}}) {
+  for (Case c : {Case{"1", "en", "winnable in 1 turn, solver score ", "winnable in 1 turn, solver score "},
+                 Case{"99999", "zh", "not winnable without tools", "不用道具无法通关"}}) {
     SCOPED_TRACE(c.count);
     Editor ed;
-    auto r = ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", c.count) + paint(259) +
-                    fields("1", "1", "2", "3") + "click BtnVerify\nuntil LEVEL_VERIFIED 100000\n");
+    auto r =
+        ed.run(std::string("language ") + c.language + "\nframes 3\nclick Brick0\n" + typeInto("intputField", c.count) +
+               paint(259) + fields("1", "1", "2", "3") + "click BtnVerify\nuntil LEVEL_VERIFIED 100000\ntree\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(logged(r, c.verdict)) << r.output;
+    EXPECT_TRUE(logged(r, std::string("level editor: ") + c.verdict)) << r.output;
+    std::string argument;
+    for (auto& e : r.of("event"))
+      if (e["name"] == "LEVEL_VERIFIED") argument = e["args"][0].get<std::string>();
+    EXPECT_EQ(argument.rfind(c.verdict, 0), 0u) << argument;
+    std::string shown;
+    for (auto& t : r.of("tree"))
+      for (auto& n : t["nodes"])
+        if (n.value("path", "").find("/Message") != std::string::npos &&
+            n.value("textId", "").rfind("editor.verdict", 0) == 0)
+          shown = n["text"].get<std::string>();
+    EXPECT_EQ(shown.rfind(c.shown, 0), 0u) << shown;
     EXPECT_FALSE(fs::exists(ed.data / "StreamingAssets" / "out")) << "verifying saves nothing";
   }
 }

@@ -249,7 +249,7 @@ TEST_F(WelcomeAlertTest, ARandomAmountStaysWithinItsBoundsAndAMalformedOneChange
   }
 }
 
-TEST_F(WelcomeAlertTest, TheGlowTurnsAndTheButtonsOnlyHideThemselves) {
+TEST_F(WelcomeAlertTest, TheGlowTurnsTheButtonsOnlyHideThemselvesAndTheCrossCloses) {
   GameData::setCoin(5);
   a->OnData(0, {101, 100, "", ""});
   frames(60);
@@ -259,7 +259,17 @@ TEST_F(WelcomeAlertTest, TheGlowTurnsAndTheButtonsOnlyHideThemselves) {
   a->OnMoreBtnClick();
   frames(10);
   EXPECT_EQ(GameData::coin(), 5) << "the alert grants nothing";
-  EXPECT_TRUE(a->node()->activeSelf()) << "it stays until the scene changes";
+  EXPECT_TRUE(a->node()->activeSelf()) << "the buttons leave the alert open";
+
+  // The shipped alert, shown as the game shows it: its close cross takes it off the layer.
+  content::registerAlerts();
+  eng::Node* shown = gdk_game_manager::showAlert(AlertID::WELCOME_REWARD_ALERT);
+  frames(1);
+  ASSERT_NE(shown->findChildDirect("BtnClose"), nullptr);
+  eng::NodeRef ref = shown->weak();
+  shown->findChildDirect("BtnClose")->getComponent<eng::Button>()->click();
+  frames(20);
+  EXPECT_EQ(eng::lock(ref), nullptr) << "closed and gone";
 }
 
 // ---- the achievements panel and the help panel

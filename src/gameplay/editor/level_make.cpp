@@ -446,18 +446,20 @@ struct LevelMake::Verify {
 
 bool LevelMake::verifying() const { return verify_ != nullptr; }
 
-std::string LevelMake::verdict(const std::string& solveLine, std::vector<int>* stars) {
-  if (solveLine.rfind("solve ", 0) != 0) return "the solver gave no verdict";
+i18n::Words LevelMake::verdict(const std::string& solveLine, std::vector<int>* stars) {
+  if (solveLine.rfind("solve ", 0) != 0) return i18n::tr("editor.verdict.none");
   nlohmann::json j = nlohmann::json::parse(solveLine.substr(6), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return "the solver gave no verdict";
-  if (!j.value("won", false))
-    return "not winnable without tools: the solver lost every line (deepest turn " +
-           std::to_string(j.value("deepest", 0)) + ")";
+  if (j.is_discarded() || !j.is_object()) return i18n::tr("editor.verdict.none");
+  if (!j.value("won", false)) return i18n::tr("editor.verdict.lost", {{"n", j.value("deepest", 0)}});
   int turns = j.value("turns", 0), score = j.value("score", 0);
   std::vector<int> s = {score / 3, score * 3 / 5, score * 9 / 10};
   if (stars) *stars = s;
-  return "winnable in " + std::to_string(turns) + " turns, solver score " + std::to_string(score) +
-         "; suggested stars " + std::to_string(s[0]) + " / " + std::to_string(s[1]) + " / " + std::to_string(s[2]);
+  // The scores in plain figures: they are typed into the star fields as they stand.
+  return i18n::tr("editor.verdict.won", {{"n", turns},
+                                         {"score", std::to_string(score)},
+                                         {"s1", std::to_string(s[0])},
+                                         {"s2", std::to_string(s[1])},
+                                         {"s3", std::to_string(s[2])}});
 }
 
 void LevelMake::OnVerify() {
@@ -506,11 +508,11 @@ void LevelMake::pollVerify() {
   std::lock_guard<std::mutex> lock(verify_->m);
   if (verify_->done) {
     std::vector<int> stars;
-    std::string v = verdict(verify_->line, &stars);
+    const i18n::Words v = verdict(verify_->line, &stars);
     verify_.reset();
     say(v, stars.empty());
-    // Scripts wait for the verdict with "until LEVEL_VERIFIED".
-    gp::send("LEVEL_VERIFIED", v);
+    // Scripts wait for the verdict with "until LEVEL_VERIFIED"; its text is the English one.
+    gp::send("LEVEL_VERIFIED", i18n::text(v, i18n::Language::English));
     return;
   }
   int secs = static_cast<int>(

@@ -164,8 +164,11 @@ class LevelMake : public gdk_base_UI {
   static std::optional<LevelData>& keptGrid();
 
   /// The verdict of a solver report line ("solve {...}"), and the star scores it suggests:
-  /// a third, three fifths and nine tenths of the solver's score.
-  static std::string verdict(const std::string& solveLine, std::vector<int>* suggestedStars = nullptr);
+  /// a third, three fifths and nine tenths of the solver's score. The message line shows it
+  /// in the player's language; the log line and the LEVEL_VERIFIED event carry its English
+  /// text ("winnable in 3 turns, solver score 1230; suggested stars 410 / 738 / 1107"), the
+  /// same in every language, for scripts and tools.
+  static i18n::Words verdict(const std::string& solveLine, std::vector<int>* suggestedStars = nullptr);
 
  private:
   struct Verify;
