@@ -12,6 +12,7 @@ in PASS or FAIL:
     win at least that earns no star; the committed line must reach three stars;
   * the solver: every level won within its budget, its turns on 121-150 (at least 12 on average),
     from the committed lines (those the solver made) or from a solver table (--solved);
+  * the committed lines replayed: each wins with its header's score and three stars;
   * turn length: the longest turn of the committed lines, the random and the fixed-aim players
     against the time a volley may go without wearing a brick down before the game calls it home
     (read from src/gameplay/turn_clock.h); no turn may come near it;
@@ -228,8 +229,9 @@ def solver_table(levels, lines_info, solved=None, budget_note=""):
     avg = sum(late) / float(len(late)) if late else 0
     ok_avg = bool(late) and avg >= 12
     out.append("turns on 121-150: %.1f on average over %d levels (goal >= 12): %s" % (avg, len(late), verdict(ok_avg)))
-    ok_won = not lost
-    out.append("every level won: %s" % verdict(ok_won))
+    ok_won = not lost and not unknown
+    out.append("every level won: %s" % ("%s (%d levels unknown: give --solved)" % (verdict(False), len(unknown))
+                                         if unknown and not lost else verdict(ok_won)))
     return out, ok_won and ok_avg
 
 
@@ -254,6 +256,25 @@ def turns_table(groups, bound):
             sum(r["recalls"] for r in recs),
             ", ".join("%d/%s" % c for c in called[:12]) + (" ..." if len(called) > 12 else "")))
     out.append("turn length: %s" % verdict(ok))
+    return out, ok
+
+
+def lines_table(replayed, line_info, stars):
+    """The committed lines replayed: each must win with its header's score and three stars."""
+    bad = []
+    for r in replayed:
+        n = r["level"]
+        want = line_info[n][1]
+        if not r["won"] or r["score"] != want or r["score"] < stars[n][2]:
+            bad.append("%d: %s with %d (header %d, three stars %d)" % (n, "won" if r["won"] else "lost", r["score"],
+                                                                        want, stars[n][2]))
+    out = ["Committed lines: %d of %d replay to their win with their header's score and three stars" % (
+        len(replayed) - len(bad), len(replayed))] + ["  " + b for b in bad]
+    missing = sorted(set(stars) - {r["level"] for r in replayed})
+    if missing:
+        out.append("  no line: %s" % ", ".join(map(str, missing)))
+    ok = not bad and not missing
+    out.append("lines: %s" % verdict(ok))
     return out, ok
 
 
@@ -323,10 +344,11 @@ def read_lines(folder):
 
 
 def digest(paths, extra=""):
+    """A key of the files' text (a level file's star scores left out: they do not change play)."""
     h = hashlib.sha256(extra.encode())
     for p in paths:
         with open(p, "rb") as f:
-            h.update(f.read())
+            h.update(re.sub(rb'"Star":\s*\[[^\]]*\]', b"", f.read(), count=1))
     return h.hexdigest()
 
 
@@ -424,6 +446,7 @@ def main():
     if "solver" not in skip:
         sections.append(solver_table(levels, line_info, solved))
     if "turns" not in skip:
+        sections.append(lines_table(replayed, line_info, stars))
         sections.append(turns_table([("lines", replayed), ("random", rand), ("fixed aims", fixed)], bound))
     if "families" not in skip:
         sections.append(families_table(family))
