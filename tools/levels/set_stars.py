@@ -17,9 +17,10 @@ games (not the line's):
     where the line leaves room, at least 85 % of L, above the best fixed-aim win, so one shot
     repeated without thought does not earn them, and high enough that one star can lie above
     the weakest random win;
-  * one star: above a quarter of the measured wins, so the weakest wins earn no star; only
-    where nothing but the line won, the share of L that a quarter of the wins miss is taken
-    from the other levels (its median over the levels from 31 on with four wins or more);
+  * one star: above a third of the measured wins, so the weakest wins earn no star (a third,
+    not fewer, so that other players' weak wins miss it too); only where nothing but the line
+    won, the share of L that a third of the wins miss is taken from the other levels (its
+    median over the levels from 31 on with four wins or more);
   * the three scores at least a tenth of the third apart (one star at most 80 % of the third),
     two stars half-way between one and three; where four random players or more won, one star
     no higher than their best win, so the wins span two grades.
@@ -41,7 +42,8 @@ from lines import REPLAYS, line_scores, solve_table  # noqa: E402
 
 THREE_MIN = 0.85  # three stars at least this share of the line where it leaves room
 GAP = 0.10  # neighbouring star scores at least this share of the third apart
-QUARTER = 0.25  # at most this share of the random players reach three stars; this share of wins miss one
+QUARTER = 0.25  # at most this share of the random players reach three stars
+NO_STAR = 1 / 3.0  # this share of the measured wins miss one star
 
 
 def floor10(x):
@@ -66,8 +68,8 @@ def nth_best(scores, k):
 
 def weak_share(line, measured):
     """The median over the levels from 31 on with four measured wins or more of the score a
-    quarter of their wins lie below, as a share of the line's score."""
-    shares = sorted(quantile_low(w, QUARTER) / float(line[n]) for n, w in measured.items()
+    third of their wins lie below, as a share of the line's score."""
+    shares = sorted(quantile_low(w, NO_STAR) / float(line[n]) for n, w in measured.items()
                     if n >= 31 and n in line and line[n] > 0 and len(w) >= 4)
     return shares[len(shares) // 2] if shares else 0.5
 
@@ -91,9 +93,9 @@ def stars_for(line, wins, players, extra=(), extra_games=0, solver=(), fixed=(),
     if s3 <= over:
         problems.append("the line's %d does not beat a quarter of the random players (%d)" % (line, over))
     gap = ceil10(GAP * s3)
-    # one star: a quarter of the measured wins miss it
+    # one star: a third of the measured wins miss it
     measured = wins + extra + sorted(solver) + fixed
-    s1 = ceil10(quantile_low(measured, QUARTER) + 1) if measured else ceil10(share * line)
+    s1 = ceil10(quantile_low(measured, NO_STAR) + 1) if measured else ceil10(share * line)
     if len(wins) >= 4:
         s1 = min(s1, wins[-1])  # the best random win earns a star: two grades at least
     s1 = max(10, min(s1, s3 - 2 * gap))
