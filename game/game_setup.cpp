@@ -18,7 +18,7 @@
 #include "engine/world.h"
 #include "framework/gdk_center.h"
 #include "framework/gdk_game_manager.h"
-#include "framework/gdk_scene_manager.h"
+#include "framework/gdk_view_managers.h"
 #include "framework/text_table.h"
 #include "gameplay/balls.h"
 #include "gameplay/editor/level_make.h"
@@ -93,7 +93,7 @@ void setUp() {
   screens::installBackKey();
 
   gdk_center::registerScriptCommands();
-  gdk_scene_manager::registerScriptCommands();
+  gdk_view_managers::registerScriptCommands();
   i18n::registerScriptCommands();
   // The window's title is the game's name in the player's language.
   eng::App::onInit([] {

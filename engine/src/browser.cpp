@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "browser_store.h"
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/prefs.h"
@@ -33,8 +34,6 @@ constexpr size_t kKeptFrames = 10000;
 std::vector<float> g_work;
 size_t g_nextSlot = 0;
 long g_frames = 0;
-
-bool g_storeChanged = false;
 
 void recordWork(double ms) {
   if (g_work.size() < kKeptFrames)
@@ -60,8 +59,7 @@ void step(void*) {
         scene.c_str());
   }
   if (g_frames == 1) EM_ASM({ Module.bvFirstFrameAt = performance.now(); });
-  if (g_storeChanged) {
-    g_storeChanged = false;
+  if (takeStoreChanged()) {
     EM_ASM({ Module.bvSyncStore(); });
   }
   if (!goOn) {
@@ -85,8 +83,6 @@ void runLoop(std::function<bool()> frame, std::function<void()> finish) {
   // The caller's stack stays as it is: the browser enters the loop instead of returning.
   emscripten_set_main_loop_arg(step, nullptr, 0, 1);
 }
-
-void storeChanged() { g_storeChanged = true; }
 
 }  // namespace eng::browser
 

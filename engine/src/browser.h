@@ -15,9 +15,6 @@ inline constexpr bool kInBrowser = false;
 /// Hands the run to the browser, which calls `frame` once a display frame (requestAnimationFrame)
 /// until it returns false; then `finish` runs once. Returns at once.
 void runLoop(std::function<bool()> frame, std::function<void()> finish);
-/// Called by the store when a transaction commits: the browser's copy of the data folder is
-/// written after the frame (and again after a write that is under way, if one is).
-void storeChanged();
 #endif
 
 }  // namespace eng::browser

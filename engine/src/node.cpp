@@ -5,7 +5,6 @@
 
 #include "engine/error.h"
 #include "engine/render.h"
-#include "engine/world.h"
 #include "node_internal.h"
 
 namespace eng {
@@ -276,7 +275,7 @@ void Node::markDestroyed() {
 void Node::destroy() {
   if (destroyed_) return;
   markDestroyed();
-  World::get().queueDestroy(shared_from_this());
+  NodeInternal::destroyedNodes.push_back(shared_from_this());
 }
 
 void Node::destroyChildren() {
@@ -286,7 +285,9 @@ void Node::destroyChildren() {
 
 void Node::destroyComponent(Component* c) {
   if (!c || c->node_ != this || c->destroyed_) return;
-  World::get().queueDestroyComponent(c);
+  c->destroyed_ = true;
+  NodeInternal::treeChanged();  // hidden from lookups at once; hooks run at the flush
+  NodeInternal::destroyedComponents.push_back(c);
 }
 
 void Node::runDestroyHooks() {

@@ -1,5 +1,7 @@
 #pragma once
 // Engine-private access to the lifecycle state of nodes and components.
+#include <vector>
+
 #include "engine/node.h"
 
 namespace eng {
@@ -10,6 +12,10 @@ struct NodeInternal {
   /// detached or reordered. The world collects its component list again only after one.
   static inline uint64_t treeVersion = 1;
   static void treeChanged() { ++treeVersion; }
+  /// Nodes and components destroyed in this frame, for the world to let go of at the frame's
+  /// end (World::flushDestroyed).
+  static inline std::vector<NodePtr> destroyedNodes;
+  static inline std::vector<Component*> destroyedComponents;
   /// Bumped when a component is added to or removed from this node's list.
   static uint32_t componentsVersion(const Node* n) { return n->componentsVersion_; }
   static void setParent(Node* n, Node* parent) {

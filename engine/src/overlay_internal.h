@@ -2,7 +2,7 @@
 // Engine-private: the frame loop's side of overlays and pointer filters.
 #include <vector>
 
-#include "engine/input.h"
+#include "engine/pointer_event.h"
 
 namespace eng {
 /// Removes the pointer events a filter swallowed (Input::beginFrame calls it).

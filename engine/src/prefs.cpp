@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "browser.h"
+#include "browser_store.h"
 #include "engine/app.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -189,7 +189,7 @@ struct Prefs::Impl {
     sqlite3_busy_timeout(db, waitMs);
     Opened out = Opened::Ok;
 #if defined(__EMSCRIPTEN__)
-    // The browser's file system is copied to its storage after each commit (browser.h): a plain
+    // The browser's file system is copied to its storage after each commit (browser_store.h): a plain
     // rollback journal keeps every copy taken between two transactions whole, with no shared
     // memory index beside the file.
     rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);

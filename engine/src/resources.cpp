@@ -14,7 +14,7 @@
 
 #include "engine/error.h"
 #include "png_file.h"
-#include "render_sdl.h"
+#include "resources_internal.h"
 
 namespace eng {
 namespace fs = std::filesystem;

@@ -39,8 +39,8 @@ void World::reset() {
   // Run every destroy hook while the rest of the engine is still alive.
   if (sceneRoot_) NodeInternal::runDestroyHooks(sceneRoot_.get());
   if (persistentRoot_) NodeInternal::runDestroyHooks(persistentRoot_.get());
-  destroyQueue_.clear();
-  destroyComponents_.clear();
+  NodeInternal::destroyedNodes.clear();
+  NodeInternal::destroyedComponents.clear();
   sceneRoot_ = Node::create("[scene]");
   sceneRoot_->liveRoot_ = true;
   persistentRoot_ = Node::create("[persistent]");
@@ -253,22 +253,16 @@ void World::gui() {
       guardCall("Component.onGui", [&] { c->onGui(); });
 }
 
-void World::queueDestroy(NodePtr n) { destroyQueue_.push_back(std::move(n)); }
-
-void World::queueDestroyComponent(Component* c) {
-  c->destroyed_ = true;
-  NodeInternal::treeChanged();  // hidden from lookups at once; hooks run at the flush
-  destroyComponents_.push_back(c);
-}
-
 void World::flushDestroyed() {
   // Hooks may destroy more; keep going until nothing is left (bounded against loops).
-  for (int round = 0; round < 64 && (!destroyQueue_.empty() || !destroyComponents_.empty()); ++round) {
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
+  auto& queuedNodes = NodeInternal::destroyedNodes;
+  auto& queuedComponents = NodeInternal::destroyedComponents;
+  for (int round = 0; round < 64 && (!queuedNodes.empty() || !queuedComponents.empty()); ++round) {
+    auto comps = std::move(queuedComponents);
+    queuedComponents.clear();
     for (Component* c : comps) NodeInternal::removeComponent(c);
-    auto nodes = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    auto nodes = std::move(queuedNodes);
+    queuedNodes.clear();
     for (auto& n : nodes) {
       NodeInternal::detach(n.get());
       n->runDestroyHooks();

@@ -19,14 +19,9 @@
 #include <optional>
 
 #include "data/config_models.h"
+#include "data/economy_table.h"
 
 namespace economy {
-
-/// The table's rules: four coin amounts by stars, one price for each tool 3 to 7, prices and
-/// amounts above 0, skins with exactly one of coins or stars, achievements with an ID from 1
-/// to 31 used once, a known kind, a goal above 0 and a reward id from 2 to 7. Raises
-/// eng::Error naming the member and what is wrong.
-void check(const EconomyModel& m);
 
 /// A tool's price (0 when the table has none, which check() does not let through).
 int toolPrice(int tool);

@@ -1,6 +1,6 @@
 #include "data/logo_scene_module.h"
 
-#include "data/economy.h"
+#include "data/economy_table.h"
 #include "engine/error.h"
 #include "framework/gdk_www.h"
 #include "framework/json_record.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/gdk_behaviour.h"
+#include "engine/node.h"
 
 /// A wait a routine can yield: Tick() is called once per pass and says whether it is over.
 class gdk_iWait {

@@ -7,7 +7,6 @@
 #include "framework/gdk_view_managers.h"
 
 TimeModel gdk_game_manager::lastTime;
-bool gdk_game_manager::isDebug = false;
 
 void gdk_game_manager::init() {
   eng::Log::info("gdk_game_manager init");

@@ -7,6 +7,7 @@
 
 #include "engine/node.h"
 #include "framework/gdk_center.h"
+#include "framework/gdk_debug_mode.h"
 #include "framework/gdk_load.h"
 #include "framework/gdk_music.h"
 #include "framework/gdk_scene_manager.h"
@@ -15,7 +16,7 @@
 
 /// The event operations (AddEventListener, RemoveEventListener, DispachEvent with 0, 1 or 2
 /// typed arguments, setButtonEnabled) come from gdk_center_facade and forward unchanged.
-class gdk_game_manager : public gdk_center_facade {
+class gdk_game_manager : public gdk_center_facade, public gdk_debug_mode {
  public:
   /// Start-up bookkeeping: logs "gdk_game_manager init", reads the previous start stamp into
   /// lastTime and stores now as the new "gdk_lastTime".
@@ -98,6 +99,5 @@ class gdk_game_manager : public gdk_center_facade {
   static void gameResume() {}
 
   static TimeModel lastTime;
-  /// False; when false, log shows nothing. Nothing in the game sets it.
-  static bool isDebug;
+  // isDebug (gdk_debug_mode): false; when false, log shows nothing. Nothing in the game sets it.
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/time.h"
-#include "framework/gdk_game_manager.h"
+#include "framework/gdk_debug_mode.h"
 
 void gdk_info::awake() { eng::Time::setTargetFrameRate(100); }
 void gdk_info::start() { m_LastUpdateShowTime = static_cast<float>(eng::Time::unscaledTime()); }
@@ -19,7 +19,7 @@ void gdk_info::update() {
 }
 
 void gdk_info::render(eng::RenderContext& rc) {
-  if (!gdk_game_manager::isDebug) return;
+  if (!gdk_debug_mode::isDebug) return;
   eng::TextStyle st;
   st.fontSize = kTextSize;
   st.align = eng::TextAlign::UpperLeft;

@@ -8,7 +8,6 @@
 
 #include "engine/ease.h"
 #include "engine/node.h"
-#include "framework/gdk_behaviour.h"
 #include "framework/text_table.h"
 
 /// Where a template's root asks to come from (kept for the templates; no layer reads it).

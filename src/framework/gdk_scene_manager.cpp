@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/error.h"
 #include "engine/log.h"
 #include "engine/process_state.h"
-#include "engine/script.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "framework/gdk_canvas.h"
 #include "framework/gdk_info.h"
 #include "framework/gdk_layers.h"
-#include "framework/gdk_view_managers.h"
 
 using eng::Node;
 
@@ -119,34 +116,5 @@ GDK_LAYER_PAIR(addLoading, delLoading, gdk_loadingLayer)
 GDK_LAYER_PAIR(addDebug, delDebug, gdk_debugLayer)
 GDK_LAYER_PAIR(addSystemUI, delSystemUI, gdk_systemPopLayer)
 #undef GDK_LAYER_PAIR
-
-void gdk_scene_manager::registerScriptCommands() {
-  eng::ScriptCommand panel;
-  panel.minArgs = panel.maxArgs = 1;
-  panel.usage = "panel PATH";
-  panel.run = [](const std::vector<std::string>& a) {
-    gdk_panel_manager::show(a[0]);
-    return eng::ScriptStep{};
-  };
-  eng::Script::addCommand("panel", panel);
-  eng::ScriptCommand close;
-  close.minArgs = close.maxArgs = 1;
-  close.usage = "close PATH";
-  close.run = [](const std::vector<std::string>& a) {
-    for (auto* l : gdk_allLayers()) {
-      Node* ln = l->getNode();
-      if (!ln) continue;
-      for (auto& ch : ln->children()) {
-        auto* p = ch->getComponent<gdk_viewPath>();
-        if (p && p->path == a[0] && !ch->destroyed()) {
-          l->hide(ch.get());
-          return eng::ScriptStep{};
-        }
-      }
-    }
-    throw eng::Error("no view made from \"" + a[0] + "\" is shown");
-  };
-  eng::Script::addCommand("close", close);
-}
 
 void gdk_scene_manager::addLog(const std::string& str, float time) { gdk_logLayer::Instance().log(str, time); }

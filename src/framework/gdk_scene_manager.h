@@ -47,10 +47,6 @@ class gdk_scene_manager {
   static eng::NodeRef GUILayer;
   static std::vector<std::string> sceneList;
 
-  /// Adds the automation commands `panel PATH` (show a template on the panel layer) and
-  /// `close PATH` (hide the first view made from PATH, on whichever layer holds it).
-  static void registerScriptCommands();
-
  private:
   static void initLayer();
 };

@@ -1,6 +1,8 @@
 #include "framework/gdk_view_managers.h"
 
+#include "engine/error.h"
 #include "engine/image.h"
+#include "engine/script.h"
 #include "engine/trace.h"
 #include "engine/world.h"
 #include "framework/gdk_coroutine.h"
@@ -97,3 +99,32 @@ void gdk_message_manager::hide(Node* node) {
 
 void gdk_log_manager::log(const std::string& str, float time) { gdk_scene_manager::addLog(str, time); }
 void gdk_log_manager::log(const i18n::Words& words, float time) { gdk_logLayer::Instance().log(words, time); }
+
+void gdk_view_managers::registerScriptCommands() {
+  eng::ScriptCommand panel;
+  panel.minArgs = panel.maxArgs = 1;
+  panel.usage = "panel PATH";
+  panel.run = [](const std::vector<std::string>& a) {
+    gdk_panel_manager::show(a[0]);
+    return eng::ScriptStep{};
+  };
+  eng::Script::addCommand("panel", panel);
+  eng::ScriptCommand close;
+  close.minArgs = close.maxArgs = 1;
+  close.usage = "close PATH";
+  close.run = [](const std::vector<std::string>& a) {
+    for (auto* l : gdk_allLayers()) {
+      Node* ln = l->getNode();
+      if (!ln) continue;
+      for (auto& ch : ln->children()) {
+        auto* p = ch->getComponent<gdk_viewPath>();
+        if (p && p->path == a[0] && !ch->destroyed()) {
+          l->hide(ch.get());
+          return eng::ScriptStep{};
+        }
+      }
+    }
+    throw eng::Error("no view made from \"" + a[0] + "\" is shown");
+  };
+  eng::Script::addCommand("close", close);
+}

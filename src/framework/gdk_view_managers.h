@@ -49,3 +49,9 @@ class gdk_log_manager {
   static void log(const std::string& str, float time);
   static void log(const i18n::Words& words, float time);
 };
+
+namespace gdk_view_managers {
+/// Adds the automation commands `panel PATH` (show a template on the panel layer) and
+/// `close PATH` (hide the first view made from PATH, on whichever layer holds it).
+void registerScriptCommands();
+}  // namespace gdk_view_managers

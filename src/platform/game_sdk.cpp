@@ -3,16 +3,30 @@
 #include "engine/process_state.h"
 #include "engine/world.h"
 #include "platform/sdk_debuger.h"
-#include "platform/sdk_internal.h"
 
-using sdk_internal::sdk;
+namespace {
+
+struct SdkState {
+  std::unique_ptr<BaseGamePlat> plat;
+  std::unique_ptr<SDKModuleManager> modules;
+  bool ran = false;
+  eng::NodeRef node;
+};
+/// The channel's objects; never destroyed: the App component and the modules may go away
+/// during static destruction.
+SdkState& sdk() {
+  static SdkState* s = new SdkState;
+  return *s;
+}
+
+}  // namespace
 
 std::string GameSDK::Run() {
   auto& s = sdk();
   if (!s.ran) {
     s.ran = true;
     eng::Node* n = eng::World::get().persistentRoot().createChild("GameSDK");
-    n->addComponent<App>();
+    n->addComponent<App>()->answers = [](const std::string& msg) { GamePlat().OnCallBack(msg); };
     s.node = n->weak();
     Debuger::SetLogType(Debuger::LogType::debug);
   }
@@ -32,7 +46,7 @@ SDKModuleManager& GameSDK::ModuleMgr() {
   auto& s = sdk();
   if (!s.modules) {
     Run();
-    s.modules = std::make_unique<SDKModuleManager>();
+    s.modules = std::make_unique<SDKModuleManager>(GamePlat());
   }
   return *s.modules;
 }

@@ -1,24 +1,22 @@
 #include "platform/gfw_advert.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log.h"
 #include "platform/bridge_json.h"
 #include "platform/game_plat.h"
-#include "platform/game_sdk.h"
 #include "platform/platform_hooks.h"
 #include "platform/sdk_debuger.h"
 #include "platform/sdk_internal.h"
 
 using sdk_internal::clampInt;
 using sdk_internal::intAt;
-using sdk_internal::sdk;
 
-GFW_Advert::GFW_Advert() {
-  sub_ = GameSDK::GamePlat().subscribe(
-      [this](const std::string& m, int code, const std::string& data) { onPlatEvent(m, code, data); });
+GFW_Advert::GFW_Advert(BaseGamePlat& plat) : plat_(plat) {
+  sub_ =
+      plat_.subscribe([this](const std::string& m, int code, const std::string& data) { onPlatEvent(m, code, data); });
 }
-GFW_Advert::~GFW_Advert() {
-  if (auto& p = sdk().plat) p->unsubscribe(sub_);
-}
+GFW_Advert::~GFW_Advert() { plat_.unsubscribe(sub_); }
 
 void GFW_Advert::CreateAdvert(const std::string& adunitId, CreateCallback cb, const std::string& adType,
                               const std::string& appExtra, const std::string& extraInfo) {
@@ -29,7 +27,7 @@ void GFW_Advert::CreateAdvert(const std::string& adunitId, CreateCallback cb, co
   if (cb) createList[adunitId] = std::move(cb);
   std::string text = j.dump();
   Debuger::Log("请求创建广告:" + text);
-  GameSDK::GamePlat().DoAction(action_CreateAdvert, text);
+  plat_.DoAction(action_CreateAdvert, text);
 }
 
 void GFW_Advert::ShowAdvert(const std::string& adunitId, nlohmann::json adInfo, ResultCallback cb) {
@@ -38,7 +36,7 @@ void GFW_Advert::ShowAdvert(const std::string& adunitId, nlohmann::json adInfo, 
   resultList[adunitId] = std::move(cb);
   std::string text = adInfo.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   Debuger::Log("请求展示广告:" + text);
-  GameSDK::GamePlat().DoAction(action_ShowAdvert, text);
+  plat_.DoAction(action_ShowAdvert, text);
 }
 
 void GFW_Advert::RemoveAdvert(const std::string& adunitId, nlohmann::json adInfo) {
@@ -46,11 +44,11 @@ void GFW_Advert::RemoveAdvert(const std::string& adunitId, nlohmann::json adInfo
   adInfo["placementId"] = adunitId;  // a text here, unlike create and show
   std::string text = adInfo.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   Debuger::Log("移除广告:" + text);
-  GameSDK::GamePlat().DoAction(action_RemoveAdvert, text);
+  plat_.DoAction(action_RemoveAdvert, text);
 }
 
 nlohmann::json GFW_Advert::CacheAdvert() {
-  std::string text = GameSDK::GamePlat().DoAction(action_GetAdvertType, "");
+  std::string text = plat_.DoAction(action_GetAdvertType, "");
   try {
     return bridge_json::parseObject(text, "advert types");
   } catch (const std::exception& e) {
@@ -59,8 +57,8 @@ nlohmann::json GFW_Advert::CacheAdvert() {
   }
 }
 
-std::string GFW_Advert::GetDesignSize() { return GameSDK::GamePlat().DoAction(actionMobileResolution, ""); }
-std::string GFW_Advert::GetScale() { return GameSDK::GamePlat().DoAction(atction_GetDesignSize, ""); }
+std::string GFW_Advert::GetDesignSize() { return plat_.DoAction(actionMobileResolution, ""); }
+std::string GFW_Advert::GetScale() { return plat_.DoAction(atction_GetDesignSize, ""); }
 
 void GFW_Advert::onPlatEvent(const std::string& methodName, int code, const std::string& data) {
   if (methodName != PlatMethod::Action) return;

@@ -6,14 +6,17 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "platform/sdk_modules.h"
+#include "platform/sdk_module.h"
+
+class BaseGamePlat;
 
 class GFW_Advert : public BaseModule {
  public:
   using CreateCallback = std::function<void(bool ok, const std::string& placementId, const std::string& adType,
                                             const std::string& callbackExtra, const nlohmann::json& obj)>;
   using ResultCallback = std::function<void(int ret, const std::string& placementId, const nlohmann::json& obj)>;
-  GFW_Advert();
+  /// Listens to the adapter's events; `plat` outlives the module.
+  explicit GFW_Advert(BaseGamePlat& plat);
   ~GFW_Advert() override;
 
   /// `adunitId` must be a decimal placement id (it is sent as an integer).
@@ -31,5 +34,6 @@ class GFW_Advert : public BaseModule {
   std::map<std::string, ResultCallback> resultList;
 
  private:
+  BaseGamePlat& plat_;
   int sub_ = 0;
 };

@@ -2,27 +2,23 @@
 
 #include "platform/bridge_json.h"
 #include "platform/game_plat.h"
-#include "platform/game_sdk.h"
 #include "platform/sdk_debuger.h"
 #include "platform/sdk_internal.h"
 
 using sdk_internal::clampInt;
 using sdk_internal::intAt;
 using sdk_internal::intValue;
-using sdk_internal::sdk;
 
-GFW_Login::GFW_Login() {
+GFW_Login::GFW_Login(BaseGamePlat& plat) : plat_(plat) {
   user = UserInfo{};
-  sub_ = GameSDK::GamePlat().subscribe(
-      [this](const std::string& m, int code, const std::string& data) { onPlatEvent(m, code, data); });
+  sub_ =
+      plat_.subscribe([this](const std::string& m, int code, const std::string& data) { onPlatEvent(m, code, data); });
 }
-GFW_Login::~GFW_Login() {
-  if (auto& p = sdk().plat) p->unsubscribe(sub_);
-}
+GFW_Login::~GFW_Login() { plat_.unsubscribe(sub_); }
 
 void GFW_Login::Login(bool isGuest, LoginCallback cb) {
   callback = std::move(cb);
-  GameSDK::GamePlat().Login(isGuest);
+  plat_.Login(isGuest);
 }
 
 bool GFW_Login::ParseLoginMsg(const std::string& loginMsg) {

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/sdk_modules.h"
+#include "platform/sdk_module.h"
+
+class BaseGamePlat;
 
 struct UserInfo {
   int userId = 0, gender = 0, headIndex = 0;
@@ -22,7 +24,8 @@ class GFW_Login : public BaseModule {
  public:
   static constexpr int BACK_FAILED = 0, BACK_SUCCESS = 1, BACK_CANCLE = 2;
   using LoginCallback = std::function<void(bool ok, const UserInfo& user)>;
-  GFW_Login();
+  /// Listens to the adapter's events; `plat` outlives the module.
+  explicit GFW_Login(BaseGamePlat& plat);
   ~GFW_Login() override;
 
   void Login(bool isGuest, LoginCallback cb = nullptr);
@@ -34,5 +37,6 @@ class GFW_Login : public BaseModule {
   LoginCallback callback;
 
  private:
+  BaseGamePlat& plat_;
   int sub_ = 0;
 };

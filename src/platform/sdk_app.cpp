@@ -6,7 +6,6 @@
 #include "engine/prefs.h"
 #include "engine/process_state.h"
 #include "engine/world.h"
-#include "platform/game_sdk.h"
 #include "platform/sdk_debuger.h"
 #include "platform/sdk_prefs.h"
 
@@ -74,7 +73,7 @@ void App::onDestroy() {
 
 void App::OnCallBack(const std::string& msg) {
   Debuger::Log("回调成功 " + redacted(msg));
-  GameSDK::GamePlat().OnCallBack(msg);
+  if (answers) answers(msg);
 }
 
 namespace {

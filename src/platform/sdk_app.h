@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/messages.h"
@@ -13,6 +14,9 @@ class App : public eng::Component {
   void update() override;
   void onDestroy() override;
   void OnCallBack(const std::string& msg);
+
+  /// Where the host's answers go after the log line (GameSDK hands them to its adapter).
+  std::function<void(const std::string&)> answers;
 
   static App* instance;
 

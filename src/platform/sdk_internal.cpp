@@ -8,11 +8,6 @@
 
 namespace sdk_internal {
 
-SdkState& sdk() {
-  static SdkState* s = new SdkState;
-  return *s;
-}
-
 std::optional<int64_t> intValue(const nlohmann::json& v) {
   if (v.is_number_integer()) return v.get<int64_t>();
   if (v.is_number_float()) {

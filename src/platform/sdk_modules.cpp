@@ -3,8 +3,8 @@
 #include "platform/gfw_advert.h"
 #include "platform/gfw_login.h"
 
-SDKModuleManager::SDKModuleManager() {
+SDKModuleManager::SDKModuleManager(BaseGamePlat& plat) {
   list_.push_back(std::make_unique<BaseModule>());
-  list_.push_back(std::make_unique<GFW_Advert>());
-  list_.push_back(std::make_unique<GFW_Login>());
+  list_.push_back(std::make_unique<GFW_Advert>(plat));
+  list_.push_back(std::make_unique<GFW_Login>(plat));
 }

@@ -4,16 +4,14 @@
 #include <typeinfo>
 #include <vector>
 
-/// The marker of SDK modules; the module manager creates one of each.
-class IModule {
- public:
-  virtual ~IModule() = default;
-};
-class BaseModule : public IModule {};
+#include "platform/sdk_module.h"
+
+class BaseGamePlat;
 
 class SDKModuleManager {
  public:
-  SDKModuleManager();
+  /// The modules, each talking to the host through `plat`, which outlives them.
+  explicit SDKModuleManager(BaseGamePlat& plat);
   /// The kept module whose exact class is T, or nullptr.
   template <class T>
   T* Module() {

@@ -1,15 +1,19 @@
 #include "platform/sdk_prefs.h"
 
-#include "platform/sdk_internal.h"
-
-using sdk_internal::sdk;
+namespace {
+/// Never destroyed: the App component may unsubscribe during static destruction.
+Prefs::Hook& hook() {
+  static auto* h = new Prefs::Hook;
+  return *h;
+}
+}  // namespace
 
 void Prefs::SetItem(const std::string& key, const std::string& value) {
-  if (sdk().prefsHook) sdk().prefsHook("SET", key, value);
+  if (hook()) hook()("SET", key, value);
 }
 std::string Prefs::GetItem(const std::string& key, const std::string& value) {
-  if (!sdk().prefsHook) return value;
-  return sdk().prefsHook("GET", key, value);
+  if (!hook()) return value;
+  return hook()("GET", key, value);
 }
-void Prefs::subscribe(Hook hook) { sdk().prefsHook = std::move(hook); }
-void Prefs::unsubscribe() { sdk().prefsHook = nullptr; }
+void Prefs::subscribe(Hook h) { hook() = std::move(h); }
+void Prefs::unsubscribe() { hook() = nullptr; }

@@ -65,21 +65,6 @@ void endpanels::installStarSource() {
   };
 }
 
-// ---- EndPanel
-
-void EndPanel::close() {
-  if (closed_) return;
-  closed_ = true;
-  leaving_ = true;
-  gdk_base_panel::close();
-}
-
-bool EndPanel::beginLeave() {
-  if (leaving_) return false;
-  leaving_ = true;
-  return true;
-}
-
 // ---- UseDaoju
 
 void UseDaoju::OnStart() {

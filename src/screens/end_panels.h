@@ -11,24 +11,7 @@
 #include "engine/image.h"
 #include "engine/ui/selectable.h"
 #include "framework/gdk_behaviour.h"
-
-/// What the four panels share: once a way out has begun (an advert may take seconds to end),
-/// the other ways out are ignored, so a level never starts twice and the scene history is
-/// never popped twice; close() acts once.
-class EndPanel : public gdk_base_panel {
- public:
-  void close() override;
-  /// True once a way out has begun.
-  bool isLeaving() const { return leaving_; }
-
- protected:
-  /// Starts a way out; false when one has begun already.
-  bool beginLeave();
-
- private:
-  bool leaving_ = false;
-  bool closed_ = false;
-};
+#include "screens/end_panel.h"
 
 /// The revive offer, shown when a cell passes the loss line: coins (or, with an advert network,
 /// a rewarded video) clear the bottom rows and play goes on; declining opens the failure panel.

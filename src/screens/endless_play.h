@@ -11,7 +11,7 @@
 #include "framework/text_table.h"
 #include "gameplay/endless.h"
 #include "gameplay/gp_events.h"
-#include "screens/end_panels.h"
+#include "screens/end_panel.h"
 
 /// The endless game-over panel's template.
 struct EndlessID {

@@ -12,7 +12,7 @@
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_layers.h"
-#include "framework/gdk_scene_manager.h"
+#include "framework/gdk_view_managers.h"
 #include "support/engine_fixture.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ TEST_F(LayerScriptTest, ShowAndCloseAPoppingPanelFromAScript) {
   fs::create_directories(dir);
   auto& w = eng::World::get();
   eng::Tween::install();
-  gdk_scene_manager::registerScriptCommands();
+  gdk_view_managers::registerScriptCommands();
   w.registerScene("S", [](eng::Node& root) {
     root.createChild("Root")->addComponent<Root>();
     root.createChild("Canvas")->setSize({720, 1280});

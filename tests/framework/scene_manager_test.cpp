@@ -2,6 +2,7 @@
 
 #include "engine/image.h"
 #include "engine/tween.h"
+#include "framework/gdk_behaviour.h"
 #include "framework/gdk_canvas.h"
 #include "framework/gdk_coroutine.h"
 #include "framework/gdk_game_manager.h"

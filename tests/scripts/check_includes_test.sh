@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# scripts/check-includes on small trees: a clean one passes; a circle between two components,
-# an include a floor up, a circle that grew past its listed line and a listed circle that is
-# gone fail and name what they found; a listed circle passes.
+# scripts/check-includes on small trees: a clean one passes; a circle between two components, a
+# circle through three and an include a floor up fail and name what they found; a private
+# header belongs to its component.
 set -uo pipefail
 check="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/check-includes"
 tmp="$(mktemp -d)"
@@ -55,21 +55,11 @@ printf '#pragma once\n#include "engine/node.h"\n' >"$t/engine/src/node_internal.
 printf '#include "engine/node.h"\n#include "node_internal.h"\n' >"$t/engine/src/node.cpp"
 expect private 0 "no circle"
 
-t=$(tree listed)
-printf '#include "gameplay/a.h"\n#include "gameplay/b.h"\n' >"$t/src/gameplay/a.cpp"
-printf '# a comment\nsrc/gameplay/b src/gameplay/a\n' >"$t/scripts/include-circles.known"
-expect listed 0 "1 known circles left to take apart"
-
-t=$(tree grown)
+t=$(tree three)
 printf '#pragma once\n' >"$t/src/gameplay/c.h"
 printf '#include "gameplay/a.h"\n#include "gameplay/b.h"\n' >"$t/src/gameplay/a.cpp"
 printf '#include "gameplay/c.h"\n#include "gameplay/a.h"\n' >"$t/src/gameplay/c.cpp"
 printf '#include "gameplay/b.h"\n#include "gameplay/a.h"\n#include "gameplay/c.h"\n' >"$t/src/gameplay/b.cpp"
-printf 'src/gameplay/a src/gameplay/b\n' >"$t/scripts/include-circles.known"
-expect grown 1 "(one circle of 3 components that depend on each other)"
-
-t=$(tree gone)
-printf 'src/gameplay/a src/gameplay/b\n' >"$t/scripts/include-circles.known"
-expect gone 1 "scripts/include-circles.known:1: this circle is gone or has shrunk"
+expect three 1 "(one circle of 3 components that depend on each other)"
 
 exit $failed

@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/pointer_event.h"
 
 namespace eng {
-
-struct PointerEvent {
-  enum Type { Down, Move, Up };
-  Type type;
-  Vec2 pos;  ///< world units
-};
 
 class Input {
  public:

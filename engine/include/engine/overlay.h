@@ -4,7 +4,7 @@
 // before the game does.
 #include <functional>
 
-#include "engine/input.h"
+#include "engine/pointer_event.h"
 
 namespace eng {
 

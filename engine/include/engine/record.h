@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
+#include "engine/pointer_event.h"
 
 namespace eng {
 

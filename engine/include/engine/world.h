@@ -102,9 +102,6 @@ class World {
   void gui();
   /// Applies destroys and scene loads.
   void endFrame();
-  /// Engine internal: a node was marked destroyed and waits for the flush.
-  void queueDestroy(NodePtr n);
-  void queueDestroyComponent(Component* c);
   /// Drops every scene, template, system and node (tests).
   void reset();
 
@@ -127,8 +124,6 @@ class World {
   int currentIndex_ = -1;
   int pendingScene_ = -1;
   bool startedUp_ = false;
-  std::vector<NodePtr> destroyQueue_;
-  std::vector<Component*> destroyComponents_;
   // Every active component of the tree in order, and for each per-frame pass the ones that
   // pass may call (their hook not known to be empty, or not started yet for update).
   std::vector<Component*> scratch_, fixedList_, updateList_, lateList_, guiList_;

@@ -14,14 +14,16 @@ namespace eng {
 
 namespace {
 
+using Kinds = uikind::KindSet<Image, Text, CanvasGroup, RectMask>;
+
 bool live(const Component* c) { return c && c->enabled() && c->woken(); }
 
 bool takesPointer(const Node* n) {
   for (auto& c : n->components()) {
-    uint8_t k = uikind::of(c.get());
-    if (!(k & (uikind::kImage | uikind::kText)) || !live(c.get())) continue;
-    if ((k & uikind::kImage) && static_cast<const Image*>(c.get())->raycastTarget) return true;
-    if ((k & uikind::kText) && static_cast<const Text*>(c.get())->raycastTarget) return true;
+    uint8_t k = Kinds::of(c.get());
+    if (!(k & (Kinds::bit<Image>() | Kinds::bit<Text>())) || !live(c.get())) continue;
+    if ((k & Kinds::bit<Image>()) && static_cast<const Image*>(c.get())->raycastTarget) return true;
+    if ((k & Kinds::bit<Text>()) && static_cast<const Text*>(c.get())->raycastTarget) return true;
   }
   return false;
 }
@@ -38,10 +40,10 @@ bool insideRect(const Node* n, Vec2 p) {
 Node* hitIn(Node* n, Vec2 p) {
   if (!n->activeSelf() || n->destroyed()) return nullptr;
   for (auto& c : n->components()) {
-    uint8_t k = uikind::of(c.get());
-    if (!(k & (uikind::kCanvasGroup | uikind::kRectMask)) || !live(c.get())) continue;
-    if ((k & uikind::kCanvasGroup) && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts) return nullptr;
-    if ((k & uikind::kRectMask) && !insideRect(n, p)) return nullptr;
+    uint8_t k = Kinds::of(c.get());
+    if (!(k & (Kinds::bit<CanvasGroup>() | Kinds::bit<RectMask>())) || !live(c.get())) continue;
+    if ((k & Kinds::bit<CanvasGroup>()) && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts) return nullptr;
+    if ((k & Kinds::bit<RectMask>()) && !insideRect(n, p)) return nullptr;
   }
   auto& ch = n->children();
   for (auto it = ch.rbegin(); it != ch.rend(); ++it)
@@ -81,7 +83,7 @@ void sendTo(Node* n, const char* where, F&& call) {
 bool groupsAllowInteraction(const Node* n) {
   // Every widget asks this each frame.
   for (; n; n = n->parent())
-    if (auto* g = uikind::find<CanvasGroup>(*n, uikind::kCanvasGroup); g && !g->interactable) return false;
+    if (auto* g = Kinds::find<CanvasGroup>(*n); g && !g->interactable) return false;
   return true;
 }
 

@@ -9,19 +9,21 @@
 namespace eng {
 
 namespace {
+using Kinds = uikind::KindSet<VerticalLayoutGroup, LayoutElement, Text>;
+
 template <class T>
 T* liveComponent(const Node& n);
 template <>
 VerticalLayoutGroup* liveComponent(const Node& n) {
-  return uikind::find<VerticalLayoutGroup>(n, uikind::kLayoutGroup);
+  return Kinds::find<VerticalLayoutGroup>(n);
 }
 template <>
 LayoutElement* liveComponent(const Node& n) {
-  return uikind::find<LayoutElement>(n, uikind::kLayoutElement);
+  return Kinds::find<LayoutElement>(n);
 }
 template <>
 Text* liveComponent(const Node& n) {
-  return uikind::find<Text>(n, uikind::kText);
+  return Kinds::find<Text>(n);
 }
 
 bool laidOut(const Node& ch) {
