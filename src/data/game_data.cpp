@@ -82,10 +82,13 @@ constexpr size_t kMaxListEntries = 10000;
 
 // Reads a stored list. A text that is not the expected JSON, or holds entries that cannot be
 // right (`sane` says which may stay; `keyOf` gives the key of which an entry is the only one,
-// or nothing), is reported once and its trustworthy entries are kept; the next change
-// rewrites it whole.
+// or nothing; entries after the first `most` that may stay), is reported once and its
+// trustworthy entries are kept; the next change rewrites it whole. `damaged`, when given, says
+// whether it was so.
 template <class T, class Sane, class KeyOf>
-std::vector<T> readList(const char* key, Sane sane, KeyOf keyOf) {
+std::vector<T> readList(const char* key, Sane sane, KeyOf keyOf, bool* damaged = nullptr,
+                        size_t most = kMaxListEntries) {
+  if (damaged) *damaged = false;
   std::string text = gdk_localStorage::getString(key);
   if (text.empty()) return {};
   std::vector<jsonrec::Json> pieces;
@@ -132,8 +135,14 @@ std::vector<T> readList(const char* key, Sane sane, KeyOf keyOf) {
       ++dropped;
       continue;
     }
+    if (out.size() == most) {
+      if (why.empty()) why = "more than " + std::to_string(most) + " entries";
+      ++dropped;
+      continue;
+    }
     out.push_back(item);
   }
+  if (damaged) *damaged = !why.empty();
   if (!why.empty())
     reportDamaged(key, text,
                   why + "; " + std::to_string(out.size()) + " entries kept, " + std::to_string(dropped) + " dropped");
@@ -235,9 +244,13 @@ int GameData::levelStars(int level) {
 
 std::string GameData::pifuballs() { return gdk_localStorage::getString("pifuballs"); }
 void GameData::setPifuballs(const std::string& t) { gdk_localStorage::setString("pifuballs", t); }
-std::vector<int> GameData::pifuballsList() {
-  return readList<int>(
-      "pifuballs", [](int skin) { return skin >= 0; }, kNoKey);
+std::vector<int> GameData::pifuballsList() { return readPifuballs().entries; }
+GameData::StoredList GameData::readPifuballs() {
+  // Skin 0 is everyone's and never listed.
+  StoredList l;
+  l.entries = readList<int>(
+      "pifuballs", [](int skin) { return skin >= 1 && skin <= kMaxSkin; }, kNoKey, &l.damaged);
+  return l;
 }
 void GameData::addPifuBall(int skin) {
   gdk_localStorage::transaction([&] {
@@ -287,11 +300,14 @@ int GameData::toolCount(int id) {
 
 std::string GameData::dailyRecod() { return gdk_localStorage::getString("dailyRecod"); }
 void GameData::setDailyRecod(const std::string& t) { gdk_localStorage::setString("dailyRecod", t); }
-std::vector<int> GameData::dailyRecodList() {
-  // Dates, or days of the year of an earlier record; a day may be listed twice.
+std::vector<int> GameData::dailyRecodList() { return readDailyRecod().entries; }
+GameData::StoredList GameData::readDailyRecod() {
+  // Dates, or days of the year of an earlier record; a day may be listed twice; one cycle.
   const eng::Date today = eng::Clock::today();
-  return readList<int>(
-      "dailyRecod", [&](int d) { return signDate(d, today) != 0; }, kNoKey);
+  StoredList l;
+  l.entries = readList<int>(
+      "dailyRecod", [&](int d) { return signDate(d, today) != 0; }, kNoKey, &l.damaged, kSignCycle);
+  return l;
 }
 void GameData::setDailyRecodList(const std::vector<int>& d) { writeList("dailyRecod", d); }
 

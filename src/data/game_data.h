@@ -58,8 +58,10 @@ class GameData {
 
   // The JSON-text values: raw text, and the parsed list. A stored text that is not the
   // expected JSON, or holds entries that cannot be right (a level or tool listed twice, stars
-  // outside 0..3, a negative stock), is reported once as an engine error naming the key; the
-  // trustworthy entries are read, and the next change writes the list whole.
+  // outside 0..3, a negative stock, no skin number, no date, more sign-ins than a cycle), is
+  // reported once as an engine error naming the key; the trustworthy entries are read (a text
+  // cut short keeps every entry before the cut), and the next change writes the list whole.
+  // These are the only readers of the stored lists.
   static std::string levelNote();
   static void setLevelNote(const std::string& text);
   static std::vector<LevelNoteModel> levelNoteList();
@@ -73,9 +75,21 @@ class GameData {
   /// damaged record, read as far as it can be trusted); leaves a sound or missing one alone.
   static void keepLevelNoteWhole();
 
+  /// A stored list as far as it can be trusted: `damaged` when the text was not the expected
+  /// JSON or held entries that cannot be right (reported once as above); `entries` are the
+  /// trustworthy ones.
+  struct StoredList {
+    std::vector<int> entries;
+    bool damaged = false;
+  };
+
+  /// "pifuballs": the skins unlocked, in order; skin numbers 1 to kMaxSkin (skin 0 is
+  /// everyone's and never listed).
+  static constexpr int kMaxSkin = 1000000;
   static std::string pifuballs();
   static void setPifuballs(const std::string& text);
   static std::vector<int> pifuballsList();
+  static StoredList readPifuballs();
   /// Appends a skin index (even when it is listed already).
   static void addPifuBall(int skin);
   /// Skin 0 always, and every listed skin.
@@ -92,10 +106,12 @@ class GameData {
 
   /// "dailyRecod": the sign-ins of the current cycle, each the full date as YYYYMMDD
   /// (20270104); a record of an earlier build holds days of the year (1 to 366) instead, read
-  /// by signDate().
+  /// by signDate(). A cycle has kSignCycle days: entries after the seventh are damage.
+  static constexpr int kSignCycle = 7;
   static std::string dailyRecod();
   static void setDailyRecod(const std::string& text);
   static std::vector<int> dailyRecodList();
+  static StoredList readDailyRecod();
   static void setDailyRecodList(const std::vector<int>& days);
   /// "lastSignDate": the latest date ever signed (YYYYMMDD), kept across cycles, so that a
   /// clock moved back finds the day signed already; 0 when none.

@@ -61,34 +61,11 @@ SignOffer DailyPanelModule::checkSignDay(const std::vector<int>& record, int tod
 }
 
 SignRecord DailyPanelModule::readRecord() {
+  const GameData::StoredList stored = GameData::readDailyRecod();
   SignRecord r;
-  const std::string text = GameData::dailyRecod();
-  if (text.empty()) return r;
-  const auto j = nlohmann::json::parse(text, nullptr, false);
-  std::string why;
-  if (j.is_discarded()) {
-    why = "it is not JSON";
-  } else if (!j.is_array()) {
-    why = "it is not a list";
-  } else {
-    const eng::Date now = eng::Clock::today();
-    for (const auto& v : j) {
-      const long long raw = v.is_number_integer() ? v.get<long long>() : 0;
-      const int date = raw >= 1 && raw <= 99991231 ? GameData::signDate(static_cast<int>(raw), now) : 0;
-      if (date == 0) {
-        if (why.empty()) why = "it holds " + v.dump() + ", which is not a date";
-        continue;
-      }
-      if (static_cast<int>(r.days.size()) == kCycle) {
-        if (why.empty()) why = "it holds more than seven sign-ins";
-        continue;
-      }
-      r.days.push_back(date);
-    }
-  }
-  if (why.empty()) return r;
-  r.damaged = true;
-  r.error = "stored \"dailyRecod\" is not the expected JSON (" + why + "): " + text;
+  r.damaged = stored.damaged;
+  const eng::Date now = eng::Clock::today();
+  for (int entry : stored.entries) r.days.push_back(GameData::signDate(entry, now));
   return r;
 }
 
@@ -191,9 +168,7 @@ void DailyPanel::initData() {
 }
 
 void DailyPanel::checkSignDay() {
-  SignRecord r = DailyPanelModule::readRecord();
-  if (r.damaged) eng::Log::error(r.error + "; the calendar goes by " + nlohmann::json(r.days).dump());
-  record_ = r.days;
+  record_ = DailyPanelModule::readRecord().days;
   const SignOffer o = DailyPanelModule::checkSignDay(record_, DailyPanelModule::today(), GameData::lastSignDate());
   curSignDay = o.curSignDay;
   bSigned = o.bSigned;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/config_models.h"
+#include "data/game_data.h"
 #include "engine/image.h"
 #include "engine/ui/selectable.h"
 #include "framework/gdk_behaviour.h"
@@ -33,15 +34,14 @@ struct SignRecord {
   /// The dates (YYYYMMDD) of the cycle's sign-ins, at most seven; an entry of an earlier
   /// record (a day of the year) is read as its date by GameData::signDate.
   std::vector<int> days;
-  /// The stored text was not a list of up to seven dates; `days` keeps what of it could be
-  /// read, and `error` says what was wrong.
+  /// The stored text was not a list of up to seven dates (GameData::readDailyRecod reported
+  /// it); `days` keeps what of it could be trusted.
   bool damaged = false;
-  std::string error;
 };
 
 class DailyPanelModule : public gdk_base_Imodule {
  public:
-  static constexpr int kCycle = 7;
+  static constexpr int kCycle = GameData::kSignCycle;
 
   /// The rule of the calendar, on dates as YYYYMMDD. A record of n entries offers day n + 1
   /// when today comes after every date signed (the record's and `lastSigned`, the latest ever),
@@ -50,9 +50,10 @@ class DailyPanelModule : public gdk_base_Imodule {
   /// complete: it restarts at day 1.
   static SignOffer checkSignDay(const std::vector<int>& record, int today, int lastSigned = 0);
 
-  /// Reads "dailyRecod". An empty text is no record. A text that is not a JSON list of dates
-  /// (or of days of the year, as an earlier build stored them) logs one error naming the key
-  /// and keeps the entries that are dates, up to seven; the stored text is left as it was.
+  /// Reads "dailyRecod" (GameData::readDailyRecod). An empty text is no record. A text that is
+  /// not a JSON list of dates (or of days of the year, as an earlier build stored them) is one
+  /// error naming the key and gives the entries that are dates, up to seven; the stored text is
+  /// left as it was.
   static SignRecord readRecord();
 
   /// Today's date as YYYYMMDD, by the game's calendar.

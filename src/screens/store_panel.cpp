@@ -27,50 +27,22 @@ StorePanelModule& store() { return *GDK::ModuleManger.Module<StorePanelModule>()
 
 // ---- StorePanelModule
 
-OwnedSkins StorePanelModule::readOwned() const {
-  OwnedSkins o;
-  const std::string text = GameData::pifuballs();
-  if (text.empty()) return o;
-  const auto j = nlohmann::json::parse(text, nullptr, false);
-  std::string why;
-  if (j.is_discarded()) {
-    why = "it is not JSON";
-  } else if (!j.is_array()) {
-    why = "it is not a list";
-  } else {
-    for (const auto& v : j) {
-      if (v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= 1000000) {
-        o.skins.push_back(v.get<int>());
-      } else if (why.empty()) {
-        why = "it holds " + v.dump() + ", which is not a skin number";
-      }
-    }
-  }
-  if (why.empty()) return o;
-  o.damaged = true;
-  o.error = "stored \"pifuballs\" is not the expected JSON (" + why + "): " + text;
-  if (reported_ != text) {
-    // One error for a damaged text, not one per entry that asks.
-    reported_ = text;
-    eng::Log::error(o.error + "; the store goes by " + nlohmann::json(o.skins).dump());
-  }
-  return o;
-}
+GameData::StoredList StorePanelModule::readOwned() const { return GameData::readPifuballs(); }
 
 bool StorePanelModule::haveBall(int index) const {
   if (index == 0) return true;
-  const auto owned = readOwned().skins;
+  const auto owned = readOwned().entries;
   return std::find(owned.begin(), owned.end(), index) != owned.end();
 }
 
 void StorePanelModule::OnGavinBall(int index) {
   gdk_localStorage::transaction([&] {
-    OwnedSkins o = readOwned();
+    GameData::StoredList o = readOwned();
     if (o.damaged)
-      eng::Log::warning("pifuballs: the damaged list is replaced by " + nlohmann::json(o.skins).dump() + " and skin " +
-                        std::to_string(index));
-    o.skins.push_back(index);
-    GameData::setPifuballs(nlohmann::json(o.skins).dump());
+      eng::Log::warning("pifuballs: the damaged list is replaced by " + nlohmann::json(o.entries).dump() +
+                        " and skin " + std::to_string(index));
+    o.entries.push_back(index);
+    GameData::setPifuballs(nlohmann::json(o.entries).dump());
   });
 }
 

@@ -10,21 +10,12 @@
 #include <vector>
 
 #include "data/config_models.h"
+#include "data/game_data.h"
 #include "engine/image.h"
 #include "engine/ui/selectable.h"
 #include "framework/gdk_behaviour.h"
 #include "framework/gdk_module.h"
 #include "gameplay/gp_events.h"
-
-/// The owned skins as far as the stored "pifuballs" can be trusted.
-struct OwnedSkins {
-  /// Skin numbers in the order of unlocking (skin 0 is never listed).
-  std::vector<int> skins;
-  /// The stored text was not a JSON list of skin numbers; `skins` keeps what of it could be
-  /// read and `error` says what was wrong.
-  bool damaged = false;
-  std::string error;
-};
 
 class StorePanelModule : public gdk_base_Imodule {
  public:
@@ -33,13 +24,10 @@ class StorePanelModule : public gdk_base_Imodule {
   /// Appends the skin to "pifuballs" and writes the list back. A damaged list gives way to
   /// what of it could be read, plus the new skin.
   void OnGavinBall(int index);
-  /// Reads "pifuballs". An empty text lists nothing. A text that is not a JSON list of skin
-  /// numbers logs one error naming the key (once per text) and keeps the entries that are
-  /// whole numbers from 1 on; the stored text is left as it was.
-  OwnedSkins readOwned() const;
-
- private:
-  mutable std::string reported_;
+  /// Reads "pifuballs" (GameData::readPifuballs): an empty text lists nothing; a damaged one
+  /// is one error naming the key and gives the skins of it that can be trusted; the stored text
+  /// is left as it was.
+  GameData::StoredList readOwned() const;
 };
 
 /// One skin's entry.

@@ -156,7 +156,12 @@ TEST_F(GameDataTest, DamagedStoredListsAreReportedOnceAndKeepTheirTrustworthyEnt
       {"toolsArray", "[{\"ID\":\"three\",\"num\":1},{\"ID\":2,\"num\":4},{\"ID\":5,\"num\":-1}]",
        [] { return jsonrec::toText(GameData::toolsList()); }, "[{\"ID\":2,\"num\":4}]"},
       {"pifuballs", "[1,\"a\",3]", [] { return jsonrec::toText(GameData::pifuballsList()); }, "[1,3]"},
+      // Skin 0 is never listed; no skin is numbered above a million.
+      {"pifuballs", "[0,2,1000001,1000000]", [] { return jsonrec::toText(GameData::pifuballsList()); }, "[2,1000000]"},
       {"dailyRecod", "nope", [] { return jsonrec::toText(GameData::dailyRecodList()); }, "[]"},
+      // One cycle is seven sign-ins; a day that is no date is dropped.
+      {"dailyRecod", "[20260101,20260230,2,3,4,5,6,7,8]", [] { return jsonrec::toText(GameData::dailyRecodList()); },
+       "[20260101,2,3,4,5,6,7]"},
       {"guideEndList", "4,x,5,", [] { return jsonrec::toText(GameGuideData::guideEndList()); }, "[4,5]"},
   };
   for (auto& c : cases) {

@@ -397,7 +397,7 @@ TEST_F(DailyPanelTest, ADamagedRecordIsOneErrorAndThePanelGoesByWhatCanBeRead) {
     int offered;
     std::string afterOpen, afterSign;
   } cases[] = {
-      {"[40,42", 1, "[40,42", "[20260214]"},
+      {"[40,42", 2, "[40,42", "[20260209,20260214]"},  // cut short: the whole entries before the cut stay
       {"{\"days\":[40]}", 1, "{\"days\":[40]}", "[20260214]"},
       {"[40,\"x\",0,42,400,1.5]", 3, "[40,\"x\",0,42,400,1.5]", "[20260209,20260211,20260214]"},
       {"[1,2,3,4,5,6,7,8,9]", 1, "[]", "[20260214]"},  // seven kept: a complete cycle starts again

@@ -161,7 +161,7 @@ TEST_F(StorePanelTest, ADamagedOwnedListIsOneErrorAndTheStoreGoesByWhatCanBeRead
     std::vector<std::string> looks;
     std::string afterUnlock;  // skin 5 unlocked
   } cases[] = {
-      {"[2,", {"IN USE", "lock", "lock", "lock", "lock", "lock"}, "[5]"},
+      {"[2,", {"IN USE", "lock", "use", "lock", "lock", "lock"}, "[2,5]"},  // cut short: skin 2 stays
       {"{\"2\":true}", {"IN USE", "lock", "lock", "lock", "lock", "lock"}, "[5]"},
       {"[2,\"4\",-1,1.5,3]", {"IN USE", "lock", "use", "use", "lock", "lock"}, "[2,3,5]"},
   };
