@@ -116,7 +116,8 @@ void buildSelect(eng::Node& root) {
     hi->setActive(false);
     eng::Node* t = cell->createChild("textStr");
     t->stretchToParent();
-    text(t, letters[i], 84, {0, 0, 0, 1});
+    // A tile's letter is the puzzle's own, the same in every language.
+    i18n::bind(text(t, letters[i], 84, {0, 0, 0, 1}), i18n::tr("guide.letter", {{"letter", letters[i]}}));
     g->itemList.push_back(cell);
   }
   // Line templates: kept inactive, copied for every line drawn.

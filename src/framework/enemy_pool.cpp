@@ -68,7 +68,7 @@ eng::NodePtr EnemyPool::GetObj(const std::string& objName, const std::string& pa
         return n->shared_from_this();
       }
       // Something destroyed an idle node (it was left in a scene that unloaded).
-      gdk_game_manager::log("-----------========== find nul");
+      gdk_game_manager::log(i18n::tr("debug.said.poolEmpty"));
     }
   }
   eng::NodePtr n = eng::World::get().instantiate(templateFor(objName, pathName));

@@ -6,8 +6,8 @@
 #include "framework/gdk_scene_manager.h"
 #include "framework/gdk_view_managers.h"
 
-void gdk_base_view::close() { gdk_game_manager::log("error 必须子类调用", 2); }
-void gdk_base_layer::close() { gdk_game_manager::log("error 必须子类调用", 2); }
+void gdk_base_view::close() { gdk_game_manager::log(i18n::tr("debug.said.mustOverride"), 2); }
+void gdk_base_layer::close() { gdk_game_manager::log(i18n::tr("debug.said.mustOverride"), 2); }
 
 void gdk_base_scene::_OnAwake() { gdk_scene_manager::loadEndScene(node()); }
 

@@ -31,7 +31,7 @@ void AdvansBoxMoudle::PlayAD(const std::string& ID, std::string type, Callback c
     }
     auto now = PlatformHooks::now();
     if (lastXPplaytime && now - *lastXPplaytime <= std::chrono::seconds(GM::getJiangeTime())) {
-      PlatformHooks::debugText("10s内不播插屏", 2);
+      PlatformHooks::debugText(i18n::tr("debug.said.tooSoon"), 2);
       if (cbBack) cbBack();
       return;
     }
@@ -47,15 +47,15 @@ void AdvansBoxMoudle::PlayAD(const std::string& ID, std::string type, Callback c
   GM::PlayAdvert(
       ID, type,
       [cbBack] {
-        PlatformHooks::debugText("视频完成", 2);
+        PlatformHooks::debugText(i18n::tr("debug.said.videoDone"), 2);
         if (cbBack) cbBack();
       },
       [failBack] {
-        PlatformHooks::debugText("广告遇到其它类型错误失败", 2);
+        PlatformHooks::debugText(i18n::tr("debug.said.adError"), 2);
         if (failBack) failBack();
       },
       [failBack] {
-        PlatformHooks::debugText("视频取消", 2);
+        PlatformHooks::debugText(i18n::tr("debug.said.videoCancelled"), 2);
         if (failBack) failBack();
       },
       "");

@@ -13,12 +13,12 @@ void GameManager::PlayAdvert(const std::string&, const std::string&, std::functi
     if (callback) callback();  // nothing to show: the placement is done
     return;
   }
-  PlatformHooks::debugText("准备播放视频", 10);
+  PlatformHooks::debugText(i18n::tr("debug.said.videoReady"), 10);
   auto timedOut = std::make_shared<bool>(false);
   gdk_runTime::setTimeOut(
       [timedOut, errCallback] {
         *timedOut = true;
-        PlatformHooks::debugText("Debug,等待超时...", 10);
+        PlatformHooks::debugText(i18n::tr("debug.said.timeout"), 10);
         if (errCallback) errCallback();
       },
       6.0f);

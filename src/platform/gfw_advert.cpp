@@ -71,7 +71,7 @@ void GFW_Advert::onPlatEvent(const std::string& methodName, int code, const std:
     return;
   }
   if (code == event_CreateAdvert) {
-    PlatformHooks::debugText("回调+：event_CreateAdvert", 2);
+    PlatformHooks::debugText(i18n::tr("debug.said.createAdvert"), 2);
     if (obj.contains("placementId")) {
       std::string id = bridge_json::text(obj["placementId"]);
       auto it = createList.find(id);
@@ -83,13 +83,13 @@ void GFW_Advert::onPlatEvent(const std::string& methodName, int code, const std:
         Debuger::LogWarning("拉取广告成功,但是不存在回调");
       }
       createList.erase(id);
-      PlatformHooks::debugText("存在 移除广告监听", 2);
+      PlatformHooks::debugText(i18n::tr("debug.said.listenerRemoved"), 2);
     } else {
       Debuger::Log("拉取广告失败,广告ID(场景)不存在");
-      PlatformHooks::debugText("拉取广告失败,广告ID(场景)不存在", 2);
+      PlatformHooks::debugText(i18n::tr("debug.said.noPlacement"), 2);
     }
   } else {
-    PlatformHooks::debugText("回调+event_ShowAdvert", 2);
+    PlatformHooks::debugText(i18n::tr("debug.said.showAdvert"), 2);
     if (obj.contains("placementId")) {
       std::string id = bridge_json::text(obj["placementId"]);
       auto it = resultList.find(id);
@@ -100,7 +100,7 @@ void GFW_Advert::onPlatEvent(const std::string& methodName, int code, const std:
       } else {
         Debuger::Log("展示广告结果回调不存在");
       }
-      PlatformHooks::debugText("存在", 2);
+      PlatformHooks::debugText(i18n::tr("debug.said.found"), 2);
     } else {
       Debuger::Log("展示广告结果:广告ID(场景)不存在");
     }

@@ -6,9 +6,10 @@
 #include "framework/gdk_game_manager.h"
 
 namespace {
-void defaultDebugText(const std::string& text, float seconds) {
-  eng::Trace::write("debug-text", {{"text", text}, {"seconds", seconds}});
-  gdk_game_manager::log(text, seconds);
+void defaultDebugText(const i18n::Words& words, float seconds) {
+  if (eng::Trace::enabled())
+    eng::Trace::write("debug-text", {{"text", i18n::text(words)}, {"id", words.id}, {"seconds", seconds}});
+  gdk_game_manager::log(words, seconds);
 }
 int defaultSelectIndex() { return GameData::selectIndex(); }
 void defaultSetSelectIndex(int level) { GameData::setSelectIndex(level); }
@@ -18,7 +19,7 @@ bool defaultAdvertNetwork() { return true; }
 std::chrono::system_clock::time_point defaultNow() { return std::chrono::system_clock::now(); }
 }  // namespace
 
-std::function<void(const std::string&, float)> PlatformHooks::debugText = defaultDebugText;
+std::function<void(const i18n::Words&, float)> PlatformHooks::debugText = defaultDebugText;
 std::function<int()> PlatformHooks::selectIndex = defaultSelectIndex;
 std::function<void(int)> PlatformHooks::setSelectIndex = defaultSetSelectIndex;
 std::function<bool()> PlatformHooks::closeAD = defaultCloseAD;

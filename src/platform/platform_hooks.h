@@ -7,10 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "framework/text_table.h"
+
 struct PlatformHooks {
   /// Shows the floating debug text for `seconds` (gdk_game_manager::log, visible only in the
-  /// framework's debug mode), and writes a "debug-text" trace line.
-  static std::function<void(const std::string& text, float seconds)> debugText;
+  /// framework's debug mode) in the player's language, and writes a "debug-text" trace line
+  /// with the text and its id.
+  static std::function<void(const i18n::Words& words, float seconds)> debugText;
   /// The level chosen to play (GameData::selectIndex), and choosing one.
   static std::function<int()> selectIndex;
   static std::function<void(int)> setSelectIndex;

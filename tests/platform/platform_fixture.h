@@ -39,8 +39,8 @@ class PlatformTest : public EngineTest {
     PlatformHooks::now = [this] { return clock; };
     PlatformHooks::selectIndex = [this] { return level; };
     PlatformHooks::currentStars = [this] { return stars; };
-    PlatformHooks::debugText = [this](const std::string& t, float s) {
-      debugTexts.push_back(t);
+    PlatformHooks::debugText = [this](const i18n::Words& w, float s) {
+      debugTexts.push_back(i18n::text(w));
       (void)s;
     };
   }

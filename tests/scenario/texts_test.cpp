@@ -1,5 +1,6 @@
 // Every screen in both languages: the logo, the lobby, the level map, the play scene and the
-// level editor, and every panel and alert shown over them, walked with `tree`. Every visible
+// level editor, and every panel and alert shown over them, walked with `tree`; and the
+// developer panel with what it opens. Every visible
 // text comes from the text table (figures and signs aside), no id is missing from either table,
 // and every label fits its box.
 #include <gtest/gtest.h>
@@ -107,6 +108,46 @@ TEST_P(EveryScreen, TextsFromTheTableThatFit) {
   editor.script = "language " + lang + "\nframes 30\n";
   editor.tree("the level editor");
   check("--scene LevelMake", editor, lang);
+}
+
+// The developer tools (--debug): the DEBUG button, the developer panel over the lobby and over
+// the play scene, what its rows show (the two alert previews, the speed panel, a floating
+// text, a message) and the guides it opens.
+TEST_P(EveryScreen, TheDeveloperPanelAndWhatItShows) {
+  const std::string lang = GetParam();
+  Walk w;
+  w.script = "language " + lang + "\nframes 90\n";
+  w.tree("the lobby with --debug");
+  auto row = [&w](const std::string& label, const std::string& what) {
+    w.script += "click BtnDebug\nframes 30\nclick " + label + "\nframes 30\n";
+    w.tree(what);
+  };
+  w.script += "click BtnDebug\nframes 30\n";
+  w.tree("the developer panel");
+  w.script += "click 加金币\nframes 2\n";
+  w.tree("the developer panel's floating text");
+  w.script += "click BtnClockNext\nframes 2\nclick BtnClockSystem\nframes 2\n";
+  w.tree("the developer panel's clock row");
+  w.script += "click BtnClose\nframes 30\n";
+  row("奖励", "the coin reward preview");
+  w.script += "click BtnOk\nframes 30\n";
+  row("显示每日奖励alert", "the welcome reward preview");
+  w.script += "click BtnClose\nframes 30\n";
+  row("修改速度", "the speed panel");
+  w.script += "click BtnClose\nframes 30\n";
+  row("关广告", "the adverts-off message");
+  w.script += "frames 90\nlevel 1\nuntil GAME_SHOOP_START\nframes 30\nclick BtnDebug\nframes 30\n";
+  w.tree("the developer panel over the play scene");
+  check("--debug", w, lang);
+
+  // Each guide in a run of its own: a guide holds the screen until it is played through.
+  for (int n = 1; n <= 7; ++n) {
+    Walk g;
+    g.script = "language " + lang + "\nframes 90\nclick BtnDebug\nframes 30\nclick 新手引导" + std::to_string(n) +
+               "\nframes 30\n";
+    g.tree("the guide 新手引导" + std::to_string(n));
+    check("--debug", g, lang);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EveryScreen, ::testing::Values("zh", "en"));
