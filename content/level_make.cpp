@@ -206,7 +206,7 @@ void buildEditor(eng::Node& root) {
                   colour, 2);
   newRow();
   paletteButton(palette, "Eraser", "UI/Editor/empty_cell", {px[0], y}, 0, 0, 0);
-  label(palette, "EraserTip", i18n::tr("editor.eraser"), {282, y}, {140, 24}, 18);
+  label(palette, "EraserTip", i18n::tr("editor.eraser"), {290, y}, {124, 24}, 18);  // clear of the cell
 
   // The level's fields and the actions, bottom right.
   label(canvas, "LevelTip", i18n::tr("editor.level"), {178, -262}, {60, 30}, 20);

@@ -102,18 +102,27 @@ TEST(LevelEditor, PaintedLevelIsSavedCompactAndPlaysFromTheOutFolder) {
 
 TEST(LevelEditor, FieldsThatAreNotNumbersBlockTheSaveWithTheirMessage) {
   struct Case {
-    const char *level, *s1, *s2, *s3, *message;
+    const char *level, *s1, *s2, *s3, *message, *shown;  ///< the English log line; the Chinese message line
   };
-  for (Case c : {Case{"7", "10", "abc", "30", "star 2 \"abc\" is not a whole number >= 0: nothing saved"},
-                 Case{"7", "10", "20", "100000001", "Star[2] 100000001 lies outside 0 to 100000000: nothing saved"},
-                 Case{"../x", "10", "20", "30", "level \"../x\" is not a level number: nothing saved"},
-                 Case{"7", "30", "20", "10", "the star scores must rise from star 1 to star 3: nothing saved"}}) {
+  for (Case c : {Case{"7", "10", "abc", "30", "star 2 \"abc\" is not a whole number >= 0: nothing saved",
+                      "第 2 星的分数 \"abc\" 不是大于等于 0 的整数: 没有保存"},
+                 Case{"7", "10", "20", "100000001", "Star[2] 100000001 lies outside 0 to 100000000: nothing saved",
+                      "level 7: Star[2] 100000001 lies outside 0 to 100000000: 没有保存"},
+                 Case{"../x", "10", "20", "30", "level \"../x\" is not a level number: nothing saved",
+                      "\"../x\" 不是有效的关卡号: 没有保存"},
+                 Case{"7", "30", "20", "10", "the star scores must rise from star 1 to star 3: nothing saved",
+                      "星级分数必须从第 1 星到第 3 星递增: 没有保存"}}) {
     SCOPED_TRACE(c.message);
     Editor ed;
     auto r = ed.run("frames 3\nclick Brick0\nframes 1\n" + paint(259) + fields(c.level, c.s1, c.s2, c.s3) +
-                    "click BtnSave\nframes 2\n");
+                    "click BtnSave\nframes 2\ntree\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(logged(r, c.message)) << r.output;
+    std::string shown;
+    for (auto& t : r.of("tree"))
+      for (auto& n : t["nodes"])
+        if (n.value("path", "").find("/Message") != std::string::npos) shown = n.value("text", "");
+    EXPECT_EQ(shown, c.shown) << "the message line in the editor's language";
     EXPECT_FALSE(fs::exists(ed.data / "StreamingAssets" / "out")) << "something was written";
   }
 }

@@ -329,29 +329,25 @@ std::optional<LevelData> LevelMake::record() {
   // The level field names the file, so it must be a level number: nothing else reaches the path.
   auto lv = editor::fieldNumber(intputFieldLevel ? intputFieldLevel->text() : "");
   mark(intputFieldLevel, !lv || *lv < 1);
-  struct Field {
-    eng::InputField* f;
-    const char* name;
-  };
-  const Field stars[] = {{intputFieldStar1, "star 1"}, {intputFieldStar2, "star 2"}, {intputFieldStar3, "star 3"}};
-  std::string fault;
+  eng::InputField* const stars[] = {intputFieldStar1, intputFieldStar2, intputFieldStar3};
+  std::optional<i18n::Words> fault;
   if (!lv || *lv < 1)
-    fault = "level \"" + (intputFieldLevel ? intputFieldLevel->text() : std::string()) + "\" is not a level number";
-  for (const Field& s : stars) {
-    auto n = editor::fieldNumber(s.f ? s.f->text() : "");
+    fault = i18n::tr("editor.fault.level", {{"text", intputFieldLevel ? intputFieldLevel->text() : std::string()}});
+  for (int i = 0; i < 3; ++i) {
+    eng::InputField* f = stars[i];
+    auto n = editor::fieldNumber(f ? f->text() : "");
     bool bad = !n || *n < 0;
-    mark(s.f, bad);
-    if (bad && fault.empty())
-      fault = std::string(s.name) + " \"" + (s.f ? s.f->text() : std::string()) + "\" is not a whole number >= 0";
+    mark(f, bad);
+    if (bad && !fault) fault = i18n::tr("editor.fault.star", {{"n", i + 1}, {"text", f ? f->text() : std::string()}});
     out.Star.push_back(n.value_or(0));
   }
-  if (fault.empty() && (out.Star[0] > out.Star[1] || out.Star[1] > out.Star[2])) {
-    fault = "the star scores must rise from star 1 to star 3";
+  if (!fault && (out.Star[0] > out.Star[1] || out.Star[1] > out.Star[2])) {
+    fault = i18n::tr("editor.fault.rising");
     mark(intputFieldStar2, true);
     mark(intputFieldStar3, true);
   }
-  if (!fault.empty()) {
-    say(fault + ": nothing saved", true);
+  if (fault) {
+    say(*fault, true);
     return std::nullopt;
   }
   out.Level = std::to_string(*lv);
@@ -363,7 +359,7 @@ std::optional<LevelData> LevelMake::record() {
   try {
     level::validate(out, "level " + out.Level);
   } catch (const std::exception& e) {
-    say(std::string(e.what()) + ": nothing saved", true);
+    say(i18n::tr("editor.fault.invalid", {{"why", std::string(e.what())}}), true);
     return std::nullopt;
   }
   return out;
