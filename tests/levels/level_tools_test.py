@@ -79,6 +79,45 @@ class StarRule(unittest.TestCase):
         self.assertEqual(set_stars.stars_for(5200, shuffled, 20, [3000, 2000], 20, [3100], [2500]), want)
 
 
+class GoalTables(unittest.TestCase):
+    """The PASS/FAIL of goals.py's tables on small made-up measurements."""
+
+    def test_the_random_curve(self):
+        def games_for(shares):  # {decade: share won} -> 20 games a level, the share won
+            out = []
+            for d, share in shares.items():
+                for n in range(d * 10 + 1, d * 10 + 11):
+                    out += [{"level": n, "won": p < share * 20} for p in range(20)]
+            return out
+        cases = [({0: 0.85, 1: 0.80, 2: 0.60, 14: 0.05}, True), ({0: 0.75, 14: 0.05}, False),
+                 ({0: 0.85, 1: 0.60, 2: 0.65, 14: 0.05}, False), ({0: 0.85, 14: 0.15}, False)]
+        for shares, passed in cases:
+            with self.subTest(shares=shares):
+                self.assertEqual(goals.random_table(games_for(shares))[1], passed)
+
+    def test_fixed_aims_fail_on_the_worst_aim(self):
+        levels = list(range(1, 151))
+        wins = {10: range(11, 21), 90: range(31, 49)}  # 10 of 20 and 18 of 120: both at their limits
+        played = [{"level": n, "aim": a, "won": n in wins.get(a, ())} for a in (10, 90, 170) for n in levels]
+        self.assertTrue(goals.fixed_table(played, levels)[1])
+        played.append({"level": 49, "aim": 90, "won": True})
+        text, passed = goals.fixed_table(played, levels)
+        self.assertFalse(passed)
+        self.assertIn("worst aim on 31-150: 90, 19 of 120 (16 %, goal <= 15 %): FAIL", text)
+
+    def test_families_count_their_parts_and_neighbours_may_share_none(self):
+        many = {n: "f%d" % (n % 10) for n in range(31, 151)}
+        cases = [("ten families in turn", many, True),
+                 ("one shared part between neighbours", {**many, 32: "f1+f5"}, False),
+                 ("two alike in a row", {**many, 32: "f1"}, False),
+                 ("nine families", {n: "f%d" % (n % 9) for n in range(31, 151)}, False),
+                 ("a level untagged", {**many, 40: None}, False),
+                 ("nothing tagged", {n: None for n in range(1, 151)}, False)]
+        for what, family, passed in cases:
+            with self.subTest(what):
+                self.assertEqual(goals.families_table(family)[1], passed)
+
+
 class TraceReading(unittest.TestCase):
     """The players' figures come from the game's trace: turns as the winning lines' headers count
     them, the longest turn in frames and game seconds, the automatic recalls."""

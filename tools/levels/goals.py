@@ -16,9 +16,9 @@ in PASS or FAIL:
   * turn length: the longest turn of the committed lines, the random and the fixed-aim players
     against the time a volley may go without wearing a brick down before the game calls it home
     (read from src/gameplay/turn_clock.h); no turn may come near it;
-  * layout families: how many, and neighbouring levels of one family from level 31 on (at least
-    ten families, no neighbours), from each level file's "Family" member or
-    tools/levels/families.json ("untagged" without either).
+  * layout families: how many from level 31 on (at least ten) and neighbouring levels that
+    share one (none), from tools/levels/families.json ({level: family}, "lower+upper" where two
+    share a level) or each level file's "Family" member ("untagged" without either).
 
     tools/levels/goals.py [--streaming-assets DIR] [--lines DIR] [--solved TABLE] [--games DIR]
                           [--seed 1] [--players 20] [--jobs 6] [--game BIN] [--skip PART,...]
@@ -279,21 +279,31 @@ def lines_table(replayed, line_info, stars):
 
 
 def families_table(family):
-    """Layout families {level: name or None}: (text lines, passed)."""
+    """Layout families {level: name or None} (a level two families share is "lower+upper"):
+    (text lines, passed). Families are counted over the generated levels (31 on); neighbours
+    repeat where they share a family."""
     tagged = {n: f for n, f in family.items() if f}
+    goal = "goal: >= 10 families from level 31, no two neighbours sharing one"
     if not tagged:
-        return ["Layout families: untagged (goal: >= 10 families, no neighbours of one family from level 31)",
-                "families: FAIL"], False
-    names = sorted(set(tagged.values()))
-    repeats = [n for n in sorted(tagged) if n >= 31 and n - 1 >= 31 and tagged.get(n - 1) == tagged[n]]
+        return ["Layout families: untagged (%s)" % goal, "families: FAIL"], False
+    parts = {n: set(f.split("+")) for n, f in tagged.items()}
+    late = [n for n in sorted(tagged) if n >= 31]
+    names = sorted({p for n in late for p in parts[n]})
+    repeats = [n for n in late if n - 1 >= 31 and n - 1 in parts and parts[n - 1] & parts[n]]
     untagged = sorted(n for n, f in family.items() if n >= 31 and not f)
-    out = ["Layout families (goal: >= 10 families, no neighbours of one family from level 31)"]
+    out = ["Layout families (%s)" % goal]
+    early = sorted({tagged[n] for n in tagged if n < 31})
+    if early:
+        out.append("  levels 1-30: %s" % ", ".join(early))
     for name in names:
-        ns = [n for n in sorted(tagged) if tagged[n] == name]
-        out.append("  %-18s %3d levels, first %d" % (name, len(ns), ns[0]))
-    out.append("families: %d; neighbouring repeats from 31: %d%s%s" % (
-        len(names), len(repeats), (" (" + ", ".join("%d-%d" % (n - 1, n) for n in repeats[:20]) + ")") if repeats else "",
-        ("; untagged from 31: %d" % len(untagged)) if untagged else ""))
+        ns = [n for n in late if name in parts[n]]
+        alone = sum(1 for n in ns if len(parts[n]) == 1)
+        out.append("  %-12s %3d levels (%d alone), first %d" % (name, len(ns), alone, ns[0]))
+    shared = sum(1 for n in late if len(parts[n]) > 1)
+    out.append("families from 31: %d; levels two share: %d; neighbouring repeats: %d%s%s" % (
+        len(names), shared, len(repeats),
+        (" (" + ", ".join("%d-%d" % (n - 1, n) for n in repeats[:20]) + ")") if repeats else "",
+        ("; untagged: %d" % len(untagged)) if untagged else ""))
     ok = len(names) >= 10 and not repeats and not untagged
     out.append("families: %s" % verdict(ok))
     return out, ok
