@@ -37,24 +37,102 @@ constexpr float kBoardY = 150;
 constexpr float kTopEdge = kBoardY + 352;
 constexpr float kFloorY = -390;
 
-eng::Node* child(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 size) {
-  eng::Node* n = parent.createChild(name);
-  n->setLocalPosition(at.x, at.y);
-  n->setSize(size);
-  return n;
-}
+using kit::child;
 
 eng::Image* picture(eng::Node* n, const std::string& sprite, eng::Color fallback) {
-  auto* img = kit::spriteImage(n, sprite, fallback);
-  img->raycastTarget = false;
-  return img;
+  return kit::stillImage(n, sprite, fallback);
 }
 
-void wall(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 size) {
+void wall(eng::Node* parent, const char* name, eng::Vec2 at, eng::Vec2 size) {
   eng::Node* n = child(parent, name, at, size);
   n->setTag("Wall");
   auto* c = n->addComponent<eng::BoxCollider>(size);
   c->setMaterial(eng::PhysicsMaterial::bouncy());
+}
+
+// The walls, the faint frame of the play area and the danger band just above the floor.
+void buildPlayArea(eng::Node* game) {
+  wall(game, "WallLeft", {-410, 0}, {100, 2400});
+  wall(game, "WallRight", {410, 0}, {100, 2400});
+  wall(game, "WallTop", {0, kTopEdge + 50}, {1000, 100});
+
+  eng::Node* area = child(game, "PlayArea", {0, (kTopEdge + kFloorY) / 2}, {716, kTopEdge - kFloorY});
+  picture(area, "", {1, 1, 1, 0.04f});
+  eng::Node* dangerLine = child(game, "DangerLine", {0, kBoardY - 384 + 32}, {720, 24});
+  picture(dangerLine, "UI/Game/danger_line", {1, 0.3f, 0.3f, 0.25f})->setAlpha(0.5f);
+}
+
+/// What the muzzle and the HUD are wired to.
+struct Launcher {
+  eng::Node* board = nullptr;
+  LineManager* lines = nullptr;
+  eng::Node* temp = nullptr;
+};
+
+// The aiming dots, the board, the floor the balls come back to with the ball count on it, and
+// the launcher.
+Launcher buildBoardAndLauncher(eng::Node* game) {
+  // The aiming dots stand under the bricks: a brick in the way hides them, as a wall would.
+  eng::Node* aim = child(game, "AimBox", {0, kFloorY}, {720, 10});
+  eng::Node* lines = child(aim, "LineManager", {0, 0}, {720, 10});
+
+  eng::Node* board = child(game, "EnemyBox", {0, kBoardY}, {704, 704});
+  board->addComponent<EnemyBox>();
+
+  eng::Node* floorLine = child(game, "FloorLine", {0, kFloorY - 5}, {720, 10});
+  picture(floorLine, "UI/Game/floor_line", {1, 1, 1, 0.35f});
+  eng::Node* floor = child(game, "BallFindWay", {0, kFloorY}, {720, 10});
+  auto* floorCol = floor->addComponent<eng::BoxCollider>(eng::Vec2{720, 60});
+  floorCol->setOffset({0, -30});
+  floorCol->setTrigger(true);
+  floor->addComponent<BallFindWay>();
+
+  eng::Node* numBox = child(game, "BallNumBox", {0, kFloorY}, {120, 30});
+  // The launch pad under the muzzle ball; the label and the pad follow the muzzle.
+  eng::Node* pad = child(numBox, "Pad", {0, 0}, {48, 48});
+  picture(pad, "UI/Game/muzzle", {1, 1, 1, 0});
+  eng::Node* numText = child(numBox, "Text", {0, -34}, {120, 30});
+  auto* label = numText->addComponent<eng::Text>("", 22);
+  label->style().bold = true;
+  label->style().outline = 2;
+  label->style().outlineColor = {0, 0, 0, 0.5f};
+  numBox->addComponent<BallNumBox>()->label = label;
+
+  eng::Node* launcher = child(game, "BallBox", {0, kFloorY}, {720, 10});
+  auto* lm = lines->addComponent<LineManager>();
+  lm->toppos = child(lines, "toppos", {0, kTopEdge - kFloorY - 9}, {1, 1});
+  lm->bottompos = child(lines, "bottompos", {0, 18}, {1, 1});
+  for (int i = 0; i < BallMove::kSkins; ++i) lm->ballsSp.push_back("UI/Ball/ball_" + std::to_string(i));
+  auto* bb = launcher->addComponent<BallBox>();
+  bb->balls = child(launcher, "balls", {0, 0}, {720, 10});
+  eng::Node* temp = child(launcher, "tempGO", {0, 0}, {1, 1});
+  return {board, lm, temp};
+}
+
+// The HUD's play buttons: the recall button, the danger frame and the speed-up chevrons.
+void buildPlayButtons(eng::Node* hud, GameCtolBox* ctl) {
+  // The recall button stands in the band under the ball count, where the menu was.
+  eng::Node* down = child(hud, "DownBox", {300, -486}, {84, 84});
+  auto* downImg = picture(down, "UI/Common/btn_round_blue", eng::Color::rgb255(58, 134, 255));
+  downImg->raycastTarget = true;
+  auto* btn = down->addComponent<eng::Button>();
+  btn->targetGraphic = downImg;
+  eng::Node* icon = child(down, "Icon", {0, 0}, {56, 56});
+  picture(icon, "UI/Common/icon_recall", {1, 1, 1, 1});
+  auto* db = down->addComponent<DownBox>();
+  db->downBtn = down;
+  btn->onClick.add([db] { db->OnDownClick(); });
+  ctl->downBox = down;
+  eng::Node* danger = hud->createChild("DangerBox");
+  danger->stretchToParent();
+  picture(danger, "UI/Game/danger_frame", {1, 0, 0, 0.12f});
+  ctl->dangerBgBox = danger;
+  eng::Node* quick = child(hud, "QuickPanel", {-300, -486}, {96, 64});
+  picture(quick, "UI/Game/quick", {1, 1, 1, 0.25f});
+  eng::Node* rower = child(quick, "rower", {0, 0}, {96, 64});
+  picture(rower, "UI/Game/quick", {1, 0.8f, 0.2f, 1});
+  quick->addComponent<QuickPanel>()->rower = rower;
+  ctl->qucikBox = quick;
 }
 
 void buildGameScene(eng::Node& top) {
@@ -69,86 +147,23 @@ void buildGameScene(eng::Node& top) {
   bg->addComponent<GameBgBox>()->bg = bgImg;
 
   eng::Node* game = root.createChild("Game");
-  wall(*game, "WallLeft", {-410, 0}, {100, 2400});
-  wall(*game, "WallRight", {410, 0}, {100, 2400});
-  wall(*game, "WallTop", {0, kTopEdge + 50}, {1000, 100});
+  buildPlayArea(game);
+  const Launcher launcher = buildBoardAndLauncher(game);
 
-  // A faint frame for the play area and the danger band just above the floor.
-  eng::Node* area = child(*game, "PlayArea", {0, (kTopEdge + kFloorY) / 2}, {716, kTopEdge - kFloorY});
-  picture(area, "", {1, 1, 1, 0.04f});
-  eng::Node* dangerLine = child(*game, "DangerLine", {0, kBoardY - 384 + 32}, {720, 24});
-  picture(dangerLine, "UI/Game/danger_line", {1, 0.3f, 0.3f, 0.25f})->setAlpha(0.5f);
-
-  // The aiming dots stand under the bricks: a brick in the way hides them, as a wall would.
-  eng::Node* aim = child(*game, "AimBox", {0, kFloorY}, {720, 10});
-  eng::Node* lines = child(*aim, "LineManager", {0, 0}, {720, 10});
-
-  eng::Node* board = child(*game, "EnemyBox", {0, kBoardY}, {704, 704});
-  board->addComponent<EnemyBox>();
-
-  eng::Node* floorLine = child(*game, "FloorLine", {0, kFloorY - 5}, {720, 10});
-  picture(floorLine, "UI/Game/floor_line", {1, 1, 1, 0.35f});
-  eng::Node* floor = child(*game, "BallFindWay", {0, kFloorY}, {720, 10});
-  auto* floorCol = floor->addComponent<eng::BoxCollider>(eng::Vec2{720, 60});
-  floorCol->setOffset({0, -30});
-  floorCol->setTrigger(true);
-  floor->addComponent<BallFindWay>();
-
-  eng::Node* numBox = child(*game, "BallNumBox", {0, kFloorY}, {120, 30});
-  // The launch pad under the muzzle ball; the label and the pad follow the muzzle.
-  eng::Node* pad = child(*numBox, "Pad", {0, 0}, {48, 48});
-  picture(pad, "UI/Game/muzzle", {1, 1, 1, 0});
-  eng::Node* numText = child(*numBox, "Text", {0, -34}, {120, 30});
-  auto* label = numText->addComponent<eng::Text>("", 22);
-  label->style().bold = true;
-  label->style().outline = 2;
-  label->style().outlineColor = {0, 0, 0, 0.5f};
-  numBox->addComponent<BallNumBox>()->label = label;
-
-  eng::Node* launcher = child(*game, "BallBox", {0, kFloorY}, {720, 10});
-  auto* lm = lines->addComponent<LineManager>();
-  lm->toppos = child(*lines, "toppos", {0, kTopEdge - kFloorY - 9}, {1, 1});
-  lm->bottompos = child(*lines, "bottompos", {0, 18}, {1, 1});
-  for (int i = 0; i < BallMove::kSkins; ++i) lm->ballsSp.push_back("UI/Ball/ball_" + std::to_string(i));
-  auto* bb = launcher->addComponent<BallBox>();
-  bb->balls = child(*launcher, "balls", {0, 0}, {720, 10});
-  eng::Node* temp = child(*launcher, "tempGO", {0, 0}, {1, 1});
-
-  eng::Node* touch = child(root, "SelectPoint", {0, (kTopEdge + kFloorY) / 2 + 40}, {720, kTopEdge - kFloorY + 80});
+  eng::Node* touch = child(&root, "SelectPoint", {0, (kTopEdge + kFloorY) / 2 + 40}, {720, kTopEdge - kFloorY + 80});
   touch->addComponent<eng::Image>()->setColor({0, 0, 0, 0});
   touch->addComponent<SelectPoint>();
   touch->addComponent<SelectPointBox>();
   eng::Node* muzzle = root.createChild("MuzzuleBox");
   auto* mb = muzzle->addComponent<MuzzuleBox>();
-  mb->lineMgr = lm;
-  mb->tempGO = temp;
+  mb->lineMgr = launcher.lines;
+  mb->tempGO = launcher.temp;
 
   eng::Node* hud = root.createChild("GameCtolBox");
   hud->stretchToParent();
   auto* ctl = hud->addComponent<GameCtolBox>();
-  ctl->enmeyBox = board;
-  // The recall button stands in the band under the ball count, where the menu was.
-  eng::Node* down = child(*hud, "DownBox", {300, -486}, {84, 84});
-  auto* downImg = picture(down, "UI/Common/btn_round_blue", eng::Color::rgb255(58, 134, 255));
-  downImg->raycastTarget = true;
-  auto* btn = down->addComponent<eng::Button>();
-  btn->targetGraphic = downImg;
-  eng::Node* icon = child(*down, "Icon", {0, 0}, {56, 56});
-  picture(icon, "UI/Common/icon_recall", {1, 1, 1, 1});
-  auto* db = down->addComponent<DownBox>();
-  db->downBtn = down;
-  btn->onClick.add([db] { db->OnDownClick(); });
-  ctl->downBox = down;
-  eng::Node* danger = hud->createChild("DangerBox");
-  danger->stretchToParent();
-  picture(danger, "UI/Game/danger_frame", {1, 0, 0, 0.12f});
-  ctl->dangerBgBox = danger;
-  eng::Node* quick = child(*hud, "QuickPanel", {-300, -486}, {96, 64});
-  picture(quick, "UI/Game/quick", {1, 1, 1, 0.25f});
-  eng::Node* rower = child(*quick, "rower", {0, 0}, {96, 64});
-  picture(rower, "UI/Game/quick", {1, 0.8f, 0.2f, 1});
-  quick->addComponent<QuickPanel>()->rower = rower;
-  ctl->qucikBox = quick;
+  ctl->enmeyBox = launcher.board;
+  buildPlayButtons(hud, ctl);
 
   buildScoreHud(*hud, *game, kFloorY);
 
@@ -156,8 +171,8 @@ void buildGameScene(eng::Node& top) {
 
   // The tutorial's driver: it points at the recall button, the speed-up chevrons and the tools.
   auto* tutorial = hud->createChild("Tutorial")->addComponent<PlayTutorial>();
-  tutorial->recallButton = down;
-  tutorial->speedUp = quick;
+  tutorial->recallButton = ctl->downBox;
+  tutorial->speedUp = ctl->qucikBox;
   tutorial->menu = ctl->menuBox;
 
   // Endless and daily play: idle in a level.
@@ -176,9 +191,9 @@ void buildYuLan(eng::Node& root) {
   kit::panelCard(root, size, "");
   auto* p = root.addComponent<YuLanPanel>();
   p->text = root.findChildDirect("Title")->getComponent<eng::Text>();
-  eng::Node* board = child(root, "Board", {0, 62}, {440, 880});
+  eng::Node* board = child(&root, "Board", {0, 62}, {440, 880});
   picture(board, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.3f))->raycastTarget = false;
-  eng::Node* content = child(root, "content", {0, -40}, {440, 880});
+  eng::Node* content = child(&root, "content", {0, -40}, {440, 880});
   p->content = content;
   eng::Node* start = kit::button(&root, "BtnStart", i18n::tr("start.go"), {260, 100}, "UI/Common/btn_green",
                                  eng::Color::rgb255(60, 190, 110), [p] { p->OnStartClick(); });

@@ -6,26 +6,13 @@
 #include "engine/physics.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "framework/template_kit.h"
 #include "gameplay/gp_shape.h"
 #include "gameplay/level_data.h"
 #include "gameplay/tools.h"
 
 namespace content {
 namespace {
-
-eng::Image* flat(eng::Node* n, const std::string& sprite, eng::Color fallback, eng::Color tint = {1, 1, 1, 1}) {
-  auto* img = n->addComponent<eng::Image>(eng::Resources::trySprite(sprite));
-  img->setColor(img->sprite() ? tint : fallback);
-  img->raycastTarget = false;
-  return img;
-}
-
-eng::Node* child(eng::Node& parent, const char* name, eng::Vec2 at, eng::Vec2 size) {
-  eng::Node* n = parent.createChild(name);
-  n->setLocalPosition(at.x, at.y);
-  n->setSize(size);
-  return n;
-}
 
 void buildItem(eng::Node& root, int code) {
   root.setSize({64, 64});
@@ -55,13 +42,13 @@ void buildItem(eng::Node& root, int code) {
 void buildLine(eng::Node& root, bool vertical) {
   const eng::Vec2 size = vertical ? eng::Vec2{48, 892} : eng::Vec2{704, 48};
   root.setSize(size);
-  auto* glow = flat(&root, vertical ? "UI/Effect/zhixian_shu" : "UI/Effect/zhixian_heng",
-                    eng::Color::rgb255(90, 230, 255, 200), eng::Color::rgb255(150, 240, 255));
+  auto* glow = kit::stillImage(&root, vertical ? "UI/Effect/zhixian_shu" : "UI/Effect/zhixian_heng",
+                               eng::Color::rgb255(90, 230, 255, 200), eng::Color::rgb255(150, 240, 255));
   eng::Node* core = root.createChild("Core");
   core->stretchToParent();
   // A thin white core along the whole length; the counts under it stay readable.
   core->rect().size = vertical ? eng::Vec2{-40, 0} : eng::Vec2{0, -40};
-  flat(core, "", {1, 1, 1, 0.7f});
+  kit::stillImage(core, "", {1, 1, 1, 0.7f});
   auto* fx = root.addComponent<LineEffect>();
   fx->beam = glow;
   fx->vertical = vertical;
@@ -69,11 +56,11 @@ void buildLine(eng::Node& root, bool vertical) {
 
 void buildQuake(eng::Node& root) {
   root.setSize({80, 80});
-  eng::Node* ring = child(root, "Ring", {0, 0}, {80, 80});
-  flat(ring, "UI/Effect/dizhendaoju", eng::Color::rgb255(255, 214, 102, 200));
+  eng::Node* ring = kit::child(&root, "Ring", {0, 0}, {80, 80});
+  kit::stillImage(ring, "UI/Effect/dizhendaoju", eng::Color::rgb255(255, 214, 102, 200));
   for (int i = 0; i < 5; ++i) {
-    eng::Node* s = child(root, "Spark", {0, 0}, {14, 14});
-    flat(s, "UI/Effect/spark", eng::Color::rgb255(255, 236, 170), eng::Color::rgb255(255, 220, 130));
+    eng::Node* s = kit::child(&root, "Spark", {0, 0}, {14, 14});
+    kit::stillImage(s, "UI/Effect/spark", eng::Color::rgb255(255, 236, 170), eng::Color::rgb255(255, 220, 130));
   }
   root.addComponent<QuakeBurst>();
 }

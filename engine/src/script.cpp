@@ -60,9 +60,10 @@ Vec2 parsePoint(const std::vector<std::string>& a) { return {Script::parseFloat(
 
 void validatePoint(const std::vector<std::string>& a) { parsePoint(a); }
 
-void addBuiltins() {
-  auto& c = st().commands;
-  if (c.count("frames")) return;
+using Commands = std::map<std::string, ScriptCommand>;
+
+// The seed, and the commands that wait: a number of frames, a frame, seconds.
+void addPacing(Commands& c) {
   // Read when the script is loaded (the run starts with that seed); nothing to do when run.
   c["seed"] = {1, 1,
                [](auto& a) {
@@ -106,6 +107,10 @@ void addBuiltins() {
                  return s;
                },
                "wait SECONDS"};
+}
+
+// The player's input: the pointer, a click on a node, typed text, keys.
+void addInput(Commands& c) {
   for (auto [name, type] :
        {std::pair{"down", PointerEvent::Down}, {"move", PointerEvent::Move}, {"up", PointerEvent::Up}}) {
     auto t = type;
@@ -157,6 +162,9 @@ void addBuiltins() {
               },
               "key NAME",
               true};
+}
+
+void addClock(Commands& c) {
   // "Today" for everything that counts days: a date pins it, "system" lets it follow the clock.
   c["clock"] = {1, 1,
                 [](auto& a) {
@@ -170,9 +178,10 @@ void addBuiltins() {
                   return ScriptStep{};
                 },
                 "clock YYYY-MM-DD|system"};
-  // Commands that feed input (recorded as the input itself), wait or report.
-  for (const char* name : {"seed", "frames", "at", "wait", "down", "move", "up", "click", "key", "type"})
-    c[name].recorded = false;
+}
+
+// A screenshot, the memory in use, the end of the run.
+void addReports(Commands& c) {
   c["screenshot"] = {1,
                      1,
                      nullptr,
@@ -217,6 +226,18 @@ void addBuiltins() {
                "quit [CODE]",
                false,
                false};
+}
+
+void addBuiltins() {
+  auto& c = st().commands;
+  if (c.count("frames")) return;
+  addPacing(c);
+  addInput(c);
+  addClock(c);
+  // Commands that feed input (recorded as the input itself), wait or report.
+  for (const char* name : {"seed", "frames", "at", "wait", "down", "move", "up", "click", "key", "type"})
+    c[name].recorded = false;
+  addReports(c);
 }
 
 }  // namespace

@@ -50,13 +50,22 @@ eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fall
   return showSprite(n->addComponent<eng::Image>(), eng::Resources::trySprite(sprite), fallback);
 }
 
-eng::Image* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 at, eng::Vec2 size,
-                    eng::Color fallback) {
+eng::Node* child(eng::Node* parent, const std::string& name, eng::Vec2 at, eng::Vec2 size) {
   eng::Node* n = place(parent->createChild(name), at.x, at.y);
   n->setSize(size);
+  return n;
+}
+
+eng::Image* stillImage(eng::Node* n, const std::string& sprite, eng::Color fallback, eng::Color tint) {
   auto* img = spriteImage(n, sprite, fallback);
+  if (img->sprite()) img->setColor(tint);
   img->raycastTarget = false;
   return img;
+}
+
+eng::Image* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 at, eng::Vec2 size,
+                    eng::Color fallback) {
+  return stillImage(child(parent, name, at, size), sprite, fallback);
 }
 
 eng::Text* label(eng::Node* parent, const std::string& name, const std::string& text, int size, eng::Vec2 at,

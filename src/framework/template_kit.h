@@ -33,6 +33,13 @@ eng::Image* showSprite(eng::Image* img, eng::SpritePtr sprite, eng::Color fallba
 /// An image on `n` showing `sprite`; a flat `fallback` colour when no such sprite exists.
 eng::Image* spriteImage(eng::Node* n, const std::string& sprite, eng::Color fallback);
 
+/// A child `name` of `parent`, `size` big at `at`.
+eng::Node* child(eng::Node* parent, const std::string& name, eng::Vec2 at, eng::Vec2 size);
+
+/// An image on `n` that lets taps through to what lies under it: `sprite` tinted `tint`, or a
+/// flat `fallback` colour when no such sprite exists.
+eng::Image* stillImage(eng::Node* n, const std::string& sprite, eng::Color fallback, eng::Color tint = {1, 1, 1, 1});
+
 /// A child `name` of `parent`, `size` big at `at`, showing `sprite` (or `fallback`); it lets
 /// taps through to what lies under it.
 eng::Image* picture(eng::Node* parent, const std::string& name, const std::string& sprite, eng::Vec2 at, eng::Vec2 size,

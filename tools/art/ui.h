@@ -519,7 +519,8 @@ inline Canvas logoMark() {
   return c;
 }
 
-inline void uiSprites(Output& out) {
+/// Panels, the ribbon and the buttons in every colour.
+inline void frameSprites(Output& out) {
   struct Named {
     const char* name;
     Col col;
@@ -544,6 +545,10 @@ inline void uiSprites(Output& out) {
     c.fill(g[0] | g[1], Col{1, 1, 1, 1});
     out.add("UI/Common/btn_close", std::move(c), "close button of panels (red disk with a cross)");
   }
+}
+
+/// The white icons put on round buttons.
+inline void iconSprites(Output& out) {
   struct NamedGlyph {
     const char* name;
     Glyph g;
@@ -579,6 +584,10 @@ inline void uiSprites(Output& out) {
   };
   for (const NamedGlyph& g : glyphs)
     out.add(std::string("UI/Common/icon_") + g.name, glyphCanvas(g.g), std::string("white icon, ") + g.what);
+}
+
+/// Stars, coins, bars, badges, switches, the scrollbar, the emblem and plain fills.
+inline void markSprites(Output& out) {
   out.add("UI/Common/star_full", starSprite(96, true), "big star, earned");
   out.add("UI/Common/star_empty", starSprite(96, false), "big star, not earned (empty slot)");
   out.add("UI/Common/star_full_s", starSprite(40, true), "small star, earned (level map, LevelItem starssp[1])");
@@ -619,8 +628,10 @@ inline void uiSprites(Output& out) {
     r.fill(circle(32, 32, 31), Col{1, 1, 1, 1});
     out.add("UI/Common/disk_white", std::move(r), "plain white disk (tint freely)");
   }
+}
 
-  // Tools.
+/// The tools' icons and the play scene's HUD and board pieces.
+inline void gameSprites(Output& out) {
   const char* toolWhat[6] = {"",
                              "tool: ten extra balls (id 4)",
                              "tool: weaken every brick (id 3)",
@@ -638,8 +649,10 @@ inline void uiSprites(Output& out) {
   out.nineSlice(out.add("UI/Game/slider_track", bar(false), "precise-aim slider track"), 14, 14, 14, 14);
   out.add("UI/Game/slider_handle", sliderHandle(), "precise-aim slider handle");
   out.add("UI/Game/arrow", guideArrow(), "guide arrow pointing down (rotate as needed)");
+}
 
-  // Shop.
+/// The coin shop's entries and tags.
+inline void shopSprites(Output& out) {
   for (int i = 1; i <= 6; i++) {
     Canvas c(128, 128);
     int n = std::min(i + (i > 3 ? i - 3 : 0), 7);
@@ -661,8 +674,10 @@ inline void uiSprites(Output& out) {
   }
   out.add("UI/Shop/tag_hot", badge(kRed, 56), "shop entry tag background (first tag; text by the game)");
   out.add("UI/Shop/tag_bonus", badge(kGold, 56), "shop entry tag background (bonus percentage; text by the game)");
+}
 
-  // Daily sign-in.
+/// The daily sign-in's day cells.
+inline void signSprites(Output& out) {
   const char* days[4] = {"day_past", "day_today", "day_future", "day_claimed"};
   const char* dayWhat[4] = {"sign-in day, past and missed", "sign-in day, today (glowing)",
                             "sign-in day, still to come", "sign-in day, claimed (dimmed; put UI/Sign/check over it)"};
@@ -670,8 +685,10 @@ inline void uiSprites(Output& out) {
     // The top slice holds the whole gloss (to y = 46), so the stretched middle has none of it.
     out.nineSlice(out.add(std::string("UI/Sign/") + days[i], dayCell(i), dayWhat[i]), 30, 30, 30, 48);
   out.add("UI/Sign/check", checkBadge(64, kGreen), "claimed check badge");
+}
 
-  // Level map.
+/// The level map's nodes, path and marks.
+inline void mapSprites(Output& out) {
   const char* nodes[3] = {"node_locked", "node_unlocked", "node_current"};
   const char* nodeWhat[3] = {"level node, locked (with lock)", "level node, unlocked (number drawn by the game)",
                              "level node, current level (glowing)"};
@@ -687,12 +704,26 @@ inline void uiSprites(Output& out) {
     out.add("UI/Map/caihong", std::move(r), "rainbow marker of marked levels (LevelItem caihong)");
   }
   out.add("UI/Map/lock", glyphCanvas(lockGlyphShape(), hex(0xd9ddef)), "lock icon over a locked level");
+}
 
-  // Skin store.
+/// The skin store's entries.
+inline void storeSprites(Output& out) {
   out.nineSlice(out.add("UI/Store/item_bg", storeTile(false), "skin store entry background"), 30, 30, 30, 30);
   out.nineSlice(out.add("UI/Store/item_bg_used", storeTile(true), "skin store entry background, skin in use"), 30, 30,
                 30, 30);
   out.add("UI/Store/in_use", checkBadge(48, kGreen), "in-use marker of a skin");
+}
+
+/// Every UI picture, in the order the atlas takes them.
+inline void uiSprites(Output& out) {
+  frameSprites(out);
+  iconSprites(out);
+  markSprites(out);
+  gameSprites(out);
+  shopSprites(out);
+  signSprites(out);
+  mapSprites(out);
+  storeSprites(out);
 }
 
 }  // namespace art
