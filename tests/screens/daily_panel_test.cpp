@@ -17,41 +17,26 @@
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
 #include "platform/host/desktop_host.h"
-#include "platform/platform_fixture.h"
 #include "platform/sdk_send_event_manager.h"
 #include "screens/game_scene_module.h"
 #include "screens/reward_alerts.h"
+#include "screens/screen_fixture.h"
 
 using eng::Node;
 
 namespace {
 
-struct SceneRoot : gdk_base_scene {};
-
 // Day 1 coins, day 2 a tool, ...; the seventh day gives coins, stars and a tool together.
 const std::vector<DayModel> kDays = {{1, 2, 50}, {2, 4, 1}, {3, 2, 100}, {4, 3, 1}, {5, 6, 1}, {6, 2, 150}};
 const std::vector<DayModel> kSeventh = {{7, 2, 300}, {7, 5, 2}, {7, 7, 1}};
 
-class DailyPanelTest : public PlatformTest {
+class DailyPanelTest : public ScreenTest<GameSceneModule, DailyPanelModule> {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    using M = gdk_module_manger;
-    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
-                       M::factory<DailyPanelModule>()});
-    eng::Tween::install();
+  void beforeStart() override {
     GameData::DaysArray = kDays;
     GameData::Days7Array = kSeventh;
-    auto& w = eng::World::get();
-    w.registerScene(SceneID::START, [](Node& root) {
-      root.createChild("StartScene")->addComponent<SceneRoot>();
-      root.createChild("Canvas")->setSize({720, 1280});
-    });
     content::registerDaily();
     content::registerAlerts();
-    w.startUp();
-    gdk_scene_manager::loadScene(SceneID::START);
-    frames(1);
   }
 
   void today(int y, int m, int d) { eng::Clock::setToday({y, m, d}); }

@@ -17,12 +17,10 @@
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
 #include "framework/gdk_scene_manager.h"
-#include "platform/platform_fixture.h"
 #include "screens/game_scene_module.h"
+#include "screens/screen_fixture.h"
 
 namespace {
-
-struct SceneRoot : gdk_base_scene {};
 
 template <class T>
 T* tile(eng::Node& root, const std::string& name) {
@@ -33,22 +31,8 @@ T* tile(eng::Node& root, const std::string& name) {
   return t;
 }
 
-class RewardAlertsTest : public PlatformTest {
+class RewardAlertsTest : public ScreenTest<GameSceneModule, AchievePanelModule> {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    using M = gdk_module_manger;
-    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<GameSceneModule>(),
-                       M::factory<AchievePanelModule>()});
-    eng::Tween::install();
-    auto& w = eng::World::get();
-    w.registerScene(SceneID::START, [](eng::Node& root) {
-      root.createChild(SceneID::START)->addComponent<SceneRoot>();
-      root.createChild("Canvas")->setSize({720, 1280});
-    });
-    w.startUp();
-    frames(1);
-  }
   void registerRewardAlerts() {
     auto& w = eng::World::get();
     w.registerTemplate(AlertID::REWARD_COIN_ALERT, [](eng::Node& root) {

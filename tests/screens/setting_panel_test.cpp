@@ -17,31 +17,18 @@
 #include "framework/gdk_local_storage.h"
 #include "framework/gdk_music.h"
 #include "framework/gdk_scene_manager.h"
-#include "platform/platform_fixture.h"
 #include "platform/privacy_policy_tool.h"
 #include "screens/legal_panels.h"
 #include "screens/paragraph_text.h"
+#include "screens/screen_fixture.h"
 
 using eng::Node;
 
 namespace {
 
-struct SceneRoot : gdk_base_scene {};
-
-class SettingPanelTest : public PlatformTest {
+class SettingPanelTest : public ScreenTest<> {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    auto& w = eng::World::get();
-    w.registerScene(SceneID::START, [](Node& root) {
-      root.createChild(SceneID::START)->addComponent<SceneRoot>();
-      root.createChild("Canvas")->setSize({720, 1280});
-    });
-    content::registerSettings();
-    w.startUp();
-    gdk_scene_manager::loadScene(SceneID::START);
-    frames(1);
-  }
+  void beforeStart() override { content::registerSettings(); }
 
   /// Opens the lobby's settings panel (or the shop's settings layer) and lets it start.
   Node* open(bool fromShop) {

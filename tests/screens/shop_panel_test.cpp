@@ -14,13 +14,12 @@
 #include "framework/gdk_layers.h"
 #include "framework/gdk_local_storage.h"
 #include "framework/gdk_scene_manager.h"
-#include "platform/platform_fixture.h"
+#include "screens/screen_fixture.h"
 
 using eng::Node;
 
 namespace {
 
-struct SceneRoot : gdk_base_scene {};
 struct PlainSetting : gdk_base_setting_layer {};
 
 GameShopModel rec(int shopID, int itype, int coin, std::string addScale = "0", int addType = 0,
@@ -37,22 +36,14 @@ GameShopModel rec(int shopID, int itype, int coin, std::string addScale = "0", i
 
 enum class Video { Watched, Error, Cancel, Never };
 
-class ShopPanelTest : public PlatformTest {
+class ShopPanelTest : public ScreenTest<ShopPanelModule> {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    using M = gdk_module_manger;
-    M::setModuleTable({M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<ShopPanelModule>()});
-    auto& w = eng::World::get();
-    w.registerScene(SceneID::START, [](Node& root) {
-      root.createChild(SceneID::START)->addComponent<SceneRoot>();
-      root.createChild("Canvas")->setSize({720, 1280});
-    });
+  void beforeStart() override {
     content::registerShop();
-    w.registerTemplate(SettingID::SETTING, [](Node& root) { root.addComponent<PlainSetting>(); });
-    w.startUp();
-    gdk_scene_manager::loadScene(SceneID::START);
-    frames(1);
+    eng::World::get().registerTemplate(SettingID::SETTING, [](Node& root) { root.addComponent<PlainSetting>(); });
+  }
+  void SetUp() override {
+    ScreenTest::SetUp();
 
     module().shopAdOpen = [this] { return shopAd; };
     module().playAdvert = [this](const std::string& id, const std::string& type, std::function<void()> done,

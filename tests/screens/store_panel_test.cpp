@@ -11,40 +11,28 @@
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
-#include "platform/platform_fixture.h"
+#include "screens/screen_fixture.h"
 
 using eng::Node;
 
 namespace {
 
-struct SceneRoot : gdk_base_scene {};
-
 const std::vector<PiFuModel> kSkins = {{"经典白球", 0, 1, 0, 0}, {"烈焰橙", 1, 1, 1, 1}, {"薄荷绿", 2, 1, 1, 1},
                                        {"海洋蓝", 3, 1, 1, 2},   {"樱花粉", 4, 1, 1, 2}, {"流光金", 5, 1, 1, 3}};
 
-class StorePanelTest : public PlatformTest {
+class StorePanelTest : public ScreenTest<StorePanelModule> {
  protected:
   void SetUp() override {
-    PlatformTest::SetUp();
-    using M = gdk_module_manger;
-    M::setModuleTable(
-        {M::factory<AdvansBoxMoudle>(), M::factory<LevelInfoBoxModule>(), M::factory<StorePanelModule>()});
-    eng::Tween::install();
-    GameData::piFuArray = kSkins;
-    auto& w = eng::World::get();
-    w.registerScene(SceneID::START, [](Node& root) {
-      root.createChild("StartScene")->addComponent<SceneRoot>();
-      root.createChild("Canvas")->setSize({720, 1280});
-    });
-    content::registerStore();
-    w.startUp();
-    gdk_scene_manager::loadScene(SceneID::START);
-    frames(1);
+    ScreenTest::SetUp();
     subs.on(gp::ev::BALLCHANGE, [this] { ++changes; });
+  }
+  void beforeStart() override {
+    GameData::piFuArray = kSkins;
+    content::registerStore();
   }
   void TearDown() override {
     subs.clear();
-    PlatformTest::TearDown();
+    ScreenTest::TearDown();
   }
   StorePanel* open() {
     Node* n = gdk_game_manager::showPanel(PanelID::SHOP);
