@@ -91,18 +91,24 @@ std::vector<std::string> breakLines(const std::string& utf8, float width,
         flush();
         line = p.text;
       }
-      // A piece wider than a whole line alone is cut by characters.
+      // A piece wider than a whole line alone is cut by characters; a path is cut after the
+      // last "/" that fits, so its file name stays whole.
       while (measure(line) > width) {
         std::string head;
-        size_t i = 0, cut = 0;
+        size_t i = 0, cut = 0, afterSlash = 0;
         while (i < line.size()) {
           size_t j = i;
-          next(line, j);
+          const char32_t c = next(line, j);
           if (!head.empty() && measure(line.substr(0, j)) > width) break;
           head = line.substr(0, j);
           cut = i = j;
+          if (c == '/' || c == '\\') afterSlash = j;
         }
         if (cut >= line.size()) break;
+        if (afterSlash > 0 && afterSlash < cut) {
+          cut = afterSlash;
+          head = line.substr(0, cut);
+        }
         lines.push_back(head);
         line = line.substr(cut);
       }

@@ -52,6 +52,9 @@ TEST(LineBreak, CasesOfLatinAndChinese) {
       {"请看（说明）吧", 6, {"请看", "（说", "明）吧"}},                   // "（" never ends a line
       {"use --data-dir DIR here", 12, {"use", "--data-dir", "DIR here"}},  // a word stays whole
       {"abcdefgh", 3, {"abc", "def", "gh"}},                               // too wide alone: cut
+      // A path too wide for a line breaks after a "/", keeping the file name whole.
+      {"已保存 /tmp/d/out/Level_31_cfg.json", 20, {"已保存", "/tmp/d/out/", "Level_31_cfg.json"}},
+      {"/a/bcdefgh", 5, {"/a/", "bcdef", "gh"}},  // a name wider than the line is still cut
       {"运行 --data-dir 选项", 10, {"运行", "--data-dir", "选项"}},
       {"一\n\n二", 10, {"一", "", "二"}},  // line breaks of the text stay
       {"", 10, {""}},

@@ -1,9 +1,9 @@
 #pragma once
 // Where a wrapped text may break its lines. Latin words stay whole (a word wider than the whole
-// line alone is cut by characters), Chinese and other CJK text may break between any two
-// characters, and the punctuation rules of Chinese typesetting hold: no line starts with a
-// closing mark ("，", "。", "、", "）", "》" ...) and none ends with an opening one ("（", "《",
-// "“" ...); such a mark keeps its neighbour on its line. Line breaks already in the text stay.
+// line alone is cut by characters, a path after its last "/" that fits), Chinese and other CJK text may break between
+// any two characters, and the punctuation rules of Chinese typesetting hold: no line starts with a closing mark ("，",
+// "。", "、", "）", "》" ...) and none ends with an opening one ("（", "《", "“" ...); such a mark keeps its neighbour
+// on its line. Line breaks already in the text stay.
 #include <functional>
 #include <string>
 #include <vector>
