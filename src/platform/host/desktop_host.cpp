@@ -91,50 +91,67 @@ Installed& installed() {
 
 // ---- HostSettings
 
+namespace {
+
+// Every host setting: its key and how its text sets it. keys() and set() both go by this list.
+struct HostKey {
+  const char* key;
+  void (*set)(HostSettings& s, const std::string& key, const std::string& value);
+};
+const HostKey kHostKeys[] = {
+    {"login-delay",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.loginDelay = parseSeconds(v, k); }},
+    {"login-result",
+     [](HostSettings& s, const std::string&, const std::string& v) {
+       const std::string success = std::to_string(FromAndroid::LoginSuccess),
+                         fail = std::to_string(FromAndroid::LoginFail);
+       if (v != success && v != fail) throw eng::Error("host setting login-result needs 2 (success) or 3 (failure)");
+       s.loginResult = v == success ? FromAndroid::LoginSuccess : FromAndroid::LoginFail;
+     }},
+    {"inters-ready",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.intersReady = parseBool(v, k); }},
+    {"video-ready",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.videoReady = parseBool(v, k); }},
+    {"video-result",
+     [](HostSettings& s, const std::string&, const std::string& v) { s.videoResult = v == "auto" ? "" : v; }},
+    {"video-seconds",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.videoSeconds = parseSeconds(v, k); }},
+    {"inters-seconds",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.intersSeconds = parseSeconds(v, k); }},
+    {"splash-seconds",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.splashSeconds = parseSeconds(v, k); }},
+    {"result-delay",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.resultDelay = parseSeconds(v, k); }},
+    {"banner-height",
+     [](HostSettings& s, const std::string& k, const std::string& v) {
+       // A banner taller than this would cover where the player aims from.
+       constexpr float kMost = 200;
+       const float h = parseSeconds(v, k);
+       if (h > kMost) throw eng::Error("host setting banner-height needs 0 to 200 design units, not \"" + v + "\"");
+       s.bannerHeight = h;
+     }},
+    {"big-native-ready",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.bigNativeReady = parseBool(v, k); }},
+    {"support-exit",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.supportExit = parseBool(v, k); }},
+    {"exit-answer",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.exitAnswer = parseBool(v, k); }},
+    {"simulated-adverts",
+     [](HostSettings& s, const std::string& k, const std::string& v) { s.simulatedAdverts = parseBool(v, k); }},
+};
+
+}  // namespace
+
 std::vector<std::string> HostSettings::keys() {
-  return {"login-delay",      "login-result",   "inters-ready",   "video-ready",      "video-result",
-          "video-seconds",    "inters-seconds", "splash-seconds", "result-delay",     "banner-height",
-          "big-native-ready", "support-exit",   "exit-answer",    "simulated-adverts"};
+  std::vector<std::string> out;
+  for (const HostKey& k : kHostKeys) out.push_back(k.key);
+  return out;
 }
 
 void HostSettings::set(const std::string& key, const std::string& v) {
-  if (key == "login-delay")
-    loginDelay = parseSeconds(v, key);
-  else if (key == "login-result") {
-    const std::string success = std::to_string(FromAndroid::LoginSuccess),
-                      fail = std::to_string(FromAndroid::LoginFail);
-    if (v != success && v != fail) throw eng::Error("host setting login-result needs 2 (success) or 3 (failure)");
-    loginResult = v == success ? FromAndroid::LoginSuccess : FromAndroid::LoginFail;
-  } else if (key == "inters-ready")
-    intersReady = parseBool(v, key);
-  else if (key == "video-ready")
-    videoReady = parseBool(v, key);
-  else if (key == "video-result")
-    videoResult = v == "auto" ? "" : v;
-  else if (key == "video-seconds")
-    videoSeconds = parseSeconds(v, key);
-  else if (key == "inters-seconds")
-    intersSeconds = parseSeconds(v, key);
-  else if (key == "splash-seconds")
-    splashSeconds = parseSeconds(v, key);
-  else if (key == "result-delay")
-    resultDelay = parseSeconds(v, key);
-  else if (key == "banner-height") {
-    // A banner taller than this would cover where the player aims from.
-    constexpr float kMost = 200;
-    const float h = parseSeconds(v, key);
-    if (h > kMost) throw eng::Error("host setting banner-height needs 0 to 200 design units, not \"" + v + "\"");
-    bannerHeight = h;
-  } else if (key == "big-native-ready")
-    bigNativeReady = parseBool(v, key);
-  else if (key == "support-exit")
-    supportExit = parseBool(v, key);
-  else if (key == "exit-answer")
-    exitAnswer = parseBool(v, key);
-  else if (key == "simulated-adverts")
-    simulatedAdverts = parseBool(v, key);
-  else
-    throw eng::Error("unknown host setting \"" + key + "\"");
+  for (const HostKey& k : kHostKeys)
+    if (key == k.key) return k.set(*this, key, v);
+  throw eng::Error("unknown host setting \"" + key + "\"");
 }
 
 void HostSettings::apply(const nlohmann::json& obj, const std::string& source) {
