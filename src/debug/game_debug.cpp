@@ -124,125 +124,168 @@ bool GameDebug::press(const std::string& label) {
   return false;
 }
 
-GameDebug::Table GameDebug::buildTable() {
-  Table t;
-  auto add = [&t](std::string label, i18n::Words words, Action action) {
-    t.push_back({std::move(label), std::move(words), std::move(action)});
-  };
-  auto closeAfter = [this](Action a) {
-    return [this, a = std::move(a)] {
-      if (a) a();
-      close();
-    };
-  };
-  auto nothing = [] {};
-  using i18n::tr;
+namespace {
 
-  add("重置", tr("debug.reset"), [] {
-    // One saved change: a kill part-way never leaves a half-reset save.
-    gdk_localStorage::transaction([] {
-      GameData::setIndex(1);
-      GameData::setCoin(0);
-      GameData::setStars(0);
-      GameData::setSelectIndex(1);
-      GameData::setLevelNote("");
-      GameData::setDailyRecod("");
-      GameData::setPifuballs("");
-      GameData::setDayLookAd(0);
-      GameData::setCloseAD(false);
+// Fills the developer panel's table section by section, in the order of its rows.
+struct TableMaker {
+  GameDebug::Table& t;
+  GameDebug& panel;
+
+  void add(std::string label, i18n::Words words, GameDebug::Action action) {
+    t.push_back({std::move(label), std::move(words), std::move(action)});
+  }
+  /// The action, then the panel closes.
+  GameDebug::Action closeAfter(GameDebug::Action a) {
+    return [p = &panel, a = std::move(a)] {
+      if (a) a();
+      p->close();
+    };
+  }
+  static void nothing() {}
+
+  // The save: reset, levels, coins and stars.
+  void progress() {
+    using i18n::tr;
+    add("重置", tr("debug.reset"), [] {
+      // One saved change: a kill part-way never leaves a half-reset save.
+      gdk_localStorage::transaction([] {
+        GameData::setIndex(1);
+        GameData::setCoin(0);
+        GameData::setStars(0);
+        GameData::setSelectIndex(1);
+        GameData::setLevelNote("");
+        GameData::setDailyRecod("");
+        GameData::setPifuballs("");
+        GameData::setDayLookAd(0);
+        GameData::setCloseAD(false);
+      });
+      gdk_game_manager::log(tr("debug.said.reset"));
+      gdk_game_manager::loadScene(SceneID::START);
     });
-    gdk_game_manager::log(tr("debug.said.reset"));
-    gdk_game_manager::loadScene(SceneID::START);
-  });
-  add("下一关", tr("debug.nextLevel"), [] {
-    GameData::setIndex(GameData::index() + 1);
-    gdk_game_manager::log(levelText(GameData::index()));
-  });
-  add("上一关", tr("debug.prevLevel"), [] {
-    if (GameData::index() <= 0) {
-      gdk_game_manager::log(tr("debug.said.firstLevel"));
-      return;
+    add("下一关", tr("debug.nextLevel"), [] {
+      GameData::setIndex(GameData::index() + 1);
+      gdk_game_manager::log(levelText(GameData::index()));
+    });
+    add("上一关", tr("debug.prevLevel"), [] {
+      if (GameData::index() <= 0) {
+        gdk_game_manager::log(tr("debug.said.firstLevel"));
+        return;
+      }
+      GameData::setIndex(GameData::index() - 1);
+      gdk_game_manager::log(levelText(GameData::index()));
+    });
+    add("全通关", tr("debug.allLevels"), [] { GameData::setIndex(GameManager::getMaxLevelNum()); });
+    add("加金币", tr("debug.addCoins"), [] {
+      GameManager::addCoin(1000);
+      gdk_game_manager::log(tr("debug.said.coins", {{"n", 1000}}));
+    });
+    add("加积分", tr("debug.addStars"), [] {
+      GameManager::addStar(1000);
+      gdk_game_manager::log(tr("debug.said.stars", {{"n", 1000}}));
+    });
+  }
+
+  // The nine advert placements, each paying a few coins when its video ends.
+  void adverts() {
+    using i18n::tr;
+    const std::pair<const char*, const char*> ads[] = {
+        {"ad_banner", "debug.ad.banner"},       {"ad_插屏", "debug.ad.interstitial"},
+        {"ad_全屏", "debug.ad.fullScreen"},     {"ad_激励", "debug.ad.rewarded"},
+        {"ad_原生", "debug.ad.native"},         {"ad_原生Icon", "debug.ad.nativeIcon"},
+        {"ad_原生json", "debug.ad.nativeJson"}, {"ad_插屏2", "debug.ad.interstitial2"},
+        {"ad_聚合", "debug.ad.mediation"}};
+    for (int n = 1; n <= 9; ++n) {
+      add(ads[n - 1].first, tr(ads[n - 1].second), closeAfter([n] {
+            GameManager::PlayAdvert(
+                std::to_string(n), "debug",
+                [] {
+                  gdk_game_manager::log(i18n::tr("debug.said.videoDone"));
+                  int coins = gdk_utils::Random(51, 100);
+                  GameDebug::previewCoinReward(coins);
+                  GameManager::addCoin(coins);
+                },
+                [] { gdk_game_manager::log(i18n::tr("debug.said.adError")); },
+                [] { gdk_game_manager::log(i18n::tr("debug.said.videoCancelled")); });
+          }));
     }
-    GameData::setIndex(GameData::index() - 1);
-    gdk_game_manager::log(levelText(GameData::index()));
-  });
-  add("全通关", tr("debug.allLevels"), [] { GameData::setIndex(GameManager::getMaxLevelNum()); });
-  add("加金币", tr("debug.addCoins"), [] {
-    GameManager::addCoin(1000);
-    gdk_game_manager::log(tr("debug.said.coins", {{"n", 1000}}));
-  });
-  add("加积分", tr("debug.addStars"), [] {
-    GameManager::addStar(1000);
-    gdk_game_manager::log(tr("debug.said.stars", {{"n", 1000}}));
-  });
-  const std::pair<const char*, const char*> ads[] = {
-      {"ad_banner", "debug.ad.banner"},       {"ad_插屏", "debug.ad.interstitial"},
-      {"ad_全屏", "debug.ad.fullScreen"},     {"ad_激励", "debug.ad.rewarded"},
-      {"ad_原生", "debug.ad.native"},         {"ad_原生Icon", "debug.ad.nativeIcon"},
-      {"ad_原生json", "debug.ad.nativeJson"}, {"ad_插屏2", "debug.ad.interstitial2"},
-      {"ad_聚合", "debug.ad.mediation"}};
-  for (int n = 1; n <= 9; ++n) {
-    add(ads[n - 1].first, tr(ads[n - 1].second), closeAfter([n] {
-          GameManager::PlayAdvert(
-              std::to_string(n), "debug",
-              [] {
-                gdk_game_manager::log(i18n::tr("debug.said.videoDone"));
-                int coins = gdk_utils::Random(51, 100);
-                previewCoinReward(coins);
-                GameManager::addCoin(coins);
-              },
-              [] { gdk_game_manager::log(i18n::tr("debug.said.adError")); },
-              [] { gdk_game_manager::log(i18n::tr("debug.said.videoCancelled")); });
+  }
+
+  // The easing demo, the advert and button switches, the console and the alert previews.
+  void tools() {
+    using i18n::tr;
+    add("动画", tr("debug.easing"), [p = &panel] {
+      p->close();
+      GameDebug::playEaseDemo();
+    });
+    add("关广告", tr("debug.adsOff"), closeAfter([] {
+          GameData::setCloseAD(true);
+          gdk_game_manager::message(i18n::tr("debug.msg.adsOff"));
+        }));
+    add("开广告", tr("debug.adsOn"), closeAfter([] {
+          GameData::setCloseAD(false);
+          gdk_game_manager::message(i18n::tr("debug.msg.adsOn"));
+        }));
+    // A look at the alert only: the coins are not granted.
+    add("奖励", tr("debug.reward"), closeAfter([] { GameDebug::previewCoinReward(gdk_utils::Random(100, 1000)); }));
+    add("加技能卡", tr("debug.skillCard"), nothing);
+    add("禁用btn", tr("debug.buttonsOff"), closeAfter([] { gdk_game_manager::setButtonEnabled(false); }));
+    add("启用btn", tr("debug.buttonsOn"), closeAfter([] { gdk_game_manager::setButtonEnabled(true); }));
+    add("LOG", tr("debug.log"), [] {
+      if (gdk_debugConsole::Instance)
+        gdk_debugConsole::Instance->Show();
+      else
+        eng::Log::info("GameDebug: no console in this run (start with --debug)");
+    });
+    add("Shape", tr("debug.shape"), nothing);
+    add("Shape2", tr("debug.shape2"), nothing);
+    add("显示每日奖励", tr("debug.daily"), closeAfter(nothing));
+    add("显示每日奖励alert", tr("debug.welcome"), closeAfter([] { GameDebug::previewWelcomeReward(); }));
+  }
+
+  // The seven guides, each shown as the game shows it.
+  void guides() {
+    using i18n::tr;
+    const std::string* guides[] = {&GuideID::SELECT,    &GuideID::SHUFFLE,   &GuideID::COIN_BONUS,
+                                   &GuideID::ADD_BONUS, &GuideID::SKILL_TWO, &GuideID::SKILL_THREE,
+                                   &GuideID::ALERT};
+    for (int n = 1; n <= 7; ++n) {
+      std::string label = "新手引导" + std::to_string(n);
+      const std::string path = *guides[n - 1];
+      add(label, tr("debug.guide", {{"n", n}}),
+          closeAfter([path, label] { GameDebug::preview(path, "the guide " + label, &gdk_guide_manager::show); }));
+    }
+  }
+
+  // The word table, the level read-out and the speed panel.
+  void info() {
+    using i18n::tr;
+    add("加载释义", tr("debug.wordInfo"),
+        closeAfter([] { GameManager::getWordInfoItem("ADS", [](const WordInfoItemModel&) {}); }));
+    add("能否播放广告", tr("debug.canPlayAd"), nothing);
+    add("关卡过关信息", tr("debug.levelInfo"), [] {
+      // Plain figures: the level count is not a quantity to group.
+      gdk_game_manager::log(
+          i18n::tr("debug.said.levelInfo", {{"level", std::to_string(GameData::index())},
+                                            {"total", std::to_string(GameManager::getMaxLevelNum())}}),
+          5);
+    });
+    add("修改速度", tr("debug.speed"), closeAfter([] {
+          GDK::ModuleManger.Module<BallBoxModule>()->testMode += 1;
+          GameDebug::preview(PanelID::TESTSPPED, "the speed panel", &gdk_panel_manager::show);
         }));
   }
-  add("动画", tr("debug.easing"), [this] {
-    close();
-    playEaseDemo();
-  });
-  add("关广告", tr("debug.adsOff"), closeAfter([] {
-        GameData::setCloseAD(true);
-        gdk_game_manager::message(i18n::tr("debug.msg.adsOff"));
-      }));
-  add("开广告", tr("debug.adsOn"), closeAfter([] {
-        GameData::setCloseAD(false);
-        gdk_game_manager::message(i18n::tr("debug.msg.adsOn"));
-      }));
-  // A look at the alert only: the coins are not granted.
-  add("奖励", tr("debug.reward"), closeAfter([] { previewCoinReward(gdk_utils::Random(100, 1000)); }));
-  add("加技能卡", tr("debug.skillCard"), nothing);
-  add("禁用btn", tr("debug.buttonsOff"), closeAfter([] { gdk_game_manager::setButtonEnabled(false); }));
-  add("启用btn", tr("debug.buttonsOn"), closeAfter([] { gdk_game_manager::setButtonEnabled(true); }));
-  add("LOG", tr("debug.log"), [] {
-    if (gdk_debugConsole::Instance)
-      gdk_debugConsole::Instance->Show();
-    else
-      eng::Log::info("GameDebug: no console in this run (start with --debug)");
-  });
-  add("Shape", tr("debug.shape"), nothing);
-  add("Shape2", tr("debug.shape2"), nothing);
-  add("显示每日奖励", tr("debug.daily"), closeAfter(nothing));
-  add("显示每日奖励alert", tr("debug.welcome"), closeAfter([] { previewWelcomeReward(); }));
-  const std::string* guides[] = {&GuideID::SELECT,    &GuideID::SHUFFLE,     &GuideID::COIN_BONUS, &GuideID::ADD_BONUS,
-                                 &GuideID::SKILL_TWO, &GuideID::SKILL_THREE, &GuideID::ALERT};
-  for (int n = 1; n <= 7; ++n) {
-    std::string label = "新手引导" + std::to_string(n);
-    const std::string path = *guides[n - 1];
-    add(label, tr("debug.guide", {{"n", n}}),
-        closeAfter([path, label] { preview(path, "the guide " + label, &gdk_guide_manager::show); }));
-  }
-  add("加载释义", tr("debug.wordInfo"),
-      closeAfter([] { GameManager::getWordInfoItem("ADS", [](const WordInfoItemModel&) {}); }));
-  add("能否播放广告", tr("debug.canPlayAd"), nothing);
-  add("关卡过关信息", tr("debug.levelInfo"), [] {
-    // Plain figures: the level count is not a quantity to group.
-    gdk_game_manager::log(i18n::tr("debug.said.levelInfo", {{"level", std::to_string(GameData::index())},
-                                                            {"total", std::to_string(GameManager::getMaxLevelNum())}}),
-                          5);
-  });
-  add("修改速度", tr("debug.speed"), closeAfter([] {
-        GDK::ModuleManger.Module<BallBoxModule>()->testMode += 1;
-        preview(PanelID::TESTSPPED, "the speed panel", &gdk_panel_manager::show);
-      }));
+};
+
+}  // namespace
+
+GameDebug::Table GameDebug::buildTable() {
+  Table t;
+  TableMaker make{t, *this};
+  make.progress();
+  make.adverts();
+  make.tools();
+  make.guides();
+  make.info();
   return t;
 }
 
