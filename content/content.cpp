@@ -43,6 +43,7 @@ void registerAll() {
   registerGameScene();
   registerEndPanels();
   registerEndless();
+  registerReplays();
   registerShop();
   registerLevelMake();
   registerSettings();

@@ -38,6 +38,9 @@ void registerEndless();     // endless.cpp: the game-over panel of endless and d
 /// mirrored; `records` puts each mode's record on a second line (the lobby).
 void modeButtons(eng::Node* parent, eng::Vec2 left, eng::Vec2 size, bool records, const char* dailySprite,
                  eng::Color dailyFallback);
+void registerReplays();  // replays.cpp: the watch bar, a watched game's end card, the replay list
+/// The lobby's button that opens the replay list, centred at `at`.
+void replaysButton(eng::Node* parent, eng::Vec2 at);
 void registerShop();        // shop.cpp: the coin shop and its list entry
 void registerLevelMake();   // level_make.cpp: the level editor scene and its cell
 void registerDebug();       // debug.cpp: the developer panel, the speed panel, --debug

@@ -11,20 +11,25 @@ namespace content {
 namespace {
 
 void buildEndlessOver(eng::Node& root) {
-  const eng::Vec2 size{600, 600};
+  const eng::Vec2 size{600, 680};
   panelCard(root, size, i18n::tr("endless.over"));
   auto* p = root.addComponent<EndlessOverPanel>();
   if (eng::Node* t = root.findChildDirect("Title")) p->title = t->getComponent<eng::Text>();
-  p->scoreText = textLabel(&root, "Score", "", 40, {0, 150}, {540, 60}, eng::Color::rgb255(255, 214, 92));
+  p->scoreText = textLabel(&root, "Score", "", 40, {0, 190}, {540, 60}, eng::Color::rgb255(255, 214, 92));
   p->scoreText->style().bold = true;
-  p->bestText = textLabel(&root, "Best", "", 28, {0, 86}, {540, 44}, eng::Color::rgb255(196, 208, 255));
+  p->bestText = textLabel(&root, "Best", "", 28, {0, 126}, {540, 44}, eng::Color::rgb255(196, 208, 255));
   eng::Node* again = button(&root, "BtnAgain", i18n::tr("endless.again"), {320, 100}, "UI/Common/btn_green",
                             eng::Color::rgb255(60, 190, 110), [p] { p->onAgainClick(); });
-  place(again, 0, -40);
+  place(again, 0, 10);
   if (eng::Node* t = again->findChildDirect("Text")) p->againText = t->getComponent<eng::Text>();
-  place(button(&root, "BtnLobby", i18n::tr("endless.lobby"), {320, 100}, "UI/Common/btn_blue",
-               eng::Color::rgb255(58, 134, 255), [p] { p->onLobbyClick(); }),
-        0, -170);
+  // Shown where a recording of the mode's best is kept (EndlessOverPanel::OnStart).
+  p->watchButton = button(&root, "BtnWatch", i18n::tr("replay.watchBest"), {360, 100}, "UI/Common/btn_purple",
+                          eng::Color::rgb255(150, 90, 230), [p] { p->onWatchClick(); });
+  place(p->watchButton, 0, -110);
+  if (eng::Node* t = p->watchButton->findChildDirect("Text")) p->watchText = t->getComponent<eng::Text>();
+  p->lobbyButton = button(&root, "BtnLobby", i18n::tr("endless.lobby"), {320, 100}, "UI/Common/btn_blue",
+                          eng::Color::rgb255(58, 134, 255), [p] { p->onLobbyClick(); });
+  place(p->lobbyButton, 0, -230);
 }
 
 }  // namespace

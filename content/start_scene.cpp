@@ -124,6 +124,8 @@ void buildLobby(eng::Node& root) {
   };
   // Endless play and the daily challenge, each with its record on a second line.
   modeButtons(row, {-140, -252}, {256, 100}, true, "UI/Common/btn_orange", eng::Color::rgb255(240, 150, 50));
+  // Their recorded games, under the row of round buttons.
+  replaysButton(row, {0, -548});
 
   float x = -272;
   for (const Entry& e : entries) {

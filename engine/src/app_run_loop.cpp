@@ -72,6 +72,9 @@ class App::RunLoop {
     float dt = frameDelta();
     if (im().window) pollEvents();
     runFrame(dt);
+    // A replay watched fast runs several frames for each one drawn.
+    if (!o_.headless && !browser::kInBrowser)
+      for (int i = 1; i < Time::framesPerDraw() && !app_run::quitRequested; ++i) runFrame(dt);
 #if defined(__EMSCRIPTEN__)
     // In the browser the canvas is the window, and the renderer draws from the first frame on
     // (the canvas takes one kind of context only, so no frame goes to a window surface first).
@@ -358,8 +361,9 @@ class App::RunLoop {
     // stall but start-up time that the first scene's clocks count.
     if (dt > 0.1f) dt = windowJustOpened_ ? std::min(dt, 0.5f) : 0.1f;
     windowJustOpened_ = false;
-    // A recorded game and a replay (a script with a seed) step 1/60 s a frame, as headless.
-    if (!o_.record.empty() || Script::seed()) dt = 1.0f / 60.0f;
+    // A recorded game and a replay (a script with a seed) step 1/60 s a frame, as headless,
+    // and so does whatever the game keeps frame by frame (Time::setFixedStep).
+    if (!o_.record.empty() || Script::seed() || Time::fixedStep()) dt = 1.0f / 60.0f;
     return dt;
   }
 

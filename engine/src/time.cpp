@@ -11,6 +11,8 @@ struct TimeState {
   float scale = 1;
   bool paused = false;
   int fps = 60;
+  bool fixedStep = false;
+  int framesPerDraw = 1;
 };
 TimeState g;
 }  // namespace
@@ -27,6 +29,11 @@ bool Time::paused() { return g.paused; }
 float Time::fixedDeltaTime() { return 1.0f / 60.0f; }
 int Time::targetFrameRate() { return g.fps; }
 void Time::setTargetFrameRate(int fps) { g.fps = fps; }
+
+void Time::setFixedStep(bool on) { g.fixedStep = on; }
+bool Time::fixedStep() { return g.fixedStep; }
+void Time::setFramesPerDraw(int frames) { g.framesPerDraw = frames < 1 ? 1 : frames > 8 ? 8 : frames; }
+int Time::framesPerDraw() { return g.framesPerDraw; }
 
 void Time::advance(float realDt) {
   g.udt = realDt;

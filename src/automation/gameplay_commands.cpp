@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/error.h"
 #include "engine/input.h"
+#include "engine/number.h"
 #include "engine/process_state.h"
 #include "engine/script.h"
 #include "engine/trace.h"
@@ -25,6 +26,7 @@
 #include "gameplay/gp_progress.h"
 #include "gameplay/muzzle.h"
 #include "screens/endless_play.h"
+#include "screens/endless_replay.h"
 #include "screens/yulan_panel.h"
 
 namespace automation {
@@ -70,6 +72,16 @@ nlohmann::json boardState() {
     }
   } else {
     out["endL"] = nullptr;
+  }
+  if (endless_replay::watching()) {
+    const endless::Recording& rec = endless_replay::watched();
+    out["watching"] = {{"what", endless_replay::watchedWhat()},
+                       {"playing", endless_replay::playing()},
+                       {"speed", endless_replay::speed()},
+                       {"frame", endless_replay::watchedFrame() - rec.startFrame},
+                       {"frames", rec.endFrame - rec.startFrame},
+                       {"score", rec.score},
+                       {"turns", rec.turns}};
   }
   if (eng::Node* launcher = eng::World::get().findAny("BallBox"))
     if (auto* bb = launcher->getComponent<BallBox>())
@@ -187,11 +199,12 @@ void registerGameplayCommands() {
       "mode", {1, 2,
                [](const std::vector<std::string>& a) {
                  if (a[0] != "endless") throw eng::Error("unknown mode \"" + a[0] + "\" (the one mode is endless)");
-                 if (a.size() > 1 && eng::Script::parseInt(a[1]) < 0) throw eng::Error("the seed must be 0 or more");
+                 if (a.size() > 1 && !eng::parseNumber<std::uint64_t>(a[1]))
+                   throw eng::Error("the seed must be a whole number from 0 to 18446744073709551615");
                },
                [afterStartUp](const std::vector<std::string>& a) {
                  const bool seeded = a.size() > 1;
-                 const std::uint64_t seed = seeded ? static_cast<std::uint64_t>(eng::Script::parseInt(a[1])) : 0;
+                 const std::uint64_t seed = seeded ? *eng::parseNumber<std::uint64_t>(a[1]) : 0;
                  return afterStartUp([seeded, seed] {
                    endless::select(seeded ? endless::endlessFrom(seed) : endless::newEndless());
                    endless_play::playSelected();
@@ -214,6 +227,23 @@ void registerGameplayCommands() {
                 },
                 "daily [YYYY-MM-DD]: play today's daily challenge (scored on the day's first try), or practise "
                 "another date's"});
+
+  eng::Script::addCommand(
+      "watch", {1, 2,
+                [](const std::vector<std::string>& a) {
+                  if (a[0] == "best" && a.size() == 1) return;
+                  if (a[0] != "daily" || a.size() != 2) throw eng::Error("watch best, or watch daily YYYY-MM-DD");
+                  eng::Clock::parseDate(a[1]);
+                },
+                [afterStartUp](const std::vector<std::string>& a) {
+                  const std::string date = a.size() > 1 ? a[1] : "";
+                  return afterStartUp([date] {
+                    const auto from = endless_replay::Origin::Lobby;
+                    date.empty() ? endless_replay::watchBest(from) : endless_replay::watchDaily(date, from);
+                  });
+                },
+                "watch best | watch daily YYYY-MM-DD: watch the kept recording of the best endless game, or of "
+                "that day's daily game, as the lobby's replay list does"});
 
   eng::Script::addCommand(
       "aim", {1, 1, [](const std::vector<std::string>& a) { eng::Script::parseFloat(a[0]); },

@@ -415,7 +415,7 @@ EndlessData::Best EndlessData::endlessBest() {
   return b;
 }
 
-bool EndlessData::keepEndless(int score, int turns) {
+bool EndlessData::keepEndless(int score, int turns, const std::string& recording) {
   bool better = false;
   gdk_localStorage::transaction([&] {
     Best b = endlessBest();
@@ -423,8 +423,15 @@ bool EndlessData::keepEndless(int score, int turns) {
     b.score = std::max(b.score, score);
     b.turns = std::max(b.turns, turns);
     gdk_localStorage::setString("endlessBest", jsonrec::Json{{"score", b.score}, {"turns", b.turns}}.dump());
+    if (better && !recording.empty()) gdk_localStorage::setString("endlessReplay", recording);
   });
   return better;
+}
+
+std::string EndlessData::endlessReplay() { return gdk_localStorage::getString("endlessReplay"); }
+
+std::string EndlessData::dailyReplay(const std::string& date) {
+  return gdk_localStorage::getString(dailyReplayKey(date));
 }
 
 std::vector<DailyResult> EndlessData::dailyHistory() {
@@ -463,17 +470,22 @@ bool EndlessData::beginDaily(const std::string& date) {
     // Newest first by date, so a clock set back never pushes today's try out.
     std::stable_sort(list.begin(), list.end(),
                      [](const DailyResult& a, const DailyResult& b) { return a.date > b.date; });
+    // A day that leaves the history takes its recording with it.
+    for (size_t i = kDailyKept; i < list.size(); ++i) gdk_localStorage::deleteKey(dailyReplayKey(list[i].date));
     if (list.size() > kDailyKept) list.resize(kDailyKept);
     writeList("dailyHistory", list);
   });
   return fresh;
 }
 
-void EndlessData::keepDaily(const std::string& date, int score, int turns) {
+void EndlessData::keepDaily(const std::string& date, int score, int turns, const std::string& recording) {
   gdk_localStorage::transaction([&] {
     std::vector<DailyResult> list = dailyHistory();
     for (DailyResult& d : list)
       if (d.date == date) {
+        const std::string key = dailyReplayKey(date);
+        if (!recording.empty() && (score > d.score || !gdk_localStorage::hasKey(key)))
+          gdk_localStorage::setString(key, recording);
         d.score = std::max(d.score, score);
         d.turns = std::max(d.turns, turns);
         writeList("dailyHistory", list);

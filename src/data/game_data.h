@@ -174,8 +174,9 @@ class EndlessData {
     int turns = 0;
   };
   static Best endlessBest();
-  /// Keeps a finished endless game; true when its score beats the stored best.
-  static bool keepEndless(int score, int turns);
+  /// Keeps a finished endless game; true when its score beats the stored best. Its recording
+  /// (when given) then replaces the kept one, in the same transaction as the record.
+  static bool keepEndless(int score, int turns, const std::string& recording = "");
   static std::vector<DailyResult> dailyHistory();
   /// The scored try of `date`, if one began.
   static std::optional<DailyResult> daily(const std::string& date);
@@ -183,5 +184,12 @@ class EndlessData {
   /// or when the date is older than every day a full history keeps.
   static bool beginDaily(const std::string& date);
   /// The scored try of `date` ended with this score; ignored when no try of that date began.
-  static void keepDaily(const std::string& date, int score, int turns);
+  /// Its recording (when given) is kept for the day unless the day's kept one scored more.
+  static void keepDaily(const std::string& date, int score, int turns, const std::string& recording = "");
+  /// The recordings kept (gameplay/endless_recording.h): the best endless game's
+  /// ("endlessReplay") and each day's best of the history ("dailyReplay.YYYY-MM-DD", which
+  /// goes when its day leaves the history); "" when there is none.
+  static std::string endlessReplay();
+  static std::string dailyReplay(const std::string& date);
+  static std::string dailyReplayKey(const std::string& date) { return "dailyReplay." + date; }
 };

@@ -82,6 +82,8 @@ void clear() { g_run = Run{}; }
 
 Run newEndless() { return endlessFrom(eng::Rng::next()); }
 
+std::uint64_t randomSeed(const Run& run) { return Mix{run.seed ^ 0xB0A11CE5ull}.next(); }
+
 Run endlessFrom(std::uint64_t seed) { return Run{Kind::Endless, seed, "", true}; }
 
 Run daily(const eng::Date& date, bool scored) {

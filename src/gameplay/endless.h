@@ -52,6 +52,10 @@ Run endlessFrom(std::uint64_t seed);
 /// The daily challenge of `date`; `scored` false for practice.
 Run daily(const eng::Date& date, bool scored);
 
+/// The random source's seed for a game of `run`: its throws and pushes draw from it, so two
+/// games of a seed with the same input play alike.
+std::uint64_t randomSeed(const Run& run);
+
 /// The rows of one game.
 class Generator {
  public:

@@ -2,10 +2,13 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/random.h"
+#include "engine/time.h"
 #include "framework/audio_id.h"
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "gameplay/gp_progress.h"
+#include "screens/endless_replay.h"
 
 namespace {
 
@@ -62,6 +65,17 @@ i18n::Words turnLabel(int turn) { return i18n::tr("endless.turn", {{"n", turn}})
 
 void EndlessBox::OnLoad() {
   if (!endless::active()) return;
+  // Kept frame by frame, the game steps 1/60 s a frame in the window too, as it will when
+  // watched.
+  eng::Time::setFixedStep(true);
+  loadFrame_ = eng::Time::frameCount();
+  if (endless_replay::reopenGameOver()) {
+    // Back from a watch that began on the game-over panel: the panel again, over no game.
+    endless_replay::clearReopenGameOver();
+    reopened_ = true;
+    return;
+  }
+  endless_replay::sceneLoaded(loadFrame_);
   events_.on(gp::ev::GAME_SHOOP_START, [this] {
     ++turn_;
     refreshLabel();
@@ -76,9 +90,21 @@ void EndlessBox::OnLoad() {
 
 void EndlessBox::OnStart() {
   if (!endless::active()) return;
+  // No stars to earn: the score shows alone, without the star bar.
+  if (eng::Node* score = node()->findDeep("ScoreBox"))
+    for (const auto& ch : score->children())
+      if (ch->name() != "Text") ch->setActive(false);
+  if (reopened_) {
+    started_ = over_ = true;
+    turn_ = endless_play::lastResult().turns + 1;
+    refreshLabel();
+    gdk_game_manager::showPanel(EndlessID::OVER);
+    return;
+  }
   endless::Run run = endless::current();
+  const bool watching = endless_replay::watching();
   // A second start of the same run is a restart: a new endless seed, a practice try of the day.
-  if (g_begun) {
+  if (g_begun && !watching) {
     if (run.kind == endless::Kind::Daily)
       run.scored = false;
     else
@@ -86,30 +112,49 @@ void EndlessBox::OnStart() {
     endless::select(run);
   }
   g_begun = true;
-  // No stars to earn: the score shows alone, without the star bar.
-  if (eng::Node* score = node()->findDeep("ScoreBox"))
-    for (const auto& ch : score->children())
-      if (ch->name() != "Text") ch->setActive(false);
   if (run.kind == endless::Kind::Daily && run.scored && !EndlessData::beginDaily(run.date)) {
     run.scored = false;  // the day's scored try has been played
     endless::select(run);
   }
   eng::Log::info("endless start: " + std::string(run.kind == endless::Kind::Daily ? "daily " + run.date : "endless") +
-                 " seed " + std::to_string(run.seed) + (run.scored ? "" : " (practice)"));
+                 " seed " + std::to_string(run.seed) +
+                 (watching     ? " (replay)"
+                  : run.scored ? ""
+                               : " (practice)"));
+  // Every game of a seed draws the same throws and pushes, whatever was played before it, so
+  // its recording replays it.
+  eng::Rng::seed(endless::randomSeed(run));
+  if (watching)
+    gdk_game_manager::showTip(WatchBar::kPath);
+  else
+    endless_replay::beginRecording(run, loadFrame_);
   refreshLabel();
 }
 
 void EndlessBox::OnUpdate() {
   // The first frame, once every view of the scene has started (the launcher empties itself in
   // its own first hook), as the level start panel would start a level.
-  if (started_ || !endless::active()) return markUpdateIdle();
+  if (started_ || !endless::active()) {
+    // A watched game whose recording ran out without its game over ends here.
+    if (started_ && !over_ && endless_replay::ranOut()) {
+      eng::Log::error("replay: the recording ended before its game over");
+      gameOver();
+    }
+    return;
+  }
   started_ = true;
   gp::send<int>(gp::ev::GAME_PLAY_START, 0);
   gp::send(gp::ev::SHOW_PLAY_MENU);
   gp::send<int>(gp::ev::GAME_CREATE_BALL, endless::kStartBalls);
 }
 
-void EndlessBox::UnLoad() { events_.clear(); }
+void EndlessBox::UnLoad() {
+  events_.clear();
+  if (!endless::active()) return;
+  eng::Time::setFixedStep(false);
+  // A game left before its game over keeps no recording.
+  if (!over_) endless_replay::abandonRecording();
+}
 
 void EndlessBox::refreshLabel() {
   if (label) i18n::bind(label, endless_play::turnLabel(std::max(turn_, 1)));
@@ -123,11 +168,17 @@ void EndlessBox::gameOver() {
   r.run = run;
   r.score = gp::scoreProvider() ? gp::scoreProvider()() : 0;
   r.turns = volleys_;  // the turns survived: every volley fired
+  if (endless_replay::watching()) {
+    // A watched game keeps nothing: the watch's end card shows its result.
+    endless_replay::watchedGameOver(r.score, r.turns);
+    return;
+  }
+  const std::string recording = endless_replay::finishRecording(r.score, r.turns);
   if (run.kind == endless::Kind::Endless) {
-    r.newBest = EndlessData::keepEndless(r.score, r.turns);
+    r.newBest = EndlessData::keepEndless(r.score, r.turns, recording);
   } else if (run.scored) {
     const auto before = EndlessData::daily(run.date);
-    EndlessData::keepDaily(run.date, r.score, r.turns);
+    EndlessData::keepDaily(run.date, r.score, r.turns, recording);
     r.newBest = !before || r.score > before->score;
   }
   r.best = EndlessData::endlessBest();
@@ -157,6 +208,25 @@ void EndlessOverPanel::OnStart() {
       i18n::bind(bestText, i18n::tr("endless.bestLine", {{"score", r.best.score}, {"turns", r.best.turns}}));
   }
   if (againText) i18n::bind(againText, i18n::tr(daily ? "daily.practice" : "endless.again"));
+  const bool kept = !(daily ? EndlessData::dailyReplay(r.run.date) : EndlessData::endlessReplay()).empty();
+  if (watchButton) {
+    watchButton->setActive(kept);
+    if (watchText) i18n::bind(watchText, i18n::tr(daily ? "replay.watchDay" : "replay.watchBest"));
+    if (!kept && lobbyButton) lobbyButton->setLocalPosition(0, -110);
+  }
+}
+
+void EndlessOverPanel::onWatchClick() {
+  if (isLeaving()) return;
+  gdk_game_manager::PlaySound(AudioID::click);
+  const EndlessResult& r = endless_play::lastResult();
+  const auto from = endless_replay::Origin::GameOver;
+  // A damaged recording is reported, and the panel stays as it was.
+  if (!(r.run.kind == endless::Kind::Daily ? endless_replay::watchDaily(r.run.date, from)
+                                           : endless_replay::watchBest(from)))
+    return;
+  beginLeave();
+  close();
 }
 
 void EndlessOverPanel::onAgainClick() {

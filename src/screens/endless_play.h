@@ -37,6 +37,8 @@ class EndlessBox : public gdk_base_UI {
   void gameOver();
   int turn_ = 0;
   int volleys_ = 0;
+  long loadFrame_ = 0;
+  bool reopened_ = false;
   bool started_ = false;
   bool over_ = false;
   gp::Listeners events_;
@@ -59,9 +61,15 @@ class EndlessOverPanel : public EndPanel {
   eng::Text* scoreText = nullptr;
   eng::Text* bestText = nullptr;
   eng::Text* againText = nullptr;
+  /// Watches the kept best of the mode (the best endless game, the day's scored try); hidden
+  /// when none is kept, the lobby button then taking its place.
+  eng::Node* watchButton = nullptr;
+  eng::Text* watchText = nullptr;
+  eng::Node* lobbyButton = nullptr;
 
   void OnStart() override;
   void onAgainClick();
+  void onWatchClick();
   void onLobbyClick();
 };
 

@@ -15,6 +15,7 @@
 #include "gameplay/gp_shape.h"
 #include "screens/debug_entry.h"
 #include "screens/end_panels.h"
+#include "screens/endless_replay.h"
 #include "screens/hud/quick_panel.h"
 
 void GameScene::OnStart() {
@@ -84,8 +85,11 @@ void GameCtolBox::OnLoad() {
 }
 
 void GameCtolBox::onBackground() {
+  // A watched replay opens the pause panel only where its game did.
+  if (endless_replay::playing()) return;
   if (StopPanel::isOpen() || !downBox || !downBox->activeInHierarchy()) return;
   gdk_game_manager::showPanel(PanelID::STOPLAYER);
+  endless_replay::notePanel(PanelID::STOPLAYER);
 }
 
 void GameCtolBox::OnStart() {

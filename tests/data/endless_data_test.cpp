@@ -70,3 +70,35 @@ TEST_F(EndlessDataTest, DamagedRecordsAreReportedAndReadAsNone) {
   EXPECT_TRUE(EndlessData::keepEndless(10, 1));
   EXPECT_EQ(EndlessData::endlessBest().score, 10);
 }
+
+TEST_F(EndlessDataTest, RecordingsAreKeptWithTheirRecordAndReplacedOnlyByABetterGame) {
+  EXPECT_TRUE(EndlessData::keepEndless(500, 10, "game A"));
+  EXPECT_FALSE(EndlessData::keepEndless(400, 30, "game B"));
+  EXPECT_FALSE(EndlessData::keepEndless(500, 30, "game C")) << "an equal score is no better game";
+  EXPECT_EQ(EndlessData::endlessReplay(), "game A");
+  EXPECT_TRUE(EndlessData::keepEndless(501, 2, ""));
+  EXPECT_EQ(EndlessData::endlessReplay(), "game A") << "a game without a recording leaves the kept one";
+  EXPECT_TRUE(EndlessData::keepEndless(900, 2, "game D"));
+  EXPECT_EQ(EndlessData::endlessReplay(), "game D");
+
+  // A day's recording goes with its scored try, and leaves with the day.
+  EndlessData::keepDaily("2027-01-03", 50, 1, "no try began");
+  EXPECT_EQ(EndlessData::dailyReplay("2027-01-03"), "");
+  ASSERT_TRUE(EndlessData::beginDaily("2027-01-04"));
+  EndlessData::keepDaily("2027-01-04", 0, 1, "day 4, a game of no score");
+  EXPECT_EQ(EndlessData::dailyReplay("2027-01-04"), "day 4, a game of no score") << "the day's first recording";
+  EndlessData::keepDaily("2027-01-04", 0, 3, "day 4, as good");
+  EndlessData::keepDaily("2027-01-04", 700, 9, "day 4, better");
+  EndlessData::keepDaily("2027-01-04", 600, 12, "day 4, worse");
+  EXPECT_EQ(EndlessData::dailyReplay("2027-01-04"), "day 4, better");
+  for (int d = 5; d <= 10; ++d) {
+    const std::string date = "2027-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d);
+    ASSERT_TRUE(EndlessData::beginDaily(date));
+    EndlessData::keepDaily(date, d, d, "day " + std::to_string(d));
+  }
+  EXPECT_EQ(EndlessData::dailyReplay("2027-01-04"), "day 4, better") << "seven days are kept";
+  ASSERT_TRUE(EndlessData::beginDaily("2027-01-11"));
+  EXPECT_FALSE(eng::Prefs::get().hasKey(EndlessData::dailyReplayKey("2027-01-04"))) << "the oldest day took it along";
+  EXPECT_EQ(EndlessData::dailyReplay("2027-01-05"), "day 5");
+  EXPECT_EQ(EndlessData::endlessReplay(), "game D") << "the days leave the endless game alone";
+}

@@ -29,6 +29,15 @@ class Time {
   static int targetFrameRate();
   /// Frame rate the window build paces to (the headless build always steps 1/60 s).
   static void setTargetFrameRate(int fps);
+  /// While on, the window build steps exactly 1/60 s a frame, as headless runs always do: a
+  /// game whose input is kept frame by frame plays back the same only so. Off by default.
+  static void setFixedStep(bool on);
+  static bool fixedStep();
+  /// How many frames the window build runs for each frame it draws (1 to 8; a replay watched
+  /// at 4x runs 4). Every frame still steps the same time. Headless runs, which do not draw,
+  /// and the browser ignore it.
+  static void setFramesPerDraw(int frames);
+  static int framesPerDraw();
 
   /// Engine internal: advances the clocks by one frame of `realDt` seconds.
   static void advance(float realDt);
