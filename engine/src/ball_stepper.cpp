@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "node_internal.h"
 #include "physics_impl.h"
 
 namespace eng {
@@ -200,8 +201,19 @@ void Physics::Impl::stepSwept(float dt, long step) {
   const bool staticsMoved = staticsDirty;
   if (staticsDirty) rebuildGrid();
   const long lastStep = step - 1;
-  // As Box2D: every collide first, then every flight, then the stays.
-  for (RigidBody* rb : swept) {
+  // As Box2D: every collide first, then every flight, then the stays. Each pass fetches the
+  // balls' bodies a few balls ahead (they live all over memory; only reads).
+  auto ahead = [&](size_t i) {
+    if (i + 8 < swept.size()) __builtin_prefetch(swept[i + 8]);
+    if (i + 4 < swept.size()) {
+      b2Body* b = swept[i + 4]->body_;
+      __builtin_prefetch(b);
+      __builtin_prefetch(reinterpret_cast<const char*>(b) + 64);
+    }
+  };
+  for (size_t i = 0; i < swept.size(); ++i) {
+    ahead(i);
+    RigidBody* rb = swept[i];
     b2Body* b = rb->body_;
     const bool still = b->GetLinearVelocity().LengthSquared() <= b2_linearSleepTolerance * b2_linearSleepTolerance &&
                        rb->sweptForce_.x == 0 && rb->sweptForce_.y == 0;
@@ -214,16 +226,35 @@ void Physics::Impl::stepSwept(float dt, long step) {
       rb->sweptOld_ = rb->waitContacts_.size();
     }
   }
-  for (RigidBody* rb : swept)
-    if (rb->sweptRest_ == 0) moveSwept(rb, dt);
-  for (RigidBody* rb : swept) {
+  for (size_t i = 0; i < swept.size(); ++i) {
+    ahead(i);
+    if (swept[i]->sweptRest_ == 0) moveSwept(swept[i], dt);
+  }
+  // The balls of a volley share one parent: its inverse world matrix is found once.
+  const Node* knownParent = nullptr;
+  bool parentKnown = false;
+  Affine parentInverse{};
+  for (size_t i = 0; i < swept.size(); ++i) {
+    if (i + 8 < swept.size()) __builtin_prefetch(swept[i + 8]);
+    if (i + 4 < swept.size()) __builtin_prefetch(swept[i + 4]->node());
+    RigidBody* rb = swept[i];
     const bool asleep = rb->sweptRest_ >= b2_timeToSleep && rb->pokedStep_ < lastStep;
     if (!asleep) staysSwept(rb);
     if (rb->sweptRest_ > 0) continue;  // it did not move
     Node* n = rb->node();
     const b2Vec2 p = rb->body_->GetPosition();
-    movedParents |= !n->children().empty();
-    n->setWorldPosition(Vec3{p.x * kToUnits, p.y * kToUnits, n->worldPosition().z});
+    Node* parent = n->parent();
+    if (!parentKnown || parent != knownParent) {
+      parentInverse = parent ? parent->worldMatrix().inverse() : Affine{};
+      knownParent = parent;
+      parentKnown = true;
+    }
+    NodeInternal::setWorldXY(n, Vec2{p.x * kToUnits, p.y * kToUnits}, parentInverse);
+    // A node with children may carry another ball's parent along.
+    if (!n->children().empty()) {
+      movedParents = true;
+      parentKnown = false;
+    }
     rb->syncedVersion_ = n->transformVersion();
   }
 }

@@ -345,6 +345,20 @@ void Node::setWorldPosition(Vec3 p) {
   transformChanged();
 }
 
+void NodeInternal::setWorldXY(Node* n, Vec2 p, const Affine& parentInverse) {
+  // The world z as worldPosition() gives it, then taken back to local as setWorldPosition does.
+  float z = n->pos_.z;
+  for (const Node* q = n->parent_; q; q = q->parent_) z += q->pos_.z;
+  Vec2 local = p;
+  if (n->parent_) {
+    local = parentInverse.apply(local);
+    for (const Node* q = n->parent_; q; q = q->parent_) z -= q->pos_.z;
+  }
+  if (n->hasRect_ && n->parent_) local -= n->anchorOffset();
+  n->pos_ = {local.x, local.y, z};
+  n->transformChanged();
+}
+
 float Node::worldRotation() const {
   float r = 0;
   for (const Node* n = this; n; n = n->parent_) r += n->rot_;

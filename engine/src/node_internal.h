@@ -33,6 +33,10 @@ struct NodeInternal {
   static void runDestroyHooks(Node* n) { n->runDestroyHooks(); }
   static void detach(Node* n);
   static void removeComponent(Component* c);
+  /// Moves a node to world (x, y), keeping its world z, exactly as setWorldPosition(x, y)
+  /// does, with its parent's inverse world matrix found by the caller: a system that moves
+  /// thousands of children of one parent finds it once. Not read for a node without parent.
+  static void setWorldXY(Node* n, Vec2 p, const Affine& parentInverse);
 };
 
 }  // namespace eng

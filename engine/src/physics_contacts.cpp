@@ -178,7 +178,27 @@ void Physics::Impl::dispatch() {
   dispatching.swap(pending);
   pending.clear();
   dispatchingNow = true;
+  // Thousands of balls live all over memory: their colliders, then their nodes, are fetched
+  // a few events ahead. Only reads; a collider that went is scrubbed to nullptr.
+  constexpr size_t kColliderAhead = 8, kNodeAhead = 4;
+  auto colliderAhead = [&](size_t j) {
+    if (j >= dispatching.size()) return;
+    for (Collider* c : {dispatching[j].a, dispatching[j].b})
+      if (c) __builtin_prefetch(c);
+  };
+  auto nodeAhead = [&](size_t j) {
+    if (j >= dispatching.size()) return;
+    for (Collider* c : {dispatching[j].a, dispatching[j].b})
+      if (c && c->node()) {
+        __builtin_prefetch(c->node());
+        if (!c->listeners_.empty()) __builtin_prefetch(c->listeners_.data());
+      }
+  };
+  for (size_t i = 0; i < kColliderAhead; ++i) colliderAhead(i);
+  for (size_t i = 0; i < kNodeAhead; ++i) nodeAhead(i);
   for (size_t i = 0; i < dispatching.size(); ++i) {
+    colliderAhead(i + kColliderAhead);
+    nodeAhead(i + kNodeAhead);
     deliver(i, true);
     deliver(i, false);
   }

@@ -218,9 +218,14 @@ void World::collectAll() {
 
 void World::fixedStep(float dt) {
   collectAll();
-  for (Component* c : fixedList_)
+  for (size_t i = 0; i < fixedList_.size(); ++i) {
+    // Thousands of balls: their components and nodes are fetched a few ahead.
+    if (i + 8 < fixedList_.size()) __builtin_prefetch(fixedList_[i + 8]);
+    if (i + 4 < fixedList_.size()) __builtin_prefetch(fixedList_[i + 4]->node_);
+    Component* c = fixedList_[i];
     if (!(c->idleHooks_ & Component::kIdleFixedUpdate) && c->isActiveAndEnabled())
       guardCall("Component.fixedUpdate", [&] { c->fixedUpdate(); });
+  }
   for (auto& s : systems_) guardCall("System.fixedStep", [&] { s->fixedStep(dt); });
 }
 
