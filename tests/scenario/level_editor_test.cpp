@@ -252,6 +252,29 @@ TEST(LevelEditor, VerifyRunsTheSolverOnThePaintedLevelAndShowsItsVerdict) {
   }
 }
 
+// What the game would refuse to play is neither played nor verified: an empty grid, and a grid
+// whose only brick sits in the rows that never come into view (the solver's game would refuse
+// it and the verdict would never come).
+TEST(LevelEditor, PlayAndVerifyRefuseALevelWithNothingToPlay) {
+  struct Case {
+    std::string painted;
+    const char* button;
+    const char* message;
+  } cases[] = {{"", "BtnVerify", "paint at least one cell before verifying"},
+               {paint(5), "BtnVerify", "nothing to play: no brick ever comes into view"},
+               {paint(5), "BtnTry", "nothing to play: no brick ever comes into view"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + c.message);
+    Editor ed;
+    auto r = ed.run("frames 3\nclick Brick0\n" + typeInto("intputField", "5") + c.painted + fields("1", "1", "2", "3") +
+                    "click " + c.button + "\nframes 5\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(logged(r, std::string("level editor: ") + c.message)) << r.output;
+    EXPECT_FALSE(logged(r, "verifying level")) << "no solver started";
+    for (auto& sc : r.of("scene")) EXPECT_NE(sc["name"], "GameScene") << "nor played";
+  }
+}
+
 namespace {
 // The processes whose command line names `part`.
 std::vector<std::string> processesNaming(const std::string& part) {

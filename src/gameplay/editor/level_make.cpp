@@ -383,13 +383,22 @@ void LevelMake::OnDownSix() {
   if (downSixLabel) i18n::bind(downSixLabel, i18n::tr(bDownSix ? "editor.downSixOn" : "editor.downSixOff"));
 }
 
+bool LevelMake::playable(const LevelData& rec, const char* paintFirstId) {
+  if (rec.Stage.empty()) {
+    say(i18n::tr(paintFirstId), true);
+    return false;
+  }
+  // The game refuses such a level (it could only be won at once): neither played nor verified.
+  if (!level::hasSomethingToPlay(rec)) {
+    say(i18n::tr("editor.msg.nothingToPlay"), true);
+    return false;
+  }
+  return true;
+}
+
 void LevelMake::OnPlay() {
   auto rec = record();
-  if (!rec) return;
-  if (rec->Stage.empty()) {
-    say(i18n::tr("editor.msg.paintFirst"), true);
-    return;
-  }
+  if (!rec || !playable(*rec, "editor.msg.paintFirst")) return;
   keptGrid() = *rec;
   LevelMakeSceneModule::playTest(*rec, editor::fieldNumber(rec->Level).value());
 }
@@ -464,7 +473,7 @@ void LevelMake::OnVerify() {
     return;
   }
   auto rec = record();
-  if (!rec) return;
+  if (!rec || !playable(*rec, "editor.msg.paintFirstVerify")) return;
   const int n = editor::fieldNumber(rec->Level).value();
   auto v = std::make_shared<Verify>();
   try {

@@ -151,6 +151,9 @@ class LevelMake : public gdk_base_UI {
   /// The painted level as a record, or nothing with a message naming the first field that
   /// does not hold what it should (the field is marked).
   std::optional<LevelData> record();
+  /// Whether the game would play `rec` (a brick comes into view); otherwise says why: the
+  /// entry `paintFirstId` for an empty grid, else that nothing comes into view.
+  bool playable(const LevelData& rec, const char* paintFirstId);
   /// The grid cell whose square holds the world point, or null.
   itemMake* cellAt(eng::Vec2 world) const;
   /// Paints one cell with the palette's choice.
