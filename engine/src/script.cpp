@@ -67,8 +67,10 @@ void addPacing(Commands& c) {
   // Read when the script is loaded (the run starts with that seed); nothing to do when run.
   c["seed"] = {1, 1,
                [](auto& a) {
-                 if (a[0].empty() || a[0].find_first_not_of("0123456789") != std::string::npos || a[0].size() > 18)
-                   throw Error("the seed must be a whole number >= 0");
+                 // Any seed of the random source: a recording writes the one it ran with.
+                 if (a[0].empty() || a[0].find_first_not_of("0123456789") != std::string::npos ||
+                     !parseNumber<std::uint64_t>(a[0]))
+                   throw Error("the seed must be a whole number from 0 to 18446744073709551615");
                },
                [](auto&) { return ScriptStep{}; }, "seed N"};
   c["frames"] = {1, 1,

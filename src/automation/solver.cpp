@@ -36,6 +36,7 @@
 #include "engine/trace.h"
 #include "engine/world.h"
 #include "gameplay/bricks.h"
+#include "gameplay/endless.h"
 #include "gameplay/enemy_box.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
@@ -353,6 +354,16 @@ bool searchFromHere() {
 void writeReplay(long lastFrame) {
   auto& s = st();
   std::ofstream out(s.set.out);
+  if (endless::active()) {
+    const endless::Run& run = endless::current();
+    const bool daily = run.kind == endless::Kind::Daily;
+    out << "# " << (daily ? "Daily " + run.date : "Endless seed " + std::to_string(run.seed)) << ": lasted " << s.turns
+        << " turns with score " << score() << ". Replay with brickvolley --headless --script FILE\n"
+        << "seed " << s.seed << "\n"
+        << (daily ? "daily " + run.date : "mode endless " + std::to_string(run.seed)) << "\n"
+        << eng::Recorder::inputText() << "at " << lastFrame << "\nstate\n";
+    return;
+  }
   out << "# Level " << s.level << " solved: won in " << s.turns << " turns with score " << score()
       << ". Replay with brickvolley --headless --script FILE (and the --streaming-assets of the level)\n"
       << "seed " << s.seed << "\nlevel " << s.level << "\n"
@@ -413,6 +424,8 @@ bool poll() {
     // Playing on from the chosen angle.
     ++s.turns;
     if (s.turns > s.shared->deepest) s.shared->deepest = s.turns;
+    // An endless board is never won: there, lasting the turn limit is the goal.
+    if (*outcome == kReady && endless::active() && s.turns >= s.set.maxTurns) outcome = kWon;
     if (*outcome == kWon) {
       s.shared->won = 1;
       s.shared->turns = s.turns;

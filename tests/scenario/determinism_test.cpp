@@ -71,7 +71,9 @@ TEST(Determinism, BadSeedsStopBeforeTheFirstFrame) {
       {"--seed -3", "", "option --seed needs a whole number >= 0, not \"-3\""},
       {"--seed abc", "", "option --seed needs a whole number >= 0, not \"abc\""},
       {"--seed", "", "option --seed needs a value"},
-      {"", "seed x1\n", "script line 1: the seed must be a whole number >= 0: seed x1"},
+      {"", "seed x1\n", "script line 1: the seed must be a whole number from 0 to 18446744073709551615: seed x1"},
+      {"", "seed 18446744073709551616\n",
+       "script line 1: the seed must be a whole number from 0 to 18446744073709551615: seed 18446744073709551616"},
       {"", "frames 1\nseed 3\n", "script line 2: seed must come before every other command: seed 3"},
   };
   for (auto& c : cases) {

@@ -144,6 +144,17 @@ TEST(EndlessReplayScenario, TheDaysScoredTryIsKeptAndWatchedFromTheLobbysList) {
   EXPECT_EQ(boards[2]["endL"], nullptr) << "back in the lobby";
   const Saved after = saved(data);
   EXPECT_NE(after.history.find("\"score\":" + boards[0]["score"].dump()), std::string::npos) << after.history;
+
+  // From the command line too: the date's board, under its full 64-bit seed.
+  eng::Prefs::open((data / "prefs.sqlite").string());
+  const std::string day = EndlessData::dailyReplay("2027-01-04");
+  eng::Prefs::close();
+  ASSERT_NE(day.find("\ndaily 2027-01-04\n"), std::string::npos) << day;
+  auto script = scenario::runGame("", day + "state\n");
+  ASSERT_EQ(script.exitCode, 0) << script.output;
+  ASSERT_EQ(script.of("board").size(), 1u) << script.output;
+  EXPECT_EQ(script.of("board")[0]["cells"], boards[0]["cells"]);
+  EXPECT_EQ(script.of("board")[0]["score"], boards[0]["score"]);
   std::filesystem::remove_all(data);
 }
 

@@ -92,3 +92,26 @@ TEST(Solver, BadSolveLinesStopBeforeTheFirstFrame) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
 }
+
+// An endless board is never won: there the solver plays for the turn limit, and a line that
+// lasts it is reported as won, with a replay that lasts as long on the same board.
+TEST(Solver, OnADailyBoardLastingTheTurnLimitIsTheGoal) {
+  auto dir = scenario::tempDir("solve-daily");
+  const std::string replay = (dir / "replay.txt").string();
+  auto r = runGame("", "daily 2027-01-04\nuntil GAME_SHOOP_START 30\nsolve " + replay + " 12 2 3000 5\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto s = solveLine(r);
+  ASSERT_FALSE(s.is_null()) << r.output;
+  EXPECT_EQ(s["won"], true) << s.dump();
+  EXPECT_EQ(s["turns"], 5);
+  const std::string script = readAll(replay);
+  EXPECT_NE(script.find("\ndaily 2027-01-04\n"), std::string::npos) << script;
+  auto again = runGame("", script);
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  auto boards = again.of("board");
+  ASSERT_FALSE(boards.empty()) << again.output;
+  EXPECT_EQ(boards.back()["turn"], 6) << "five volleys played, the sixth turn begun";
+  EXPECT_EQ(boards.back()["score"], s["score"]);
+  EXPECT_EQ(boards.back()["date"], "2027-01-04");
+  fs::remove_all(dir);
+}
