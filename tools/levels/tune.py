@@ -1,36 +1,43 @@
 #!/usr/bin/env python3
-"""Tunes levels 21 to 150 so that players who aim at random win them about as often as the curve
-below says, and keeps what it chose in tools/levels/tuning.json.
+"""Chooses the layout and counts of levels 11 to 150 by playing them, and keeps what it chose in
+tools/levels/tuning.json.
 
-    tools/levels/tune.py [--from 21] [--to 150] [--players 20] [--draws 6] [--refine 3]
-                         [--rounds 4] [--seed 1001] [--jobs 8] [--game BIN] [--tuning FILE]
-                         [--cache FILE]
+    tools/levels/tune.py [--from 11] [--to 150] [--players 20] [--draws 12] [--refine 5]
+                         [--teaching-draws 5] [--seed 1001] [--jobs 8]
+                         [--game BIN] [--tuning FILE] [--cache FILE]
 
-The players are those of tools/levels/random_play.py, on seeds of their own, so that the figures
-measured later come from games the tuning never saw.
+Three kinds of players try every candidate, each on a fresh save with no tools and no revive:
+players that aim at random (those of tools/levels/random_play.py, on seeds of their own, so
+that the figures measured later come from games the tuning never saw), and players that shoot
+at one fixed angle every turn. A candidate is played first by the flat fixed aims (FLAT: 10 to
+30 and 150 to 170 degrees, the shots that climb the side walls and beat the most layouts), a
+few of them then by PLAYERS random players, and the one kept by every other fixed aim from 35
+to 145 in steps of 5. A candidate any of whose games ran into the automatic recall (no brick
+worn down for the game's whole bound: a launcher, a laser or a closed lock that holds balls in
+a loop) is set aside. Of the rest each level keeps the one whose random players win nearest
+its target, with one weight on the share of flat aims that beat it: the least weight that
+keeps the flat aims' wins, summed over the levels, within a budget (`choose`: 40 % of the
+teaching levels, 11 % of the generated ones), so that no fixed aim beats the game.
 
-Generated levels (31 to 150): the count total of a level is set by its place (`total_for`:
-rising with the level number, a fifth more on a milestone), so only the layout is free. The
-first DRAWS layouts of the level's stream are made, each scaled to that total, and played; the
-REFINE nearest to the level's target are played again on another seed, and the level keeps the
-layout whose share of won games, over both, is nearest its target (a milestone the nearest at or
-under it, if there is one). Games already played are
-remembered in the cache file, so a run again plays only what changed.
+Generated levels (31 to 150): the candidates are the first DRAWS layouts of the level's stream,
+each scaled to the level's count total (`total_for`: rising with the level number, a fifth more
+on a milestone). Teaching levels (11 to 30) keep their hand-drawn boards: the candidates are
+the first TEACHING_DRAWS draws of the rows waiting above them, each at every count scale of
+TEACHING_SCALES; at each scale the draw the fewest flat aims beat goes on to the random players. Games already played
+are remembered in the cache file, so a run again plays only what changed.
 
-Teaching levels (21 to 30) keep their hand-drawn boards; only the counts of the rows waiting
-above them are scaled, by ROUNDS rounds of bisection: up when too many games were won, down when
-too few.
-
-The curve: the share of random games won falls steadily from about 80 % on levels 21-30 to about
-26 % on 91-100 and from 18 % on 101-110 to 4 % on 141-150 (levels from 100 are played with 60
-balls and every row above the board waits); a milestone (every tenth level) aims at half
-of its neighbours' share.
+The curve (`target`): random players win about 60 % of level 11 falling to 42 % at 30, then
+40 % at 31 falling to 15 % at 100 and 13 % at 101 to 4 % at 150 (levels from 100 are played
+with 60 balls and every row above the board waits); a milestone (every tenth level) aims at
+half of its neighbours' share. Levels 1 to 10 are left as drawn.
 """
 import argparse
 import hashlib
 import json
 import os
+import random
 import shutil
+import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -41,25 +48,31 @@ sys.path.insert(0, HERE)
 import make_levels  # noqa: E402
 import random_play  # noqa: E402
 
-LOWEST, HIGHEST = 0.2, 6.0
 
 
 def target(n):
-    """The share of random-aim games that level n should give away."""
-    if n <= 100:
-        share = 0.80 + (0.26 - 0.80) * (n - 25.5) / 70.0
+    """The share of random-aim games that level n should give away: from about 60 % at level 11
+    to 42 % at 30 on the teaching levels, then from 40 % at 31 to 15 % at 100 and from 13 % at
+    101 to 4 % at 150; a milestone (every tenth level) half of that."""
+    if n <= 30:
+        share = 0.60 + (0.42 - 0.60) * (n - 11) / 19.0
+    elif n <= 100:
+        share = 0.40 + (0.15 - 0.40) * (n - 31) / 69.0
     else:
-        share = 0.18 + (0.04 - 0.18) * (n - 105.5) / 40.0
+        share = 0.13 + (0.04 - 0.13) * (n - 101) / 49.0
     share = max(0.03, min(0.9, share))
     return share * 0.5 if n % 10 == 0 else share
 
 
 def total_for(n):
-    """The count total of generated level n: rising with the level, a fifth more on a milestone."""
+    """The count total of generated level n: rising with the level, a fifth more on a milestone;
+    the first forty generated levels carry up to 60 % more, so that a flat shot does not clear
+    them at once."""
     if n < 100:
         total = 680 + 5.5 * (n - 31)
     else:
         total = 1280 + 11.0 * (n - 100)
+    total *= 1.0 + 0.6 * max(0.0, (70 - n) / 39.0)
     return total * (1.2 if n % 10 == 0 else 1.0)
 
 
@@ -69,10 +82,51 @@ def draws_of(n, count):
     return list(range(first, first + count))
 
 
-def play_all(game, jobs, games, seed):
-    """Plays (assets, level, player) triples; returns their results in order."""
-    with ThreadPoolExecutor(max_workers=jobs) as pool:
-        return list(pool.map(lambda j: random_play.play(game, j[0], j[1], j[2], seed), games))
+def fixed_lines(level, aim, seed):
+    """The game of a player who shoots at `aim` every turn, on a game seed of (seed, level, aim)."""
+    rng = random.Random("%d/%d/%g" % (seed, level, aim))
+    lines = ["seed %d" % rng.randrange(1 << 31), "level %d" % level, "until GAME_SHOOP_START", "wait 0.7"]
+    for _ in range(random_play.MAX_TURNS):
+        lines += ["aim %.1f" % aim, "fire", "until GAME_SHOOP_START 150", "wait 0.7", "state"]
+    return lines
+
+
+def run_game(game, assets, lines):
+    """Plays script `lines` headless on a fresh save; returns whether it won and whether any
+    turn ran into the automatic recall (no brick worn down for the game's whole bound)."""
+    work = tempfile.mkdtemp(prefix="bv-tune-game-")
+    try:
+        script = os.path.join(work, "play.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        proc = subprocess.Popen([game, "--headless", "--no-tutorial", "--data-dir", os.path.join(work, "data"),
+                                 "--streaming-assets", assets, "--script", script, "--trace", "/dev/stdout"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        won = recalled = False
+        for raw in proc.stdout:
+            if not raw.startswith("{"):
+                continue
+            try:
+                j = json.loads(raw)
+            except ValueError:
+                continue
+            kind = j.get("kind")
+            if kind == "event" and j.get("name") == "GAME_WIN":
+                won = True
+                break
+            if kind == "event" and j.get("name") == "GAME_OVER_DAOJU":
+                break
+            if kind == "log" and "called home" in j.get("text", ""):
+                recalled = True
+        proc.kill()
+        proc.wait()
+        return {"won": won, "recalled": recalled}
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def aims(step):
+    return [10 + step * k for k in range(int(160 // step) + 1)]
 
 
 def write_tuning(path, tuning):
@@ -83,8 +137,9 @@ def write_tuning(path, tuning):
 
 
 class Cache:
-    """Games already played: how many of `players` random games (on `seed`) a level file won,
-    by the file's text. The games are deterministic, so a tuning run again plays only what is new."""
+    """Games already played: for a level file's text, a kind of player and a seed, how many
+    games were won and whether any of them ran into the automatic recall. The games are
+    deterministic, so a tuning run again plays only what is new."""
 
     def __init__(self, path):
         self.path = path
@@ -95,7 +150,7 @@ class Cache:
 
     @staticmethod
     def key(text, seed, players):
-        return "%s:%d:%d" % (hashlib.sha1(text.encode()).hexdigest(), seed, players)
+        return "%s:%d:%s" % (hashlib.sha1(text.encode()).hexdigest(), seed, players)
 
     def save(self):
         if self.path:
@@ -104,68 +159,164 @@ class Cache:
             os.replace(self.path + ".tmp", self.path)
 
 
+# The fixed aims a layout is tried with first: the flat shots, which climb the side walls and
+# wear bricks down fastest, beat more layouts than any other.
+FLAT = [10, 15, 20, 25, 30, 150, 155, 160, 165, 170]
+
+
+# The most the flat aims may win, as a share of each kind of level summed over its levels: the
+# flat shot that wins the most should beat at most half of the teaching levels from 11 on and
+# 15 % of the generated ones; these leave room for the aims between.
+TEACHING_BUDGET = 0.40
+GENERATED_BUDGET = 0.11
+
+# The count scales a teaching level's waiting rows are tried at.
+TEACHING_SCALES = [2.0, 5.0, 10.0, 20.0, 40.0]
+
+
+def candidates(a, n):
+    """The layouts level n is chosen from: a generated level's first DRAWS draws, each scaled to
+    the level's count total; a teaching level's first TEACHING_DRAWS draws of waiting rows at
+    each of TEACHING_SCALES."""
+    if n <= 30:
+        return [{"draw": d, "scale": s} for d in range(a.teaching_draws) for s in TEACHING_SCALES]
+    out = []
+    for d in draws_of(n, a.draws):
+        lv = make_levels.make(n, a.level_seed, 1.0, d)
+        out.append({"draw": d, "scale": round(total_for(n) / max(1, lv.total()), 3)})
+    return out
+
+
 def pick_layouts(a, tuning, levels, work, cache):
-    """Plays the first layouts of every generated level at its count total and keeps the one
-    whose share of won games is nearest the target; the REFINE nearest are played once more on
-    another seed first, so that the choice rests on twice the games."""
+    """Chooses every level's candidate by playing them: first every candidate at the flat fixed
+    aims, then a few of them by random players (a generated level's REFINE, most of them those
+    the fewest flat aims beat; a teaching level's best at each count scale), then the one
+    `choose` keeps at every other fixed aim (35 to 145 in steps of 5). A candidate any of whose
+    games ran into the automatic recall (a launcher, a laser or a closed lock that holds balls
+    in a loop) is set aside, and the level chosen again."""
+    chosen, texts = {}, {}
+    count = {}
+    for n in levels:
+        for k, cand in enumerate(candidates(a, n)):
+            lv = make_levels.build(n, a.level_seed, cand["scale"], cand["draw"])
+            texts[(n, k)] = lv.to_json(make_levels.provisional_stars(lv))
+            chosen[(n, k)] = cand
+        count[n] = k + 1
     dirs = []
-    for d in range(a.draws):
-        assets = os.path.join(work, "draw%d" % d)
+    for k in range(max(count.values())):
+        assets = os.path.join(work, "try%d" % k)
         shutil.copytree(os.path.join(ROOT, "assets", "StreamingAssets"), assets)
         dirs.append(assets)
-    chosen, texts = {}, {}
-    for n in levels:
-        for k, d in enumerate(draws_of(n, a.draws)):
-            lv = make_levels.make(n, a.level_seed, 1.0, d)
-            scale = round(total_for(n) / max(1, lv.total()), 3)
-            lv = make_levels.make(n, a.level_seed, scale, d)
-            texts[(n, k)] = lv.to_json(make_levels.provisional_stars(lv))
-            with open(os.path.join(dirs[k], "Level", "Level_%d_cfg.json" % n), "w") as f:
-                f.write(texts[(n, k)])
-            chosen[(n, k)] = {"draw": d, "scale": scale}
+    for (n, k), text in texts.items():
+        with open(os.path.join(dirs[k], "Level", "Level_%d_cfg.json" % n), "w") as f:
+            f.write(text)
+    others = [x for x in aims(5) if x not in FLAT]
 
-    def measure(cands, seed):
-        """{(n, k): games won of a.players} for the candidates, played where not cached."""
-        todo = [c for c in cands if Cache.key(texts[c], seed, a.players) not in cache.won]
-        games = [(dirs[k], n, p) for (n, k) in todo for p in range(a.players)]
-        results = play_all(a.game, a.jobs, games, seed)
-        for c in todo:
-            cache.won[Cache.key(texts[c], seed, a.players)] = 0
-        for (assets, n, p), g in zip(games, results):
-            cache.won[Cache.key(texts[(n, dirs.index(assets))], seed, a.players)] += 1 if g["won"] else 0
+    def measure(cands, seed, what):
+        """{(n, k): [games won, any recalled]} for the candidates, played where not cached;
+        `what` is "random" (a.players players), "flat" (the FLAT aims) or "others" (the rest of
+        the fixed aims)."""
+        tag = {"random": "r%d" % a.players, "flat": "flat", "others": "others"}[what]
+        todo = [c for c in cands if Cache.key(texts[c], seed, tag) not in cache.won]
+        games = []
+        for (n, k) in todo:
+            if what == "random":
+                games += [((n, k), random_play.game_lines(n, p, seed)) for p in range(a.players)]
+            else:
+                games += [((n, k), fixed_lines(n, x, seed)) for x in (FLAT if what == "flat" else others)]
+        left = {}
+        for c, _ in games:
+            left[c] = left.get(c, 0) + 1
+        tally = {c: [0, False] for c in todo}
+        with ThreadPoolExecutor(max_workers=a.jobs) as pool:
+            # in order, so that each candidate is remembered as soon as its last game is in
+            for i, ((c, _), g) in enumerate(zip(games, pool.map(lambda g: run_game(a.game, dirs[g[0][1]], g[1]), games))):
+                tally[c][0] += 1 if g["won"] else 0
+                tally[c][1] = tally[c][1] or g["recalled"]
+                left[c] -= 1
+                if not left[c]:
+                    cache.won[Cache.key(texts[c], seed, tag)] = tally[c]
+                if i % 500 == 499:
+                    cache.save()
         cache.save()
-        return {c: cache.won[Cache.key(texts[c], seed, a.players)] for c in cands}
+        return {c: cache.won[Cache.key(texts[c], seed, tag)] for c in cands}
 
-    won = measure([(n, k) for n in levels for k in range(a.draws)], a.seed)
-    played = {c: a.players for c in won}
-    near = {n: sorted(range(a.draws), key=lambda k: (abs(won[(n, k)] / float(a.players) - target(n)), k))[:a.refine]
-            for n in levels}
-    if a.refine:
-        again = measure([(n, k) for n in levels for k in near[n]], a.seed + 1)
-        for c, w in again.items():
-            won[c] += w
-            played[c] += a.players
+    flat = measure([(n, k) for n in levels for k in range(count[n])], a.seed, "flat")
+    def fewest_flat(n, ks):
+        return sorted(ks, key=lambda k: (flat[(n, k)][1], flat[(n, k)][0], k))
+
+    # a teaching level's candidates differ mostly in their counts: at each count scale the draw
+    # the fewest flat aims beat
+    first = {}
     for n in levels:
-        share = {k: won[(n, k)] / float(played[(n, k)]) for k in near[n]}
-        pool = near[n]
-        if n % 10 == 0 and any(share[k] <= target(n) for k in pool):
-            pool = [k for k in pool if share[k] <= target(n)]  # a milestone errs on the hard side
-        best = min(pool, key=lambda k: (abs(share[k] - target(n)), k))
-        tuning[n] = chosen[(n, best)]
-        print("  %3d target %.2f won %s: draw %d scale %.3f" % (
-            n, target(n), " ".join("%d/%d" % (won[(n, k)], played[(n, k)]) for k in range(a.draws)),
-            chosen[(n, best)]["draw"], chosen[(n, best)]["scale"]), flush=True)
+        if n > 30:
+            # the fewest beaten, and a few further up the order, so that the choice spans hard
+            # and easier layouts
+            order = fewest_flat(n, range(count[n]))
+            picks = list(range(min(len(order), max(1, a.refine - 2))))
+            picks += [p for p in (len(order) // 2, (3 * len(order)) // 4) if p not in picks and p < len(order)]
+            first[n] = [order[p] for p in picks[:a.refine]]
+        else:
+            per = len(TEACHING_SCALES)
+            first[n] = [fewest_flat(n, range(s, count[n], per))[0] for s in range(per)]
+    rand = measure([(n, k) for n in levels for k in first[n]], a.seed, "random")
+    share = {c: w[0] / float(a.players) for c, w in rand.items()}
+
+    held = {c: flat[c][1] or rand[c][1] for c in rand}
+    pick = choose(a, levels, first, share, flat, held)
+    for _ in range(3):  # the chosen ones at every other aim; one that holds balls is set aside
+        rest = measure([(n, pick[n]) for n in levels], a.seed, "others")
+        again = [n for n in levels if rest[(n, pick[n])][1]]
+        if not again:
+            break
+        for n in again:
+            held[(n, pick[n])] = True
+        pick = choose(a, levels, first, share, flat, held)
+    rest = measure([(n, pick[n]) for n in levels], a.seed, "others")
+    for n in levels:
+        k = pick[n]
+        fixed = flat[(n, k)][0] + rest[(n, k)][0]
+        if held[(n, k)]:
+            print("  %3d: every layout tried held balls until the recall" % n, flush=True)
+        tuning[n] = chosen[(n, k)]
+        print("  %3d %-20s target %.2f flat %s random %s: try %d (won %d/%d, fixed %d/%d) %s" % (
+            n, make_levels.family_of(n, a.level_seed), target(n),
+            " ".join("%d%s" % (flat[(n, j)][0], "x" if flat[(n, j)][1] else "") for j in range(count[n])),
+            " ".join("%d:%d%s" % (j, rand[(n, j)][0], "x" if held[(n, j)] else "") for j in first[n]),
+            k, rand[(n, k)][0], a.players, fixed, len(FLAT) + len(others), json.dumps(tuning[n], sort_keys=True)),
+            flush=True)
+
+
+def choose(a, levels, first, share, flat, held):
+    """One candidate a level, for the teaching levels and the generated ones apart: the choice
+    nearest the random target whose flat aims win, summed over the levels as the share of flat
+    aims each lets win, no more than the budget (TEACHING_BUDGET, GENERATED_BUDGET of the
+    levels); a flat aim that beat many levels would beat the game. The trade is one weight on
+    the flat share, the least that keeps the sum within the budget."""
+    pick = {}
+    for group, budget in (([n for n in levels if n <= 30], TEACHING_BUDGET),
+                          ([n for n in levels if n > 30], GENERATED_BUDGET)):
+        if not group:
+            continue
+        pool = {n: [k for k in first[n] if not held[(n, k)]] or list(first[n]) for n in group}
+        for weight in [w / 20.0 for w in range(0, 201)]:
+            got = {n: min(pool[n], key=lambda k: (abs(share[(n, k)] - target(n)) + weight * flat[(n, k)][0] / len(FLAT), k))
+                   for n in group}
+            if sum(flat[(n, k)][0] / float(len(FLAT)) for n, k in got.items()) <= budget * len(group):
+                break
+        pick.update(got)
+    return pick
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--from", dest="first", type=int, default=21)
+    ap.add_argument("--from", dest="first", type=int, default=11)
     ap.add_argument("--to", dest="last", type=int, default=150)
     ap.add_argument("--players", type=int, default=20)
-    ap.add_argument("--draws", type=int, default=6)
-    ap.add_argument("--refine", type=int, default=3)
-    ap.add_argument("--rounds", type=int, default=4)
-    ap.add_argument("--cache", default=os.path.join(tempfile.gettempdir(), "bv-tune-cache.json"),
+    ap.add_argument("--draws", type=int, default=12)
+    ap.add_argument("--refine", type=int, default=5)
+    ap.add_argument("--teaching-draws", type=int, default=5)
+    ap.add_argument("--cache", default=os.path.join(tempfile.gettempdir(), "bv-tune-cache2.json"),
                     help="games already played (deterministic), kept between runs")
     ap.add_argument("--seed", type=int, default=1001)
     ap.add_argument("--level-seed", type=int, default=19)
@@ -178,51 +329,11 @@ def main():
         print("tune: no game binary at %s (build first, or --game BIN)" % a.game, file=sys.stderr)
         return 2
     tuning = make_levels.load_tuning(a.tuning)
-    generated = list(range(max(31, a.first), a.last + 1))
-    levels = list(range(max(21, a.first), min(30, a.last) + 1))
-    lo = {n: None for n in levels}  # highest scale found too easy
-    hi = {n: None for n in levels}  # lowest scale found too hard
+    levels = list(range(max(11, a.first), a.last + 1))
     work = tempfile.mkdtemp(prefix="bv-tune-")
     try:
-        assets = os.path.join(work, "StreamingAssets")
-        shutil.copytree(os.path.join(ROOT, "assets", "StreamingAssets"), assets)
-        if generated:
-            pick_layouts(a, tuning, generated, work, Cache(a.cache))
-            write_tuning(a.tuning, tuning)
-        for rnd in range(a.rounds if levels else 0):
-            for n in levels:
-                t = tuning.setdefault(n, {})
-                lv = make_levels.build(n, a.level_seed, t.get("scale", 1.0), make_levels.draw_of(n, t))
-                with open(os.path.join(assets, "Level", "Level_%d_cfg.json" % n), "w") as f:
-                    f.write(lv.to_json(make_levels.provisional_stars(lv)))
-            games = play_all(a.game, a.jobs, [(assets, n, p) for n in levels for p in range(a.players)], a.seed + rnd)
-            won = {n: 0 for n in levels}
-            for g in games:
-                won[g["level"]] += 1 if g["won"] else 0
-            off = 0.0
-            report = []
-            for n in levels:
-                t = tuning[n]
-                s = t.get("scale", 1.0)
-                share = won[n] / float(a.players)
-                miss = share - target(n)
-                off += abs(miss)
-                report.append("  %3d target %.2f won %2d/%d at scale %.3f" % (n, target(n), won[n], a.players, s))
-                if abs(miss) <= 0.5 / a.players:
-                    continue  # as close as this many players can tell
-                if miss > 0:
-                    lo[n] = s if lo[n] is None else max(lo[n], s)
-                else:
-                    hi[n] = s if hi[n] is None else min(hi[n], s)
-                if lo[n] is not None and hi[n] is not None and lo[n] < hi[n]:
-                    s = (lo[n] * hi[n]) ** 0.5
-                else:
-                    step = min(2.0, max(1.1, 1.0 + 2.0 * abs(miss)))
-                    s = s * step if miss > 0 else s / step
-                t["scale"] = round(max(LOWEST, min(HIGHEST, s)), 3)
-            print("round %d: mean miss %.3f" % (rnd + 1, off / len(levels)), flush=True)
-            print("\n".join(report), flush=True)
-            write_tuning(a.tuning, tuning)
+        pick_layouts(a, tuning, levels, work, Cache(a.cache))
+        write_tuning(a.tuning, tuning)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return 0
