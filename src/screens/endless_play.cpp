@@ -68,6 +68,7 @@ void EndlessBox::OnLoad() {
   // Kept frame by frame, the game steps 1/60 s a frame in the window too, as it will when
   // watched.
   eng::Time::setFixedStep(true);
+  fixedStep_ = true;
   loadFrame_ = eng::Time::frameCount();
   if (endless_replay::reopenGameOver()) {
     // Back from a watch that began on the game-over panel: the panel again, over no game.
@@ -150,7 +151,8 @@ void EndlessBox::OnUpdate() {
 
 void EndlessBox::UnLoad() {
   events_.clear();
-  if (!endless::active()) return;
+  // The mode may have ended before the scene does (the game-over panel's way to the lobby).
+  if (!fixedStep_) return;
   eng::Time::setFixedStep(false);
   // A game left before its game over keeps no recording.
   if (!over_) endless_replay::abandonRecording();

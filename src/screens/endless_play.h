@@ -38,6 +38,7 @@ class EndlessBox : public gdk_base_UI {
   int turn_ = 0;
   int volleys_ = 0;
   long loadFrame_ = 0;
+  bool fixedStep_ = false;  // this game asked for the fixed frame step
   bool reopened_ = false;
   bool started_ = false;
   bool over_ = false;
