@@ -134,9 +134,11 @@ eng::Button* toolButton(eng::Node* menu, int tool, float x, eng::Node* offer) {
   box->btnIndex = tool;
   box->button = b;
   box->videoConfirmPanel = offer;
-  eng::Node* pill = at(n->createChild("Stock"), 26, -30, {52, 28});
+  // The stock shows three figures at most ("x999", "x1.2K"); the text keeps clear of the
+  // pill's round ends and shrinks for a longer one.
+  eng::Node* pill = at(n->createChild("Stock"), 22, -30, {60, 28});
   still(pill, "UI/Common/pill", eng::Color(0, 0, 0, 0.6f));
-  box->tooltext = text(pill, "Text", "", 20, {0, 0}, {52, 28});
+  box->tooltext = text(pill, "Text", "", 20, {0, 0}, {48, 28});
   box->tooltext->style().wrap = false;
   box->stockPill = pill;
   box->shexianGO = at(n->createChild("Badge"), 30, 30, {32, 32});

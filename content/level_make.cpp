@@ -40,6 +40,11 @@ eng::InputField* field(eng::Node* parent, const std::string& name, const i18n::W
   n->setLocalPosition(pos.x, pos.y);
   spriteImage(n, "UI/Common/panel_inner", eng::Color(0, 0, 0, 0.45f));
   auto* f = n->addComponent<eng::InputField>();
+  // Shown while the field is refused: red under the white text, readable on the dark screen.
+  eng::Node* refused = n->createChild(LevelMake::kRefusedBacking);
+  refused->stretchToParent();
+  spriteImage(refused, "UI/Common/btn_red", eng::Color::rgb255(230, 70, 80, 200))->raycastTarget = false;
+  refused->setActive(false);
   eng::Node* text = n->createChild("Text");
   text->stretchToParent();
   auto* t = text->addComponent<eng::Text>("", 24);
@@ -171,7 +176,8 @@ void buildEditor(eng::Node& root) {
                            [choose] { choose->OnOpenClick(); });
   open->setLocalPosition(258, 538);
   label(open, "Caption", i18n::tr("editor.openAtStart"), {-36, 2}, {110, 46}, 18);
-  choose->openTip = label(open, "openTip", i18n::tr("editor.true"), {56, 2}, {70, 46}, 20)->getComponent<eng::Text>();
+  choose->openTip =
+      label(open, "openTip", i18n::tr("editor.lock.open"), {56, 2}, {70, 46}, 20)->getComponent<eng::Text>();
   choose->openTip->style().bold = true;
 
   eng::Node* palette = canvas->createChild("Palette");

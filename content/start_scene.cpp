@@ -49,7 +49,7 @@ void buildLobby(eng::Node& root) {
 
   // The player's totals at the top: coins and stars, each with its icon.
   auto total = [&](const char* name, const char* icon, int value, float x) -> eng::Text* {
-    auto* t = iconChip(canvas, name, icon, {x, 570})->addComponent<eng::Text>(i18n::number(value), 30);
+    auto* t = iconChip(canvas, name, icon, {x, 570})->addComponent<eng::Text>(i18n::shortNumber(value), 30);
     t->style().bold = true;
     t->style().wrap = false;
     return t;

@@ -192,7 +192,10 @@ void Fonts::closeAll() {
 
 // ---------------------------------------------------------------- context
 
-SdlRenderContext::SdlRenderContext(SDL_Renderer* r) : r_(r) {}
+SdlRenderContext::SdlRenderContext(SDL_Renderer* r) : r_(r) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderContext::~SdlRenderContext() {
   for (auto& [k, t] : textCache_) SDL_DestroyTexture(t.tex);
@@ -224,22 +227,45 @@ void SdlRenderContext::drawTree(Node* root) {
   flushBatch();
 }
 
-void SdlRenderContext::batchFor(SDL_Texture* texture) {
-  if (batch_.open && batch_.texture == texture) return;
+void SdlRenderContext::batchFor(SDL_Texture* texture, bool smooth) {
+  smooth = smooth && texture;
+  if (batch_.open && batch_.texture == texture && batch_.smooth == smooth) return;
   flushBatch();
   batch_.open = true;
   batch_.texture = texture;
+  batch_.smooth = smooth;
 }
+
+bool SdlRenderContext::scaled(int w, int h, const SDL_FRect& dst) const {
+  // Half a pixel either way is the same size: a copy at its own size takes no filter.
+  return std::fabs(dst.w * pixelScale_ - static_cast<float>(w)) > 0.5f ||
+         std::fabs(dst.h * pixelScale_ - static_cast<float>(h)) > 0.5f;
+}
+
+namespace {
+/// Smooth sampling for a picture drawn scaled, exact pixels for one drawn at its own size. The
+/// window's renderer is told so by its scale hint already; the headless software renderer is
+/// not, and without this its screenshots would pick scaled icons' pixels by nearest neighbour.
+void sampleSmoothly(SDL_Texture* t, bool smooth) {
+  if (t) SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+}  // namespace
 
 void SdlRenderContext::flushBatch() {
   Batch& b = batch_;
   if (!b.open) return;
   b.open = false;
   if (b.items == 1 && b.firstIsSprite) {
+    // The software renderer draws a turned picture of a run as two triangles, which it samples
+    // by nearest pixel whatever the texture says: one drawn alone is not filtered either, so it
+    // looks as it does in a run. (Upright ones it copies, filtered when scaled, in both.)
+    const bool turned = std::fabs(b.firstAngle) >= 0.01f;
+    sampleSmoothly(b.texture, b.smooth && !(software_ && turned));
     SDL_SetTextureColorMod(b.texture, b.firstTint.r, b.firstTint.g, b.firstTint.b);
     SDL_SetTextureAlphaMod(b.texture, b.firstTint.a);
     SDL_RenderCopyExF(r_, b.texture, nullptr, &b.firstDst, b.firstAngle, nullptr, SDL_FLIP_NONE);
   } else if (b.items > 0) {
+    sampleSmoothly(b.texture, b.smooth);
     if (b.texture) {
       SDL_SetTextureColorMod(b.texture, 255, 255, 255);
       SDL_SetTextureAlphaMod(b.texture, 255);
@@ -272,7 +298,7 @@ void SdlRenderContext::drawSprite(const Sprite& s, const Rect& wr, float rot, Co
   const int* b = s.data()->border;
   bool nine = (b[0] || b[1] || b[2] || b[3]) && std::fabs(rot) < 0.01f;
   if (!nine) {
-    batchFor(t);
+    batchFor(t, scaled(s.width(), s.height(), dst));
     const SDL_Color c{to8(tint.r), to8(tint.g), to8(tint.b), to8(a)};
     if (batch_.items == 0) {
       batch_.firstIsSprite = true;
@@ -295,6 +321,8 @@ void SdlRenderContext::drawSprite(const Sprite& s, const Rect& wr, float rot, Co
   flushBatch();
   SDL_SetTextureColorMod(t, to8(tint.r), to8(tint.g), to8(tint.b));
   SDL_SetTextureAlphaMod(t, to8(a));
+  // The stretched middle and edges are scaled; a piece copied at its own size takes no filter.
+  sampleSmoothly(t, true);
   // Nine-slice: corners keep their size, edges stretch. A rect narrower (or lower) than its
   // two borders shrinks them along that axis only, so a short bar still reads as one pill.
   // The piece edges fall on whole pixels: pieces that meet at a fraction of a pixel would let
@@ -489,7 +517,7 @@ void SdlRenderContext::drawGeometry(const Sprite* sprite, const std::vector<Vert
   if (v.empty()) return;
   SDL_Texture* t = sprite ? sprite->data()->texture(r_) : nullptr;
   if (sprite && !t) return;
-  batchFor(t);
+  batchFor(t, true);  // shapes are drawn at any size: a textured one is filtered
   if (batch_.items == 0) batch_.firstIsSprite = false;
   ++batch_.items;
   const float a = alpha();

@@ -88,10 +88,13 @@ class SdlRenderContext : public RenderContext {
 
   // Sprites and shapes of one texture drawn one after the other (the balls of a volley,
   // shards, the aim dots) wait here and go to SDL as one geometry call. A batch of a single
-  // sprite is drawn as a plain copy, exactly as it would have been alone.
+  // sprite is drawn as a plain copy, exactly as it would have been alone. Pictures drawn at
+  // their own pixel size are copied pixel for pixel; scaled ones are filtered (smooth), so
+  // the two kinds never share a batch.
   struct Batch {
     bool open = false;
     SDL_Texture* texture = nullptr;  // null for untextured shapes
+    bool smooth = false;             // the texture is sampled linearly (it is drawn scaled)
     int items = 0;
     bool firstIsSprite = false;
     SDL_FRect firstDst{};  // the first sprite, for a batch of one
@@ -100,8 +103,10 @@ class SdlRenderContext : public RenderContext {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   };
-  /// Makes the batch the one for `texture`, drawing another that waits.
-  void batchFor(SDL_Texture* texture);
+  /// Makes the batch the one for `texture` sampled smoothly or not, drawing another that waits.
+  void batchFor(SDL_Texture* texture, bool smooth);
+  /// Whether a picture `w` x `h` pixels big lands on the output scaled (drawn into `dst`).
+  bool scaled(int w, int h, const SDL_FRect& dst) const;
   Batch batch_;
 
   SDL_Renderer* r_;
@@ -109,7 +114,8 @@ class SdlRenderContext : public RenderContext {
   std::vector<SDL_Rect> clip_;
   std::unordered_map<std::string, TextTex> textCache_;
   long calls_ = 0;
-  float pixelScale_ = 1;  ///< output pixels per design unit, read at each frame's start
+  float pixelScale_ = 1;   ///< output pixels per design unit, read at each frame's start
+  bool software_ = false;  ///< SDL's software renderer (headless): its triangles are never filtered
 };
 
 /// A colour component from 0..1 as a byte, clamped and rounded.

@@ -1,7 +1,8 @@
 // The script command `tree [NODE]`: one trace line of kind "tree" listing the active nodes of
 // the current scene and of the UI layers (or of the subtree under the first node named NODE),
 // each with its name, path, world rectangle, whether it takes taps and its label's text (with the
-// text table's id when the label is bound to one, and whether the text fits its box); and
+// text table's id when the label is bound to one, whether the text fits its box and the size it
+// is drawn at); and
 // `templates`: one trace line of kind "templates" with the path of every registered template.
 #include <iostream>
 
@@ -42,6 +43,10 @@ void walk(const eng::Node& n, const std::string& parentPath, nlohmann::json& out
     e["text"] = t->text();
     if (const i18n::Words* w = i18n::boundWords(t)) e["textId"] = w->id;
     e["fits"] = t->fit().fits;
+    // The size it is drawn at, and the size it was given when it shrank to fit its box.
+    const int drawn = t->style().shrinkToFit ? t->fit().fontSize : t->style().fontSize;
+    e["fontSize"] = drawn;
+    if (drawn < t->style().fontSize) e["shrunkFrom"] = t->style().fontSize;
   }
   out.push_back(std::move(e));
   for (auto& c : n.children()) walk(*c, path, out);

@@ -12,6 +12,7 @@
 #include "engine/error.h"
 #include "engine/image.h"
 #include "engine/log.h"
+#include "engine/number.h"
 #include "engine/prefs.h"
 #include "engine/process_state.h"
 #include "engine/resources.h"
@@ -285,6 +286,36 @@ std::string number(long long n, Language lang) {
 }
 
 std::string number(long long n) { return number(n, language()); }
+
+std::string shortNumber(long long n, int digits, Language lang) {
+  const unsigned long long size = n < 0 ? -(n + 1) + 1ULL : static_cast<unsigned long long>(n);
+  if (std::to_string(size).size() <= static_cast<size_t>(std::max(digits, 1))) return number(n, lang);
+  const Entry* e = lookUp("number.short", lang);
+  if (!e) e = lookUp("number.short", other(lang));
+  if (!e) return number(n, lang);
+  // The largest unit the entry names that `size` reaches.
+  int power = 0;
+  unsigned long long unit = 1;
+  const std::string* pattern = nullptr;
+  for (const auto& [name, form] : e->forms) {
+    const auto p = eng::parseNumber<int>(name);
+    if (!p || *p < 1 || *p > 18 || *p <= power) continue;
+    unsigned long long u = 1;
+    for (int i = 0; i < *p; ++i) u *= 10;
+    if (size < u) continue;
+    power = *p;
+    unit = u;
+    pattern = &form;
+  }
+  if (!pattern) return number(n, lang);
+  const unsigned long long whole = size / unit;
+  std::string figures = std::to_string(whole);
+  if (whole < 10)
+    if (const unsigned long long tenth = size % unit / (unit / 10); tenth > 0) figures += "." + std::to_string(tenth);
+  return (n < 0 ? "-" : "") + fill(*pattern, Words{"number.short", {{"n", figures}}}, lang);
+}
+
+std::string shortNumber(long long n, int digits) { return shortNumber(n, digits, language()); }
 
 bool has(std::string_view id, Language lang) { return table(lang).entries.count(std::string(id)) > 0; }
 

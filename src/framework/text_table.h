@@ -96,6 +96,14 @@ std::string text(const Words& words, Language lang);
 /// A number written the language's way: 12500 in Chinese, 12,500 in English.
 std::string number(long long n, Language lang);
 std::string number(long long n);
+/// `n` short enough for a chip or a pill: written in full (as number()) while it has at most
+/// `digits` digits, else in the largest unit of the entry "number.short" that it reaches, with
+/// a tenth only below ten of it, cut rather than rounded so a total never shows more than it
+/// holds: 1.2K, 12K, 999K, 2.1B in English, 1.2万, 1234万, 21亿 in Chinese. The entry's forms
+/// are named by the unit's power of ten ("3": "{n}K"); a language without a unit that fits
+/// writes `n` in full.
+std::string shortNumber(long long n, int digits, Language lang);
+std::string shortNumber(long long n, int digits = 4);
 
 /// Whether the table of `lang` has an entry `id` (the walk over every screen checks both).
 bool has(std::string_view id, Language lang);

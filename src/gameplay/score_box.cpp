@@ -109,7 +109,7 @@ void TotalBox::OnLoad() {
 }
 void TotalBox::UnLoad() { events_.clear(); }
 void TotalBox::refresh() {
-  if (text) text->setText(i18n::number(read_()));
+  if (text) text->setText(i18n::shortNumber(read_()));
 }
 
 DiamonBox::DiamonBox() : TotalBox(EventID::UPDATA_COIN, &GameData::coin) {}

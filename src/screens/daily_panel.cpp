@@ -15,6 +15,7 @@
 #include "platform/sdk_send_event_manager.h"
 #include "platform/velsk_interface.h"
 #include "screens/game_scene_module.h"
+#include "screens/reward_alerts.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ void click() { gdk_game_manager::PlaySound(AudioID::click); }
 // Thrown inside the sign-in's change when it finds the day signed already: nothing is saved.
 struct AlreadySigned {};
 
-/// The reward's icon on `img` at its native size; an id without an icon leaves the picture.
+/// The reward's icon on `img`, fitted to its place; an id without an icon leaves the picture.
 void showIcon(eng::Image* img, int rewardType) {
   if (!img) return;
   const std::string path = rewards::icon(rewardType);
   if (path.empty()) return;
   img->setSprite(gdk_game_manager::loadSprite(path));
-  img->setNativeSize();
+  alerts::fitIcon(img);
 }
 
 void show(eng::Image* img, bool on) {

@@ -9,7 +9,7 @@ RewardInfo rewards::info(int id) {
   using ev = gp::ev;
   switch (id) {
     case kCoins:
-      return {id, "UI/Common/common_zs", "", "", false};
+      return {id, "UI/Common/common_zs_big", "", "", false};
     case 3:
       return {id, "UI/Game/dj_2", ev::DOWNMENUE_LIMATE20, ToolsID::TOOL_ELIMATE3ONE, false};
     case kAddBalls:

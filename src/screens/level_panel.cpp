@@ -5,6 +5,7 @@
 #include "data/game_data.h"
 #include "engine/log.h"
 #include "engine/tween.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/selectable.h"
 #include "engine/world.h"
 #include "framework/gdk_game_manager.h"
@@ -101,8 +102,8 @@ float LevelPanel::contentHeight(int count) {
 
 void LevelPanel::OnStart() {
   endless::clear();  // the map plays levels
-  if (starsText) starsText->setText(i18n::number(GameData::stars()));
-  if (zuanshiText) zuanshiText->setText(i18n::number(GameData::coin()));
+  if (starsText) starsText->setText(i18n::shortNumber(GameData::stars()));
+  if (zuanshiText) zuanshiText->setText(i18n::shortNumber(GameData::coin()));
 
   bool starsReadable = true;
   try {
@@ -132,6 +133,10 @@ void LevelPanel::OnStart() {
     }
   }
   if (rowItemBox) rowItemBox->setActive(false);
+  // The handle's length follows the list at once, not a frame late filling the whole track.
+  if (sbar)
+    if (auto* view = scrollContent ? scrollContent->parent()->getComponent<eng::ScrollView>() : nullptr)
+      view->refreshBars();
 
   if (auto p = jumpValue(GameData::index()); p && sbar) {
     eng::ScrollBar* bar = sbar;

@@ -28,7 +28,16 @@ void alerts::setRewardIcon(eng::Image* image, int id) {
   const std::string path = rewards::icon(id);
   if (!path.empty())
     if (auto sprite = eng::Resources::trySprite(path)) image->setSprite(sprite);
-  image->setNativeSize();
+  fitIcon(image);
+}
+
+void alerts::fitIcon(eng::Image* image) {
+  const eng::Sprite* sprite = image ? image->sprite().get() : nullptr;
+  if (!sprite || sprite->width() <= 0 || sprite->height() <= 0) return;
+  const eng::Vec2 box = image->node()->rectSize();
+  const float w = static_cast<float>(sprite->width()), h = static_cast<float>(sprite->height());
+  const float k = std::max(box.x, box.y) / std::max(w, h);
+  image->node()->setSize({w * k, h * k});
 }
 
 std::string alerts::amountText(const std::string& count) { return "x" + count; }

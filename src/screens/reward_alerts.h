@@ -21,9 +21,12 @@
 #include "framework/json_record.h"
 
 namespace alerts {
-/// Gives `image` the icon of reward id `id` at the picture's native size. Ids without an icon
-/// (stars, unknown ids) keep the template's own picture, also resized to its native size.
+/// Gives `image` the icon of reward id `id`, fitted to the icon's place (fitIcon). Ids without
+/// an icon (stars, unknown ids) keep the template's own picture, fitted the same way.
 void setRewardIcon(eng::Image* image, int id);
+/// Sizes `image`'s node to its picture's proportions, the longer side as long as the node's
+/// longer side is now: every reward, a coin or a tool, fills the same place in its card.
+void fitIcon(eng::Image* image);
 /// "x" followed by `count`.
 std::string amountText(const std::string& count);
 }  // namespace alerts

@@ -194,14 +194,14 @@ void ShopFreeItem::onClick() {
 // ---- ShopPanel
 
 void ShopPanel::OnStart() {
-  if (coinText) coinText->setText(i18n::number(GameData::coin()));
+  if (coinText) coinText->setText(i18n::shortNumber(GameData::coin()));
   if (content) content->destroyChildren();
   const bool offers = shop().shopAdOpen();
   if (emptyTip) emptyTip->setActive(!offers);
   if (freeItem) {
     freeItem->node()->setActive(!offers);
     freeItem->taken = [this] {
-      if (coinText) coinText->setText(std::to_string(GameData::coin()));
+      if (coinText) coinText->setText(i18n::shortNumber(GameData::coin()));
     };
     freeItem->refresh();
   }

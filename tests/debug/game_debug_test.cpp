@@ -431,7 +431,7 @@ TEST_F(GameDebugTest, TheAlertPreviewsShowTheirIconAndAmountAndClose) {
     EXPECT_GE(amount, 100);
     EXPECT_LE(amount, 999);
     amounts.insert(amount);
-    EXPECT_EQ(a->iconBg->sprite()->path(), "UI/Common/common_zs") << "the coin's icon";
+    EXPECT_EQ(a->iconBg->sprite()->path(), "UI/Common/common_zs_big") << "the coin's icon";
     n->findChildDirect("BtnOk")->getComponent<eng::Button>()->click();
     frames(20);
     EXPECT_EQ(shown(), 0u) << "closed";

@@ -83,13 +83,16 @@ struct Scene {
   int balls = 40;
   bool shardsBetween = false;
   bool fillBetween = false;
+  float size = 18;     // the balls' picture is 18 x 18: any other size scales it
+  bool turned = true;  // most balls turned, or none
 };
 
 void draw(SdlRenderContext& rc, const Sprite& ball, const Sprite& shard, const Scene& s, bool flushEach) {
   rc.beginFrame({0.1f, 0.1f, 0.2f, 1});
   for (int i = 0; i < s.balls; ++i) {
     const float x = -300 + static_cast<float>(i % 10) * 61.5f, y = -200 + static_cast<float>(i / 10) * 47.25f;
-    rc.drawSprite(ball, {x, y, 18, 18}, static_cast<float>(i * 7 % 90), {1, 1, 1, i % 3 == 0 ? 0.5f : 1});
+    const float turn = s.turned ? static_cast<float>(i * 7 % 90) : 0;
+    rc.drawSprite(ball, {x, y, s.size, s.size}, turn, {1, 1, 1, i % 3 == 0 ? 0.5f : 1});
     if (flushEach) rc.flushBatch();
     if (s.shardsBetween && i % 4 == 0) {
       rc.drawSprite(shard, {x + 20, y + 20, 8, 8}, 0, {1, 0.5f, 0.25f, 1});
@@ -112,6 +115,10 @@ TEST_F(RenderBatchTest, ARunOfOneTextureIsOneCallAndThePictureStaysTheSame) {
       {"shards among the balls", {12, true, false}, 7},
       // So does a rectangle: four runs of ten balls, each followed by a rectangle.
       {"rectangles among the balls", {40, false, true}, 4 + 4},
+      // Scaled pictures are filtered, alone and in a run alike (turned ones, which the software
+      // renderer draws as triangles, are sampled by nearest pixel in both).
+      {"forty larger balls", {40, false, false, 27, false}, 1},
+      {"forty smaller balls, turned", {40, false, false, 12.5f, true}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +132,38 @@ TEST_F(RenderBatchTest, ARunOfOneTextureIsOneCallAndThePictureStaysTheSame) {
     EXPECT_EQ(offByMoreThanTwoPixels(alone, pixels()), 0);
     EXPECT_EQ(offByMoreThanTwoPixels(pixels(), alone), 0);
   }
+}
+
+TEST_F(RenderBatchTest, ScaledPicturesAreSmoothAndOwnSizePicturesExact) {
+  // A picture two pixels wide, black and white. Stretched, its middle blends into greys (as the
+  // window draws it); at its own size, even at a fraction of a pixel, it keeps its two colours.
+  auto two = std::make_shared<Sprite::Data>();
+  two->surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  static_cast<Uint32*>(two->surface->pixels)[0] = 0xFF000000;
+  static_cast<Uint32*>(two->surface->pixels)[1] = 0xFFFFFFFF;
+  two->w = 2;
+  two->h = 1;
+  two->path = "two";
+  const Sprite picture(two);
+  auto greysIn = [&](int x0, int x1, int y) {
+    const auto* p = static_cast<const Uint32*>(target->pixels);
+    int greys = 0;
+    for (int x = x0; x < x1; ++x) {
+      const Uint32 v = p[y * 720 + x] & 0xFF;
+      greys += v > 20 && v < 235;
+    }
+    return greys;
+  };
+  rc->beginFrame({0.5f, 0, 0, 1});
+  // 200 x 100 at x 260..460, y 590..690 on screen; its middle third is where the pixels meet.
+  rc->drawSprite(picture, {-100, -50, 200, 100}, 0, {1, 1, 1, 1});
+  rc->flushBatch();
+  EXPECT_GT(greysIn(330, 390, 640), 30) << "the stretched picture blends its pixels";
+  rc->beginFrame({0.5f, 0, 0, 1});
+  rc->drawSprite(picture, {0.4f, 0.3f, 2, 1}, 0, {1, 1, 1, 1});
+  rc->flushBatch();
+  EXPECT_EQ(greysIn(355, 365, 638) + greysIn(355, 365, 639) + greysIn(355, 365, 640), 0)
+      << "at its own size it is copied pixel for pixel";
 }
 
 TEST_F(RenderBatchTest, ShapesJoinTheRunOfTheirTexture) {

@@ -146,7 +146,34 @@ TEST_F(TextTableTest, ArgumentsPluralsAndNumbersInEachLanguage) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(TextTableTest, ShortNumbersTakeTheLargestUnitOfTheTableAndNeverShowMore) {
+  // Units as the shipped tables name them: thousands in English, ten thousands in Chinese.
+  write("zh", R"({"number.short": {"other": "{n}", "4": "{n}万", "8": "{n}亿"}})");
+  write("en", R"({"number.short": {"other": "{n}", "3": "{n}K", "6": "{n}M", "9": "{n}B"}})");
+  const std::tuple<long long, int, const char*, const char*> cases[] = {
+      {0, 4, "0", "0"},
+      {9999, 4, "9999", "9,999"},  // four digits are written in full
+      {10000, 4, "1万", "10K"},
+      {12500, 4, "1.2万", "12K"},  // a tenth only below ten of the unit
+      {99999, 4, "9.9万", "99K"},  // cut, not rounded up to 10万 or 100K
+      {999999, 4, "99万", "999K"},
+      {1234567, 4, "123万", "1.2M"},
+      {12345678, 4, "1234万", "12M"},
+      {2147483647, 4, "21亿", "2.1B"},  // the most a total can hold
+      {-12500, 4, "-1.2万", "-12K"},
+      {1000, 3, "1000", "1K"},  // Chinese has no unit that small
+      {999, 3, "999", "999"},
+      {9223372036854775807LL, 4, "92233720368亿", "9223372036B"},
+  };
+  for (auto& [n, digits, zh, en] : cases) {
+    EXPECT_EQ(i18n::shortNumber(n, digits, Language::Chinese), zh) << n;
+    EXPECT_EQ(i18n::shortNumber(n, digits, Language::English), en) << n;
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(TextTableTest, MissingIdIsOneErrorAndShowsTheOtherLanguageOrTheId) {
+  EXPECT_EQ(i18n::shortNumber(12500, 4, Language::English), "12,500") << "no units: written in full";
   EXPECT_EQ(i18n::text(i18n::tr("only.zh"), Language::English), "只有中文");
   EXPECT_EQ(i18n::text(i18n::tr("only.zh"), Language::English), "只有中文");
   EXPECT_EQ(i18n::text(i18n::tr("nowhere"), Language::Chinese), "nowhere");

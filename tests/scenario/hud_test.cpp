@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "data/game_data.h"
@@ -268,4 +269,53 @@ TEST(HudScenario, NoTwoButtonsShareAPlace) {
       const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
       EXPECT_FALSE(overlap) << a.name << " (" << a.phase << ") and " << b.name << " (" << b.phase << ")";
     }
+}
+
+TEST(HudScenario, TotalsAndStocksFitTheirPillsAtTheLargestValues) {
+  // The most the store can hold of coins, stars and every tool: the lobby's, the map's and the
+  // play screen's totals and the tools' stock pills stay inside their pills, written short
+  // (2.1B, 21亿) and readable: no figure shrinks below four fifths of its size.
+  const std::string most = "2147483647";
+  std::string tools = "[";
+  for (int id : {3, 4, 5, 6, 7})
+    tools += std::string(id > 3 ? "," : "") + R"({"ID":)" + std::to_string(id) + R"(,"num":)" + most + "}";
+  tools += "]";
+  auto prepare = [&](const std::filesystem::path& dir) {
+    eng::Prefs::open((dir / "prefs.sqlite").string());
+    GameData::setCoin(2147483647);
+    GameData::setStars(2147483647);
+    GameData::setToolsArray(tools);
+    eng::Prefs::close();
+  };
+  const std::regex total(R"(/(Coins|Stars|CoinBox|StarBox)/Text$)"), stock(R"(/Tool\d/Stock/Text$)");
+  for (const char* lang : {"zh", "en"}) {
+    SCOPED_TRACE(lang);
+    auto r = runGame("",
+                     std::string("language ") + lang +
+                         "\nframes 150\ntree\nclick BtnLevel\nframes 60\ntree\nlevel 1\nuntil GAME_SHOOP_START\n"
+                         "frames 30\ntree\n",
+                     prepare);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    int totals = 0, stocks = 0;
+    for (auto& t : r.of("tree")) {
+      std::map<std::string, nlohmann::json> rects;
+      for (auto& n : t["nodes"]) rects[n["path"]] = n["rect"];
+      for (auto& n : t["nodes"]) {
+        const std::string path = n["path"];
+        const bool isTotal = std::regex_search(path, total), isStock = std::regex_search(path, stock);
+        if (!isTotal && !isStock) continue;
+        SCOPED_TRACE(path + " \"" + n.value("text", "") + "\"");
+        (isTotal ? totals : stocks)++;
+        EXPECT_TRUE(n.value("fits", false)) << "the figure fits its box";
+        EXPECT_GE(n.value("fontSize", 0) * 5, n.value("shrunkFrom", 0) * 4) << "readable";
+        const auto& box = n["rect"];
+        const auto& pill = rects[path.substr(0, path.size() - std::string("/Text").size())];
+        ASSERT_TRUE(pill.is_array());
+        EXPECT_GE(box[0].get<float>(), pill[0].get<float>());
+        EXPECT_LE(box[0].get<float>() + box[2].get<float>(), pill[0].get<float>() + pill[2].get<float>());
+      }
+    }
+    EXPECT_EQ(totals, 6) << "two totals each on the lobby, the map and the play screen";
+    EXPECT_EQ(stocks, 5);
+  }
 }

@@ -306,3 +306,35 @@ TEST(LevelEditor, TheSolversFolderAndGamesGoWhenTheRunEndsWhileItWorks) {
     EXPECT_EQ(processesNaming(tmp.string()), std::vector<std::string>{}) << "no solver game runs on";
   }
 }
+
+TEST(LevelEditor, TheLockToggleSaysOpenOrShutAndARefusedFieldIsMarkedRed) {
+  // The toggle names the state a lock brick starts in, in the language shown, and a lock
+  // painted while it says shut is saved shut. A level number that is not one marks its field
+  // red (a backing under the text) until a good one is loaded.
+  Editor ed;
+  auto labelOf = [](const nlohmann::json& tree) {
+    for (auto& n : tree["nodes"])
+      if (n["name"] == "openTip") return n.value("text", "");
+    return std::string();
+  };
+  auto marked = [](const nlohmann::json& tree) {
+    for (auto& n : tree["nodes"])
+      if (n["name"] == "Refused") return true;
+    return false;
+  };
+  auto r = ed.run(
+      "language zh\nframes 3\ntree BtnOpen\nclick BtnOpen\nframes 1\ntree BtnOpen\nlanguage en\nframes 1\n"
+      "tree BtnOpen\nclick Brick5\nframes 1\n" +
+      paint(259) + fields("7", "1", "2", "3") + "click BtnSave\nframes 2\n" + typeInto("intputFieldLevelIn", "x") +
+      "click BtnLoad\nframes 1\ntree intputFieldLevelIn\n" + retype("intputFieldLevelIn", "7") +
+      "click BtnLoad\nframes 1\ntree intputFieldLevelIn\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto trees = r.of("tree");
+  ASSERT_EQ(trees.size(), 5u);
+  EXPECT_EQ(labelOf(trees[0]), "打开");
+  EXPECT_EQ(labelOf(trees[1]), "关闭");
+  EXPECT_EQ(labelOf(trees[2]), "Shut");
+  EXPECT_NE(ed.read(7).find("\"typeID\":5,\"num\":0,\"bOpen\":false"), std::string::npos) << ed.read(7);
+  EXPECT_TRUE(marked(trees[3])) << "\"x\" is no level number";
+  EXPECT_FALSE(marked(trees[4])) << "level 7 loads";
+}

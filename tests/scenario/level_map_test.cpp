@@ -97,3 +97,25 @@ TEST(LevelMapScenario, ALevelWonFromTheMapComesBackToTheMapWithItsNewStars) {
   SDL_FreeSurface(after);
   std::filesystem::remove_all(dir);
 }
+
+TEST(LevelMapScenario, TheScrollbarHandleIsAsLongAsTheListShowsFromTheFirstFrame) {
+  // 150 levels, four to a row, of which the view shows about four rows: the handle takes a
+  // small part of its track on every frame the map is up, the first one too.
+  std::string script = "frames 150\nclick BtnLevel\n";
+  for (int i = 0; i < 6; ++i) script += "frames 1\ntree Scrollbar\n";
+  auto r = runGame("", script);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  int seen = 0;
+  for (auto& t : r.of("tree")) {
+    float track = 0, handle = 0;
+    for (auto& n : t["nodes"]) {
+      if (n["name"] == "Scrollbar") track = n["rect"][3];
+      if (n["name"] == "Handle") handle = n["rect"][3];
+    }
+    ASSERT_GT(track, 0);
+    ++seen;
+    EXPECT_GT(handle, 0) << "frame " << seen;
+    EXPECT_LT(handle, track * 0.3f) << "frame " << seen << ": the handle fills the track";
+  }
+  EXPECT_EQ(seen, 6);
+}

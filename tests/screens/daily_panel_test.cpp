@@ -163,9 +163,10 @@ TEST_F(DailyPanelTest, AFreshPlayerIsOfferedDayOneAndSignsItByAWatchedVideo) {
   EXPECT_EQ(marks(p), signedUpTo(0));
   EXPECT_FALSE(p->rowItemBox->activeSelf()) << "the template entry hides";
   EXPECT_EQ(p->daysItem[2]->textIndex->text(), "x100");
-  EXPECT_EQ(p->daysItem[0]->image->sprite()->path(), "UI/Common/common_zs");
+  EXPECT_EQ(p->daysItem[0]->image->sprite()->path(), "UI/Common/common_zs_big");
   EXPECT_EQ(p->daysItem[1]->image->sprite()->path(), "UI/Game/dj_1");
-  EXPECT_EQ(p->daysItem[1]->image->node()->rectSize().x, 96) << "icons at their native size";
+  for (int day : {0, 1})
+    EXPECT_EQ(p->daysItem[day]->image->node()->rectSize(), (eng::Vec2{96, 96})) << "coins and tools alike";
   EXPECT_EQ(p->sevenItemBox->iconText[1]->text(), "x2");
   EXPECT_EQ(p->sevenItemBox->imageIcons[2]->sprite()->path(), "UI/Game/dj_4");
   EXPECT_EQ(p->sevenItemBox->card->sprite()->path(), "UI/Sign/day_future") << "the seventh day is not on offer yet";
@@ -181,7 +182,7 @@ TEST_F(DailyPanelTest, AFreshPlayerIsOfferedDayOneAndSignsItByAWatchedVideo) {
   auto coinAlerts = alertsShown<RewardCoinAlert>();
   ASSERT_EQ(coinAlerts.size(), 1u);
   EXPECT_EQ(coinAlerts[0]->valueText->text(), "x50");
-  EXPECT_EQ(coinAlerts[0]->iconBg->sprite()->path(), "UI/Common/common_zs");
+  EXPECT_EQ(coinAlerts[0]->iconBg->sprite()->path(), "UI/Common/common_zs_big");
   EXPECT_TRUE(alertsShown<RewardsAlert>().empty());
   press(coinAlerts[0]->node(), "BtnOk");
   frames(30);

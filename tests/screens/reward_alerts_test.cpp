@@ -37,7 +37,9 @@ class RewardAlertsTest : public ScreenTest<GameSceneModule, AchievePanelModule> 
     auto& w = eng::World::get();
     w.registerTemplate(AlertID::REWARD_COIN_ALERT, [](eng::Node& root) {
       auto* a = root.addComponent<RewardCoinAlert>();
-      a->iconBg = root.createChild("IconBg")->addComponent<eng::Image>(eng::Resources::trySprite("UI/Common/glow"));
+      eng::Node* icon = root.createChild("IconBg");
+      icon->setSize({96, 96});
+      a->iconBg = icon->addComponent<eng::Image>(eng::Resources::trySprite("UI/Common/glow"));
       a->valueText = root.createChild("ValueText")->addComponent<eng::Text>();
     });
     w.registerTemplate(AlertID::REWARD_S_ALERT, [](eng::Node& root) {
@@ -76,7 +78,7 @@ TEST_F(RewardAlertsTest, TheMultiRewardAlertShowsTwoRewardsAndGrantsCoinsAndTool
   EXPECT_TRUE(shown(a->rewardItems[1]));
   EXPECT_FALSE(shown(a->rewardItems[2]));
   EXPECT_EQ(a->rewardItems[0]->valueText->text(), "x100");
-  EXPECT_EQ(spriteOf(a->rewardItems[0]->iconBg), "UI/Common/common_zs");
+  EXPECT_EQ(spriteOf(a->rewardItems[0]->iconBg), "UI/Common/common_zs_big");
   EXPECT_EQ(a->rewardItems[1]->valueText->text(), "x2");
   EXPECT_EQ(spriteOf(a->rewardItems[1]->iconBg), "UI/Game/dj_5");
   EXPECT_EQ(GameData::coin(), 40) << "nothing is granted before the confirm button";
@@ -111,7 +113,7 @@ TEST_F(RewardAlertsTest, TheSingleRewardAlertShowsTheAmountAndGrantsNothing) {
     const char* text;
     const char* sprite;
   } cases[] = {
-      {250, 2, "x250", "UI/Common/common_zs"},
+      {250, 2, "x250", "UI/Common/common_zs_big"},
       {3, 7, "x3", "UI/Game/dj_4"},
       {12, 9, "x12", "UI/Common/glow"},  // no icon for id 9: the template's own picture
       {5, 1, "x5", "UI/Common/glow"},    // nor for stars
@@ -123,7 +125,9 @@ TEST_F(RewardAlertsTest, TheSingleRewardAlertShowsTheAmountAndGrantsNothing) {
     RewardCoinAlert* a = alertsShown<RewardCoinAlert>().at(0);
     EXPECT_EQ(a->valueText->text(), c.text);
     EXPECT_EQ(spriteOf(a->iconBg), c.sprite);
-    EXPECT_EQ(a->iconBg->node()->rectSize().x, a->iconBg->sprite()->width()) << "native size";
+    // Coins, tools and the template's own picture alike fill the icon's place, whatever
+    // their pictures' own sizes (48 to 128 pixels).
+    EXPECT_EQ(a->iconBg->node()->rectSize(), (eng::Vec2{96, 96})) << "the icon's place";
     a->OnCloseClick();
     frames(30);
     EXPECT_TRUE(alertsShown<RewardCoinAlert>().empty());

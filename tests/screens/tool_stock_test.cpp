@@ -94,7 +94,7 @@ TEST_F(ToolStockTest, RewardTable) {
     EXPECT_EQ(r.analyticsId, c.analytics) << c.id;
     EXPECT_EQ(r.oncePerTurn, c.once) << c.id;
   }
-  EXPECT_EQ(rewards::icon(2), "UI/Common/common_zs");
+  EXPECT_EQ(rewards::icon(2), "UI/Common/common_zs_big");
   for (int id : {0, 1, 8, 9}) EXPECT_EQ(rewards::icon(id), "") << id << " keeps the image's own sprite";
   EXPECT_EQ(ToolsID::TOOL_ELIMATE3LINE, "0");
   EXPECT_EQ(ToolsID::TOOL_ADDLINE, "3");

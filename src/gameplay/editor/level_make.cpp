@@ -147,7 +147,7 @@ void chooseitem::OnChange() {
 
 void chooseitem::OnOpenClick() {
   defaultOpen = !defaultOpen;
-  if (openTip) i18n::bind(openTip, i18n::tr(defaultOpen ? "editor.true" : "editor.false"));
+  if (openTip) i18n::bind(openTip, i18n::tr(defaultOpen ? "editor.lock.open" : "editor.lock.shut"));
 }
 
 // ---- LevelMake
@@ -304,8 +304,8 @@ void LevelMake::OnUpdate() {
 
 void LevelMake::mark(eng::InputField* field, bool wrong) {
   if (!field || !field->node()) return;
-  if (auto* img = field->node()->getComponent<eng::Image>())
-    img->setColor(wrong ? eng::Color::rgb255(200, 60, 70) : eng::Color{1, 1, 1, 1});
+  // A refused field shows its red backing under the text; the field's own look stays as it is.
+  if (eng::Node* backing = field->node()->findChildDirect(kRefusedBacking)) backing->setActive(wrong);
 }
 
 void LevelMake::say(const i18n::Words& words, bool error) {

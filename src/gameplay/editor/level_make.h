@@ -165,6 +165,8 @@ class LevelMake : public gdk_base_UI {
 
   /// The grid kept across a play-test: the editor shows it again when it comes back.
   static std::optional<LevelData>& keptGrid();
+  /// The child of a field shown while the field is refused: a red backing under its text.
+  static constexpr const char* kRefusedBacking = "Refused";
 
   /// The verdict of a solver report line ("solve {...}"), and the star scores it suggests:
   /// a third, three fifths and nine tenths of the solver's score. The message line shows it

@@ -26,14 +26,14 @@ void GameBtnBox::OnStart() {
 void GameBtnBox::refresh(int n) {
   if (toolNum != 0) {
     if (shexianGO) shexianGO->setActive(false);
-    if (tooltext) tooltext->setText("x" + std::to_string(toolNum));
+    if (tooltext) tooltext->setText("x" + i18n::shortNumber(toolNum, 3));
     if (stockPill) stockPill->setActive(true);
     if (pricePill) pricePill->setActive(false);
   } else {
     if (stockPill) stockPill->setActive(false);
     if (tooltext) tooltext->setText("");
     if (shexianGO) shexianGO->setActive(true);
-    if (priceText) priceText->setText(std::to_string(economy::toolPrice(btnIndex)));
+    if (priceText) priceText->setText(i18n::shortNumber(economy::toolPrice(btnIndex)));
     if (pricePill) pricePill->setActive(true);
   }
   if (n > 0) gp::module<GameSceneModule>().OnUseTool(btnIndex);

@@ -22,7 +22,7 @@ PropModel PropPanelModule::GetPropInfo(int index) { return propInfo(index, i18n:
 void PropItem::fill(const std::string& sprite, int index, int price) {
   if (textName) i18n::bind(textName, propWords(index, "name"));
   if (textDes) i18n::bind(textDes, propWords(index, "des"));
-  if (priceText) priceText->setText(i18n::number(price));
+  if (priceText) priceText->setText(i18n::shortNumber(price));
   if (image) {
     image->setSprite(eng::Resources::trySprite(sprite));
     if (image->sprite()) image->setNativeSize();

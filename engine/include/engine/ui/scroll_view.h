@@ -52,6 +52,10 @@ class ScrollView : public Component, public BeginDragHandler, public DragHandler
   void setVelocity(Vec2 v) { velocity_ = v; }
   void stopMovement() { velocity_ = {}; }
   bool dragging() const { return dragging_; }
+  /// Brings the scroll bars in step with the content now (they follow at each frame's late
+  /// update anyway): call it after filling or resizing the content in code, so the first frame
+  /// drawn shows handles of the right length.
+  void refreshBars() { updateBars(); }
 
   ~ScrollView() override;
   void awake() override;
