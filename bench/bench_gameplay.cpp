@@ -1,7 +1,7 @@
 // The play screen headless, on the game's own scene, bricks and level loader:
 // - a whole turn of 50 or 2,000 balls on a full level whose lower rows break;
 // - the frame in which 500 or 2,000 new balls are made at the muzzle;
-// - one frame with 60, 500 or 2,000 balls in flight over a board of all 264 cells, whose
+// - one frame with 60 to 100,000 balls in flight over a board of all 264 cells, whose
 //   pillars (every other cell of every other row) never break and whose other cells go at the
 //   first hit, so the balls fly among the bricks.
 //   build/bench/bench_gameplay --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -203,7 +203,19 @@ void BM_FrameWithBallsInFlight(benchmark::State& state) {
   BallBox* bb = launcher();
   bb->dirTime = 0;
   fire(63);
-  for (int n = 0; bb->isShooting && n < 40000; ++n) frame();
+  // Up to 10,000 balls the launcher fires one a frame, as in play; a larger volley goes out
+  // a thousandth of it a frame, each of a frame's balls a hundredth of a degree further to
+  // the left (else they would fly as one), so that 100,000 are in the air after 1,000 frames.
+  const int perFrame = balls > 10000 ? balls / 1000 : 1;
+  for (int n = 0; bb->isShooting && n < 40000; ++n) {
+    for (int k = 1; k < perFrame && bb->isShooting; ++k) {
+      const float a = (63 + 0.01f * static_cast<float>(k)) * 3.14159265f / 180;
+      bb->dirPos = {std::cos(a), std::sin(a)};
+      bb->OnUpdate();
+    }
+    if (perFrame > 1) bb->dirPos = {std::cos(63 * 3.14159265f / 180), std::sin(63 * 3.14159265f / 180)};
+    frame();
+  }
   for (int n = 0; n < 120; ++n) frame();  // the breakable cells in reach are gone by now
   for (auto _ : state) frame();
   // Balls inside the board: above the bottom edge of its lowest row.
@@ -225,6 +237,7 @@ BENCHMARK(BM_FrameWithBallsInFlight)
     ->Arg(500)
     ->Arg(2000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 

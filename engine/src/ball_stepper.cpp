@@ -61,9 +61,16 @@ void Physics::Impl::collideSwept(RigidBody* rb) {
   if (f) {
     b2AABB box;
     f->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
+    const uint32_t meets = matrix[f->GetFilterData().groupIndex];
+    const bool circle = f->GetShape()->GetType() == b2Shape::e_circle;
+    const b2Vec2 centre = circle ? b2Mul(b->GetTransform(), static_cast<b2CircleShape*>(f->GetShape())->m_p) : b2Vec2{};
+    const float reach = f->GetShape()->m_radius + kApart;
     grid.query(box, [&](int i) {
-      b2Fixture* g = grid.shapes()[i].fixture;
-      if (ShouldCollide(f, g) && touching(f, g, nullptr)) now.push_back({f, g});
+      if (!((meets >> grid.hot(i).layer) & 1u)) return;
+      const swept::Shape& s = grid.shapes()[i];
+      // Clearly apart (Box2D would find no touch): not asked.
+      if (circle && swept::lowerDistance(s, centre) > reach + s.radius) return;
+      if (touching(f, s.fixture, nullptr)) now.push_back({f, s.fixture});
     });
   }
   // The ones it had come first, in their order, then the new ones.
@@ -108,6 +115,7 @@ void Physics::Impl::moveSwept(RigidBody* rb, float dt) {
   if (f && !f->IsSensor()) {
     const float r = f->GetShape()->m_radius;
     float left = 1;  // the part of the step still to fly
+    const uint32_t meets = matrix[f->GetFilterData().groupIndex];
     for (int iter = 0; iter < 8 && (d.x != 0 || d.y != 0); ++iter) {
       b2AABB box;
       box.lowerBound = b2Min(c, c + d) - b2Vec2(r, r);
@@ -116,8 +124,9 @@ void Physics::Impl::moveSwept(RigidBody* rb, float dt) {
       b2Vec2 normal(0, 0);
       int hit = -1;
       grid.query(box, [&](int i) {
+        const swept::Hot& hs = grid.hot(i);
+        if (hs.sensor || !((meets >> hs.layer) & 1u)) return;
         const swept::Shape& s = grid.shapes()[i];
-        if (s.sensor || !ShouldCollide(f, s.fixture)) return;
         // Box2D's continuous solver stops a body three slops inside the touching distance,
         // give or take its tolerance of a quarter slop; it comes from outside.
         const float h = std::max(b2_linearSlop, r + s.radius - 2.75f * b2_linearSlop);
@@ -150,9 +159,12 @@ void Physics::Impl::moveSwept(RigidBody* rb, float dt) {
       begin(g);
       b2AABB near;
       f->GetShape()->ComputeAABB(&near, b->GetTransform(), 0);
+      const b2Vec2 centre = b2Mul(b->GetTransform(), static_cast<b2CircleShape*>(f->GetShape())->m_p);
       grid.query(near, [&](int i) {
+        const swept::Hot& hs = grid.hot(i);
+        if (i == hit || hs.sensor || !((meets >> hs.layer) & 1u)) return;
         const swept::Shape& s = grid.shapes()[i];
-        if (i == hit || s.sensor || !ShouldCollide(f, s.fixture) || !touching(f, s.fixture, nullptr)) return;
+        if (swept::lowerDistance(s, centre) > r + kApart + s.radius || !touching(f, s.fixture, nullptr)) return;
         begin(s.fixture);
       });
       // Box2D's continuous solver then pushes the body back out towards a slop of overlap.
@@ -199,7 +211,11 @@ void Physics::Impl::staysSwept(RigidBody* rb) {
 
 void Physics::Impl::stepSwept(float dt, long step) {
   const bool staticsMoved = staticsDirty;
-  if (staticsDirty) rebuildGrid();
+  if (staticsDirty)
+    rebuildGrid();
+  else if (staticLayersDirty)
+    grid.refreshLayers();
+  staticLayersDirty = false;
   const long lastStep = step - 1;
   // As Box2D: every collide first, then every flight, then the stays. Each pass fetches the
   // balls' bodies a few balls ahead (they live all over memory; only reads).

@@ -103,6 +103,7 @@ void Physics::step(float dt) {
         filter.groupIndex = static_cast<int16>(clampLayer(rb->syncedLayer_));
         f->SetFilterData(filter);  // and Refilter
       }
+      if (b->GetType() == b2_staticBody) im.staticLayersDirty = true;
     }
     if (n->transformVersion() != rb->syncedVersion_) {
       Vec3 p = n->worldPosition();

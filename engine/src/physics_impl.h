@@ -65,6 +65,10 @@ struct Physics::Impl : b2ContactListener, b2ContactFilter {
   std::vector<RigidBody*> swept;
   swept::Grid grid;
   bool staticsDirty = true;
+  bool staticLayersDirty = false;  // a static body changed layer: the grid reads them again
+  /// A gap past which a circle and a shape clearly do not touch: far above the rounding of
+  /// Box2D's own test, far below any distance that matters (metres).
+  static constexpr float kApart = 1e-3f;
   int sweptAbove = -1;
   int liveDynamic = 0;
   std::vector<RigidBody::WaitContact> scratchContacts;

@@ -66,6 +66,13 @@ float distance(const Shape& s, b2Vec2 c, b2Vec2& normal) {
   return sep;
 }
 
+float lowerDistance(const Shape& s, b2Vec2 c) {
+  if (s.count == 0) return (c - s.center).Length();
+  float sep = -b2_maxFloat;
+  for (int i = 0; i < s.count; ++i) sep = std::max(sep, b2Dot(s.n[i], c - s.v[i]));
+  return sep;
+}
+
 namespace {
 
 // Earliest t in [0, tMax] at which c + t d reaches distance h of point v.
@@ -140,6 +147,8 @@ bool sweep(const Shape& s, b2Vec2 c, b2Vec2 d, float h, float& t, b2Vec2& normal
 
 void Grid::build(std::vector<Shape> shapes, float cell) {
   shapes_ = std::move(shapes);
+  hot_.resize(shapes_.size());
+  for (size_t i = 0; i < shapes_.size(); ++i) hot_[i] = {shapes_[i].box, shapes_[i].layer, shapes_[i].sensor};
   seen_.assign(shapes_.size(), 0);
   stamp_ = 0;
   if (shapes_.empty()) return;
@@ -167,15 +176,9 @@ void Grid::build(std::vector<Shape> shapes, float cell) {
   for (int i = 0; i < static_cast<int>(shapes_.size()); ++i) cells(shapes_[i], [&](int c) { items_[fill[c]++] = i; });
 }
 
-namespace {
-int cellIndex(float f, int n) {
-  if (!(f > 0)) return 0;  // also a NaN
-  if (f >= static_cast<float>(n - 1)) return n - 1;
-  return static_cast<int>(f);
+void Grid::refreshLayers() {
+  for (size_t i = 0; i < shapes_.size(); ++i)
+    hot_[i].layer = shapes_[i].layer = shapes_[i].fixture->GetFilterData().groupIndex;
 }
-}  // namespace
-
-int Grid::cellX(float x) const { return cellIndex((x - origin_.x) * inv_, nx_); }
-int Grid::cellY(float y) const { return cellIndex((y - origin_.y) * inv_, ny_); }
 
 }  // namespace eng::swept

@@ -30,17 +30,32 @@ Shape makeShape(b2Fixture* f, const b2Transform& xf, int layer);
 /// normal at the closest point.
 float distance(const Shape& s, b2Vec2 c, b2Vec2& normal);
 
+/// A lower bound of the distance from c to the shape's core: the centre distance of a
+/// circle, the largest separation from a polygon's faces (-inf for edges and chains).
+float lowerDistance(const Shape& s, b2Vec2 c);
+
 /// The earliest moment t in [0, 1] at which a point moving from c to c + d comes within h
 /// of the shape's core (its polygon or the circle's centre point less nothing: the circle's
 /// radius is added to h by the caller). The normal is the shape's outward normal at the hit.
 /// A point already within h that moves inwards hits at t = 0. False when it never does.
 bool sweep(const Shape& s, b2Vec2 c, b2Vec2 d, float h, float& t, b2Vec2& normal);
 
+/// What a query and its callers test of every shape met, kept apart from the shapes and
+/// small so that a cell's worth of them shares a few cache lines.
+struct Hot {
+  b2AABB box;
+  int layer = 0;
+  bool sensor = false;
+};
+
 /// A uniform grid over the shapes' boxes.
 class Grid {
  public:
   void build(std::vector<Shape> shapes, float cell);
   const std::vector<Shape>& shapes() const { return shapes_; }
+  const Hot& hot(int i) const { return hot_[static_cast<size_t>(i)]; }
+  /// Reads every shape's layer again from its fixture (a static body changed layer).
+  void refreshLayers();
   /// Calls f(index) once for every shape whose box overlaps `box`.
   template <class F>
   void query(const b2AABB& box, F&& f) {
@@ -55,7 +70,7 @@ class Grid {
           const int i = items_[k];
           if (seen_[i] == stamp_) continue;
           seen_[i] = stamp_;
-          const b2AABB& b = shapes_[i].box;
+          const b2AABB& b = hot_[static_cast<size_t>(i)].box;
           if (b.lowerBound.x > box.upperBound.x || b.upperBound.x < box.lowerBound.x ||
               b.lowerBound.y > box.upperBound.y || b.upperBound.y < box.lowerBound.y)
             continue;
@@ -65,9 +80,15 @@ class Grid {
   }
 
  private:
-  int cellX(float x) const;
-  int cellY(float y) const;
+  static int cellIndex(float f, int n) {
+    if (!(f > 0)) return 0;  // also a NaN
+    if (f >= static_cast<float>(n - 1)) return n - 1;
+    return static_cast<int>(f);
+  }
+  int cellX(float x) const { return cellIndex((x - origin_.x) * inv_, nx_); }
+  int cellY(float y) const { return cellIndex((y - origin_.y) * inv_, ny_); }
   std::vector<Shape> shapes_;
+  std::vector<Hot> hot_;
   std::vector<int> start_, items_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;

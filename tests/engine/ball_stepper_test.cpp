@@ -312,6 +312,30 @@ TEST_F(BallStepperTest, ARecalledBallPassesThroughBricksAndMeetsThemAsATrigger) 
   EXPECT_GT(b->worldPosition().y, 250);
 }
 
+TEST_F(BallStepperTest, ABrickThatChangesLayerIsMetOnlyOnALayerBallsMeet) {
+  // A brick that leaves for a layer balls pass, and one that comes back, while balls fly.
+  constexpr int kPassLayer = 12;
+  phys->setSweptBallsAbove(0);
+  phys->setLayerCollision(kBallLayer, kPassLayer, false);
+  Node* brick = box("brick", {0, 100}, {62, 62});
+  Node* wall = box("wall", {200, 100}, {62, 62});
+  wall->setLayer(kPassLayer);
+  Node* a = ball({0, 0});
+  Node* b = ball({200, 0});
+  phys->step(kDt);
+  a->getComponent<RigidBody>()->setVelocity({0, 600});
+  b->getComponent<RigidBody>()->setVelocity({0, 600});
+  phys->step(kDt);  // flying, 10 units a step, below the bricks
+  ASSERT_EQ(phys->sweptBodyCount(), 2);
+  brick->setLayer(kPassLayer);
+  wall->setLayer(0);
+  for (int i = 0; i < 30; ++i) phys->step(kDt);
+  EXPECT_EQ(a->getComponent<Journal>()->events, std::vector<std::string>{});
+  EXPECT_GT(a->worldPosition().y, 250);
+  EXPECT_EQ(b->getComponent<Journal>()->events, (std::vector<std::string>{"enter:wall", "exit:wall"}));
+  EXPECT_LT(b->worldPosition().y, 0);
+}
+
 TEST_F(BallStepperTest, ForcesAndImpulsesMoveASweptBall) {
   phys->setSweptBallsAbove(0);
   Node* b = ball({0, 0});
