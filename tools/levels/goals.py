@@ -322,16 +322,26 @@ def level_files(assets):
     return out
 
 
+def read_json(path):
+    with open(path) as f:
+        try:
+            return json.load(f)
+        except ValueError as e:
+            raise ValueError("%s: %s" % (path, e))
+
+
 def read_levels(files, families_path):
+    """{level: star scores} and {level: family or None} of the level files."""
     stars, family = {}, {}
     tags = {}
     if os.path.isfile(families_path):
-        with open(families_path) as f:
-            tags = {int(k): v for k, v in json.load(f).items()}
+        tags = {int(k): v for k, v in read_json(families_path).items()}
     for n, path in files.items():
-        with open(path) as f:
-            j = json.load(f)
-        stars[n] = j["Star"]
+        j = read_json(path)
+        star = j.get("Star")
+        if not (isinstance(star, list) and len(star) == 3 and all(isinstance(x, int) for x in star)):
+            raise ValueError("%s: Star is not three scores" % path)
+        stars[n] = star
         family[n] = j.get("Family") or tags.get(n)
     return stars, family
 
