@@ -103,18 +103,12 @@ void gdk_scene_manager::blackScene() {
   }
 }
 
-#define GDK_LAYER_PAIR(add, del, layer)                               \
-  void gdk_scene_manager::add(Node* n) { layer::Instance().show(n); } \
-  void gdk_scene_manager::del(Node* n) { layer::Instance().hide(n); }
-GDK_LAYER_PAIR(addPanel, delPanel, gdk_panelLayer)
-GDK_LAYER_PAIR(addSetting, delSetting, gdk_settingLayer)
-GDK_LAYER_PAIR(addAlert, delAlert, gdk_alertLayer)
-GDK_LAYER_PAIR(addMessage, delMessage, gdk_messageLayer)
-GDK_LAYER_PAIR(addGuide, delGuide, gdk_guideLayer)
-GDK_LAYER_PAIR(addTip, delTip, gdk_tipLayer)
-GDK_LAYER_PAIR(addLoading, delLoading, gdk_loadingLayer)
-GDK_LAYER_PAIR(addDebug, delDebug, gdk_debugLayer)
-GDK_LAYER_PAIR(addSystemUI, delSystemUI, gdk_systemPopLayer)
+#define GDK_LAYER_PAIR(manager, kind, layer)                                \
+  void gdk_scene_manager::add##kind(Node* n) { layer::Instance().show(n); } \
+  void gdk_scene_manager::del##kind(Node* n) { layer::Instance().hide(n); }
+GDK_VIEW_KINDS(GDK_LAYER_PAIR)
+GDK_LAYER_PAIR(gdk_message_manager, Message, gdk_messageLayer)
+GDK_LAYER_PAIR(gdk_systemUI_manager, SystemUI, gdk_systemPopLayer)
 #undef GDK_LAYER_PAIR
 
 void gdk_scene_manager::addLog(const std::string& str, float time) { gdk_logLayer::Instance().log(str, time); }

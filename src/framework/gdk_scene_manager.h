@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "framework/gdk_view_kinds.h"
 
 class gdk_scene_manager {
  public:
@@ -22,22 +23,15 @@ class gdk_scene_manager {
   /// the build when none is left).
   static void blackScene();
 
-  static void addPanel(eng::Node* n);
-  static void delPanel(eng::Node* n);
-  static void addSetting(eng::Node* n);
-  static void delSetting(eng::Node* n);
-  static void addAlert(eng::Node* n);
-  static void delAlert(eng::Node* n);
+  /// Hands a view to its layer, or takes it off: add<Kind> and del<Kind> for each kind of
+  /// gdk_view_kinds.h, the messages and the system pop-ups.
+#define GDK_ADD_DEL(manager, kind, layer) \
+  static void add##kind(eng::Node* n);    \
+  static void del##kind(eng::Node* n);
+  GDK_VIEW_KINDS(GDK_ADD_DEL)
+#undef GDK_ADD_DEL
   static void addMessage(eng::Node* n);
   static void delMessage(eng::Node* n);
-  static void addGuide(eng::Node* n);
-  static void delGuide(eng::Node* n);
-  static void addTip(eng::Node* n);
-  static void delTip(eng::Node* n);
-  static void addLoading(eng::Node* n);
-  static void delLoading(eng::Node* n);
-  static void addDebug(eng::Node* n);
-  static void delDebug(eng::Node* n);
   static void addSystemUI(eng::Node* n);
   static void delSystemUI(eng::Node* n);
   static void addLog(const std::string& str, float time);

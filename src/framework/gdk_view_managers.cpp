@@ -19,28 +19,22 @@ eng::NodePtr makeView(const std::string& itemID) {
 }
 }  // namespace
 
-#define GDK_KIND_MANAGER_IMPL(cls, add, del)                                     \
+#define GDK_KIND_MANAGER_IMPL(cls, kind, layer)                                  \
   Node* cls::show(const std::string& itemID) {                                   \
     eng::NodePtr n = makeView(itemID);                                           \
-    gdk_scene_manager::add(n.get());                                             \
+    gdk_scene_manager::add##kind(n.get());                                       \
     return n.get();                                                              \
   }                                                                              \
   Node* cls::show(const std::string& itemID, const gdk_nodeCallback& callback) { \
     eng::NodePtr n = makeView(itemID);                                           \
-    gdk_scene_manager::add(n.get());                                             \
+    gdk_scene_manager::add##kind(n.get());                                       \
     if (callback) callback(n.get());                                             \
     return n.get();                                                              \
   }                                                                              \
   void cls::hide(Node* node) {                                                   \
-    if (node) gdk_scene_manager::del(node);                                      \
+    if (node) gdk_scene_manager::del##kind(node);                                \
   }
-GDK_KIND_MANAGER_IMPL(gdk_panel_manager, addPanel, delPanel)
-GDK_KIND_MANAGER_IMPL(gdk_alert_manager, addAlert, delAlert)
-GDK_KIND_MANAGER_IMPL(gdk_setting_manager, addSetting, delSetting)
-GDK_KIND_MANAGER_IMPL(gdk_guide_manager, addGuide, delGuide)
-GDK_KIND_MANAGER_IMPL(gdk_tip_manager, addTip, delTip)
-GDK_KIND_MANAGER_IMPL(gdk_loading_manager, addLoading, delLoading)
-GDK_KIND_MANAGER_IMPL(gdk_debug_manager, addDebug, delDebug)
+GDK_VIEW_KINDS(GDK_KIND_MANAGER_IMPL)
 #undef GDK_KIND_MANAGER_IMPL
 
 Node* gdk_systemUI_manager::show(const std::string& itemID) {

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "engine/node.h"
+#include "framework/gdk_view_kinds.h"
 #include "framework/text_table.h"
 
 using gdk_nodeCallback = std::function<void(eng::Node*)>;
 
 /// Instantiates a template and hands it to a layer; `hide` takes it off again.
-#define GDK_KIND_MANAGER(cls)                                                            \
+#define GDK_KIND_MANAGER(cls, kind, layer)                                               \
   class cls {                                                                            \
    public:                                                                               \
     static eng::Node* show(const std::string& itemID);                                   \
@@ -19,13 +20,7 @@ using gdk_nodeCallback = std::function<void(eng::Node*)>;
     static void hideAll() {}                                                             \
   };
 
-GDK_KIND_MANAGER(gdk_panel_manager)
-GDK_KIND_MANAGER(gdk_alert_manager)
-GDK_KIND_MANAGER(gdk_setting_manager)
-GDK_KIND_MANAGER(gdk_guide_manager)
-GDK_KIND_MANAGER(gdk_tip_manager)
-GDK_KIND_MANAGER(gdk_loading_manager)
-GDK_KIND_MANAGER(gdk_debug_manager)
+GDK_VIEW_KINDS(GDK_KIND_MANAGER)
 #undef GDK_KIND_MANAGER
 
 class gdk_systemUI_manager {
