@@ -151,6 +151,7 @@ void EndlessBox::OnUpdate() {
 
 void EndlessBox::UnLoad() {
   events_.clear();
+  endless_replay::sceneLeft();
   // The mode may have ended before the scene does (the game-over panel's way to the lobby).
   if (!fixedStep_) return;
   eng::Time::setFixedStep(false);

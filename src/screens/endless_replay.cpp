@@ -50,6 +50,7 @@ struct WatchState {
   eng::NodeRef bar;
   std::string pressed;  // the watch bar button the player's finger went down on
   int watchedScore = 0, watchedTurns = 0;
+  bool strayed = false;   // the watched scene went while its recording played
   endless::Run returnTo;  // the game whose game-over panel a watch goes back to
 };
 
@@ -80,6 +81,15 @@ class ReplayFrames : public eng::System {
   void beginFrame() override { captureFrame(); }
   void endFrame() override {
     auto& w = ws();
+    if (w.strayed) {
+      // The watched game's scene went (a recorded tap that restarted or left the game, on a
+      // game that strayed from its recording): the watch ends rather than feed another scene.
+      w.strayed = false;
+      eng::Log::error("replay: the watched game left its scene at recorded frame " +
+                      std::to_string(watchedFrame() - w.rec.startFrame) + "; the watch ends");
+      back();
+      return;
+    }
     if (!w.playing || !w.offsetKnown) return;
     // What the filter has not seen by now was never delivered.
     w.expected.clear();
@@ -305,6 +315,12 @@ void sceneLoaded(long frame) {
   if (!w.on || w.offsetKnown) return;
   w.offset = frame - w.rec.startFrame;
   w.offsetKnown = true;
+}
+
+void sceneLeft() {
+  auto& w = ws();
+  // A watch whose scene has not loaded yet ("watch again") is not the one leaving.
+  if (w.playing && w.offsetKnown) w.strayed = true;
 }
 
 long watchedFrame() {

@@ -58,6 +58,9 @@ bool watching();
 bool playing();
 /// The play scene of a watch loaded at the end of frame `frame` (EndlessBox).
 void sceneLoaded(long frame);
+/// The play scene of a watch unloads (EndlessBox): while its recording still plays, the game
+/// strayed and left it, and the watch goes back to where it began.
+void sceneLeft();
 /// The recorded frame the watch is at.
 long watchedFrame();
 /// Ten seconds past the recording's last frame and the watched game is not over: it strayed.

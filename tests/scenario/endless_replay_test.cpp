@@ -228,3 +228,27 @@ TEST(EndlessReplayScenario, ADamagedRecordingIsOneErrorAndTheGameGoesOn) {
   EXPECT_EQ(saved(data).replay, damaged) << "the damaged recording is left as it was";
   std::filesystem::remove_all(data);
 }
+
+TEST(EndlessReplayScenario, AWatchedGameThatLeavesItsSceneEndsTheWatch) {
+  // A recording whose tap lands on the restart button: the game it plays is not the one it
+  // says it recorded, and the watch must not go on feeding a scene of another game, nor keep
+  // the player's taps from the lobby.
+  auto data = scenario::tempDir("replay-strays");
+  const std::string strays =
+      "# Brick Volley recording: replay with brickvolley --headless --script FILE\n"
+      "# endless game: score 500, turns 3\n# start: coins 0, tools []\nseed 7\nat 100\nmode endless 7\n"
+      "at 160\ndown 246 604\nat 161\nup 246 604\nat 5000\n";
+  save(data, 0, "[]", {{"endlessBest", "{\"score\":500,\"turns\":3}"}, {"endlessReplay", strays}});
+  auto r = runGameIn(data, "", "watch best\nwait 3\nstate\nclick BtnEndless\n" + kStart + "state\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto errors = replayErrors(r);
+  ASSERT_EQ(errors.size(), 1u) << r.output;
+  EXPECT_EQ(errors[0].rfind("replay: the watched game left its scene at recorded frame ", 0), 0u) << errors[0];
+  auto boards = r.of("board");
+  ASSERT_EQ(boards.size(), 2u) << r.output;
+  EXPECT_FALSE(boards[0].contains("watching"));
+  EXPECT_EQ(boards[0]["endL"], nullptr) << "back in the lobby";
+  EXPECT_EQ(boards[1]["mode"], "endless") << "where the player's own taps work again";
+  EXPECT_EQ(saved(data).best, "{\"score\":500,\"turns\":3}");
+  std::filesystem::remove_all(data);
+}

@@ -135,3 +135,27 @@ TEST(EndlessScenario, TheLobbyAndTheMapStartBothModes) {
   EXPECT_EQ(boards(r)[0]["level"], 2);
   EXPECT_FALSE(boards(r)[0].contains("mode"));
 }
+
+TEST(EndlessScenario, TheTopBarsRestartStartsANewGameOfTheMode) {
+  // Between turns one tap restarts: a new endless seed, a practice try of the day; there is no
+  // level to preview.
+  struct Case {
+    const char* start;
+    const char* mode;
+  } cases[] = {{"mode endless 7\n", "endless"}, {"clock 2027-01-04\ndaily\n", "daily"}};
+  for (const Case& c : cases) {
+    auto r = runGame("", std::string(c.start) + "until GAME_SHOOP_START 30\nwait 0.5\nstate\nclick BtnLevelStart\n" +
+                             "until GAME_SHOOP_START 30\nwait 0.5\nstate\n");
+    ASSERT_EQ(r.exitCode, 0) << c.mode << r.output;
+    for (auto& l : r.of("log")) EXPECT_NE(l.value("level", ""), "error") << c.mode << l.dump();
+    ASSERT_EQ(boards(r).size(), 2u) << c.mode;
+    const auto before = boards(r)[0], after = boards(r)[1];
+    EXPECT_EQ(after["mode"], c.mode);
+    EXPECT_EQ(after["turn"], 1);
+    if (std::string(c.mode) == "endless") EXPECT_NE(after["seed"], before["seed"]) << "a new seed";
+    if (std::string(c.mode) == "daily") {
+      EXPECT_EQ(after["seed"], before["seed"]) << "the day's board again";
+      EXPECT_EQ(after["scored"], false) << "as practice";
+    }
+  }
+}

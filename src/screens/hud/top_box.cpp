@@ -7,9 +7,11 @@
 #include "framework/gdk_ids.h"
 #include "framework/text_table.h"
 #include "gameplay/ball_find_way.h"
+#include "gameplay/endless.h"
 #include "gameplay/gp_events.h"
 #include "gameplay/gp_modules.h"
 #include "platform/sdk_manager.h"
+#include "screens/endless_play.h"
 #include "screens/hud/tool_effect.h"
 
 int TopButtonModule::getIntImgBg() const { return GameData::curLight(); }
@@ -55,5 +57,7 @@ void TopBox::OnLevelStartClick() {
     }
   }
   restartAsked_ = -1;
+  // An endless or daily board has no level to preview: a new game of the mode starts at once.
+  if (endless::active()) return endless_play::again();
   gdk_game_manager::showPanel(PanelID::YULAN);
 }
