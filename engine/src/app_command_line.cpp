@@ -37,6 +37,7 @@ std::string usageText() {
          "  --trace FILE            write JSON lines of what the game does\n"
          "  --seed N                seed the game's random source (headless default: a fixed seed)\n"
          "  --record FILE           write the run's input as a script that replays it (--script FILE)\n"
+         "  --frame-times FILE      write each frame's work in milliseconds, one line a frame\n"
          "  --help                  this text\n" +
          appIdentity().optionsHelp;
 }
@@ -72,6 +73,8 @@ bool parseCommandLine(int argc, char** argv, AppOptions& o, std::string& err) {
       if (!needValue(i, argc, argv, o.trace, err)) return false;
     } else if (a == "--record") {
       if (!needValue(i, argc, argv, o.record, err)) return false;
+    } else if (a == "--frame-times") {
+      if (!needValue(i, argc, argv, o.frameTimes, err)) return false;
     } else if (a == "--seed") {
       if (!needValue(i, argc, argv, v, err)) return false;
       long n;

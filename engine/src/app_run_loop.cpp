@@ -51,6 +51,7 @@ class App::RunLoop {
 
   int startUp() {
     if (int code = openTrace()) return code;
+    if (int code = openFrameTimes()) return code;
     useFolders();
     if (int code = startBackends()) return code;
     startClock();
@@ -116,6 +117,7 @@ class App::RunLoop {
     }
     long frame = Time::frameCount();
     saveDuePictures(frame);
+    noteFrameTime();
     if (runIsOver(frame)) return false;
     pace();
     return true;
@@ -166,6 +168,28 @@ class App::RunLoop {
       Trace::write("log", {{"level", logLevelName(lv)}, {"text", t}});
     });
     return 0;
+  }
+
+  int openFrameTimes() {
+    if (o_.frameTimes.empty()) return 0;
+    frameTimes_.reset(std::fopen(o_.frameTimes.c_str(), "w"));
+    if (!frameTimes_) {
+      std::fprintf(stderr, "frame times file \"%s\" cannot be written\n", o_.frameTimes.c_str());
+      return 2;
+    }
+    return 0;
+  }
+
+  // The frame's work: from its start (the clock read for its time step) to now, its picture
+  // handed over; the wait for the next frame's turn comes after. Headless frames have no
+  // start of their own on the clock, so their work is timed from the end of the last one.
+  void noteFrameTime() {
+    if (!frameTimes_) return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto from = o_.headless ? lastNoted_ : last_;
+    lastNoted_ = now;
+    if (from.time_since_epoch().count() == 0) return;
+    std::fprintf(frameTimes_.get(), "%.3f\n", std::chrono::duration<double, std::milli>(now - from).count());
   }
 
   void useFolders() {
@@ -486,6 +510,11 @@ class App::RunLoop {
   App& app_;
   const AppOptions& o_;
   std::chrono::steady_clock::time_point last_;
+  std::chrono::steady_clock::time_point lastNoted_{};
+  struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> frameTimes_;
   bool firstFrameShown_ = false;
   bool earlyShown_ = false;     // the first frame is on screen, drawn without SDL's renderer
   bool ownWindow_ = false;      // the first frame went to the game's own X window

@@ -131,6 +131,28 @@ TEST_F(AppTest, ScriptRunsToQuitAndTraceRecordsSceneAndLog) {
   EXPECT_TRUE(log);
 }
 
+// One line a frame (the first has no start on the clock to time from), each a number of
+// milliseconds; a file that cannot be written ends the run at once with the reason.
+TEST_F(AppTest, FrameTimesGiveEachFramesWorkAndAnUnwritableFileIsRefused) {
+  AppOptions o;
+  o.script = write("f.txt", "frames 4\nquit 0\n");
+  o.frameTimes = (tmp / "times.txt").string();
+  EXPECT_EQ(run(o), 0);
+  std::ifstream in(o.frameTimes);
+  std::vector<double> ms;
+  for (double v; in >> v;) ms.push_back(v);
+  EXPECT_TRUE(in.eof()) << "only numbers";
+  EXPECT_GE(ms.size(), 3u);
+  for (double v : ms) EXPECT_TRUE(v >= 0 && v < 10000) << v;
+  AppOptions bad;
+  bad.script = o.script;
+  bad.frameTimes = (tmp / "no-such-folder" / "times.txt").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run(bad), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("frame times file"), std::string::npos) << err;
+}
+
 TEST_F(AppTest, CommandLineOptions) {
   auto parse = [](std::vector<std::string> args, AppOptions& o, std::string& err) {
     std::vector<char*> argv{const_cast<char*>("brickvolley")};
@@ -140,8 +162,9 @@ TEST_F(AppTest, CommandLineOptions) {
   AppOptions o;
   std::string err;
   ASSERT_TRUE(parse({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--scene", "GameScene", "--screenshot",
-                     "a.png", "--at-frame", "5", "--streaming-assets", tmp.string()},
+                     "a.png", "--at-frame", "5", "--streaming-assets", tmp.string(), "--frame-times", "f.txt"},
                     o, err));
+  EXPECT_EQ(o.frameTimes, "f.txt");
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.dataDir, "/tmp/x");

@@ -24,6 +24,9 @@ struct AppOptions {
   std::string trace;
   std::string record;  ///< the run's input is written there as a replayable script
   long seed = -1;      ///< seed of the game's random source (-1: fixed headless, the clock in the window)
+  /// Each frame's work in milliseconds (from its start to its picture handed to the display,
+  /// without the wait for the next frame's turn) is written there, one line a frame.
+  std::string frameTimes;
   /// The game's own flags, for the game: those listed in usageText() without a value; any
   /// other option the engine does not know is an error.
   std::vector<std::string> extra;
