@@ -25,11 +25,7 @@ eng::Node* label(eng::Node* parent, const std::string& name, const i18n::Words& 
   eng::Node* n = parent->createChild(name);
   n->setSize(size);
   n->setLocalPosition(pos.x, pos.y);
-  auto* t = n->addComponent<eng::Text>("", fontSize);
-  t->setColor(colour);
-  t->style().wrap = false;
-  t->style().shrinkToFit = true;
-  i18n::bind(t, words);
+  outlinedText(n, words, fontSize)->setColor(colour);  // the game's label look
   return n;
 }
 
@@ -239,7 +235,7 @@ void buildEditor(eng::Node& root) {
   eng::Node* msg = canvas->createChild("Message");
   msg->setSize({480, 90});
   msg->setLocalPosition(-110, -570);
-  make->message = msg->addComponent<eng::Text>("", 20);
+  make->message = outlinedText(msg, "", 20);
   make->message->style().wrap = true;
   make->message->style().shrinkToFit = true;
   i18n::bind(make->message, i18n::tr("editor.start"));

@@ -49,10 +49,7 @@ void buildLobby(eng::Node& root) {
 
   // The player's totals at the top: coins and stars, each with its icon.
   auto total = [&](const char* name, const char* icon, int value, float x) -> eng::Text* {
-    auto* t = iconChip(canvas, name, icon, {x, 570})->addComponent<eng::Text>(i18n::shortNumber(value), 30);
-    t->style().bold = true;
-    t->style().wrap = false;
-    return t;
+    return outlinedText(iconChip(canvas, name, icon, {x, 570}), i18n::shortNumber(value), 30);
   };
   // Both follow their totals while the lobby is open (a grant from the developer panel).
   eng::Text* coins = total("Coins", "UI/Common/common_zs", GameData::coin(), -110);

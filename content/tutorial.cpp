@@ -58,6 +58,9 @@ void buildLessonCard(eng::Node& root) {
   const eng::Vec2 size{600, 250};
   eng::Node* card = kit::place(g->box->createChild("Card"), 0, -230);
   kit::panelCard(*card, size, "");
+  // The card's body lets a press through to the board under it: a player who starts to aim
+  // there aims (and the card goes); only its two buttons take taps.
+  card->findChildDirect("Bg")->getComponent<eng::Image>()->raycastTarget = false;
   g->card = card;
   g->title = card->findChildDirect("Title")->getComponent<eng::Text>();
   eng::Node* disk = kit::picture(card, "PictureBg", "UI/Common/btn_round_grey", {-200, 2}, {136, 136},

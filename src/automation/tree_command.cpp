@@ -1,8 +1,8 @@
 // The script command `tree [NODE]`: one trace line of kind "tree" listing the active nodes of
 // the current scene and of the UI layers (or of the subtree under the first node named NODE),
 // each with its name, path, world rectangle, whether it takes taps and its label's text (with the
-// text table's id when the label is bound to one, whether the text fits its box and the size it
-// is drawn at); and
+// text table's id when the label is bound to one, whether the text fits its box, the size it
+// is drawn at and its colour); and
 // `templates`: one trace line of kind "templates" with the path of every registered template.
 #include <iostream>
 
@@ -47,6 +47,8 @@ void walk(const eng::Node& n, const std::string& parentPath, nlohmann::json& out
     const int drawn = t->style().shrinkToFit ? t->fit().fontSize : t->style().fontSize;
     e["fontSize"] = drawn;
     if (drawn < t->style().fontSize) e["shrunkFrom"] = t->style().fontSize;
+    const eng::Color c = t->color();
+    e["color"] = {c.r, c.g, c.b, c.a};
   }
   out.push_back(std::move(e));
   for (auto& c : n.children()) walk(*c, path, out);

@@ -77,12 +77,28 @@ void itemMake::ResetImage() {
 
 void itemMake::OpenState() {
   if (!image) return;
-  kit::showSprite(image, eng::Resources::trySprite("UI/Brick/tq_brick_7"), eng::Color::rgb255(82, 183, 136));
+  auto sprite = eng::Resources::trySprite("UI/Brick/tq_brick_7");
+  lightBody = sprite != nullptr;  // without it, the flat green takes white figures
+  kit::showSprite(image, std::move(sprite), eng::Color::rgb255(82, 183, 136));
+  showDigits();
 }
 
 void itemMake::CloseState() {
   if (!image) return;
+  lightBody = false;
   kit::showSprite(image, eng::Resources::trySprite("UI/Brick/tq_brick_7B"), eng::Color::rgb255(230, 57, 70));
+  showDigits();
+}
+
+void itemMake::showDigits() {
+  if (!text) return;
+  if (lightBody) {
+    text->setColor(doubled ? eng::Color::rgb255(150, 70, 0) : eng::Color::rgb255(34, 38, 64));
+    text->style().outlineColor = eng::Color(1, 1, 1, 0.55f);
+  } else {
+    text->setColor(doubled ? eng::Color::rgb255(255, 214, 92) : eng::Color{1, 1, 1, 1});
+    text->style().outlineColor = eng::Color(0, 0, 0, 0.55f);
+  }
 }
 
 void itemMake::setID(int id) {
@@ -155,7 +171,8 @@ void ZhangAiWu::showDouble(bool on) {
   if (!itemMakeObj) lookUp();
   eng::Text* t = itemMakeObj ? itemMakeObj->text : nullptr;
   if (!t) return;
-  t->setColor(on ? eng::Color::rgb255(255, 214, 92) : eng::Color{1, 1, 1, 1});
+  itemMakeObj->doubled = on;
+  itemMakeObj->showDigits();
   eng::Node* label = t->node();
   eng::Tween::killAll(label);
   label->setLocalScale(1);

@@ -75,6 +75,12 @@ class itemMake : public eng::Component {
   /// Plus/minus lock pictures.
   void OpenState();
   void CloseState();
+  /// The count's colours for the body it stands on and the damage: white (gold while doubled)
+  /// with a dark outline on the dark and coloured bodies; on the open plus/minus brick's light
+  /// grey, dark navy (deep amber while doubled) with a light outline, so the figures read.
+  void showDigits();
+  bool lightBody = false;  ///< the picture under the count is light (the open plus/minus brick)
+  bool doubled = false;    ///< double damage is on
   void setID(int id);
   void setOpen(bool open) { defaultOpen = open; }
 };

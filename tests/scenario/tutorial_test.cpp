@@ -167,6 +167,35 @@ frames 2
   std::filesystem::remove_all(data);
 }
 
+TEST(Tutorial, APressOnTheHintOrTheCardAimsAsOnTheBoard) {
+  // A player who starts to aim on the first level's hint or on a level's card (away from their
+  // buttons) aims and fires the volley; neither view swallows the press.
+  const struct {
+    int level;
+    const char* view;
+    float x, y;  // the press, on the view's body
+  } cases[] = {{1, "PlayGuide/box/Bubble", -150, 20}, {2, "LessonCard/box/Card", -120, -200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+    scenario::Run r =
+        scenario::runGame("",
+                          "level " + std::to_string(c.level) + "\nuntil GAME_SHOOP_START\nframes 30\ntree\ndown " + at +
+                              "\nframes 2\nmove -100 300\nframes 2\nup -100 300\nframes 5\n",
+                          {}, true);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto trees = r.of("tree");
+    ASSERT_EQ(trees.size(), 1u);
+    const auto* view = find(trees[0], c.view);
+    ASSERT_NE(view, nullptr);
+    const Rect v = rectOf(*view);
+    ASSERT_TRUE(c.x > v.x && c.x < v.x + v.w && c.y > v.y && c.y < v.y + v.h) << "the press lands on the view";
+    int fired = 0;
+    for (const auto& e : r.of("event")) fired += e["name"] == "GAME_BALL_FORCE";
+    EXPECT_EQ(fired, 1) << "the volley flies";
+  }
+}
+
 TEST(Tutorial, SkippingEndsTheWholeTutorial) {
   auto data = scenario::tempDir("tutorial");
   scenario::Run r = scenario::runGameIn(
