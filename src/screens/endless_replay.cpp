@@ -19,6 +19,7 @@
 #include "framework/gdk_game_manager.h"
 #include "framework/gdk_ids.h"
 #include "framework/gdk_layers.h"
+#include "framework/json_record.h"
 #include "framework/template_kit.h"
 #include "platform/sdk_manager.h"
 #include "screens/back_key.h"
@@ -219,8 +220,8 @@ void beginRecording(const endless::Run& run, long loadFrame) {
   installFrames();
   endless::StartState start;
   start.coins = GameData::coin();
-  const std::string tools = GameData::toolsArray();
-  start.tools = tools.empty() ? "[]" : tools;
+  // As read (a damaged stock is the stock the game had), written on one line.
+  start.tools = jsonrec::toText(GameData::toolsList());
   rs().writer.begin(run, loadFrame, start);
   rs().captured = loadFrame;
   if (eng::Time::frameCount() > loadFrame) captureFrame();
