@@ -19,7 +19,12 @@ void registerBalls() {
     auto* img = root.addComponent<gp::ShapeImage>(gp::Shape::Circle);
     img->raycastTarget = false;
     auto* bm = root.addComponent<BallMove>();
-    for (int i = 0; i < BallMove::kSkins; ++i) bm->ballSp.push_back("UI/Ball/ball_" + std::to_string(i));
+    static const auto skins = [] {
+      auto list = std::make_shared<std::vector<std::string>>();
+      for (int i = 0; i < BallMove::kSkins; ++i) list->push_back("UI/Ball/ball_" + std::to_string(i));
+      return std::shared_ptr<const std::vector<std::string>>(std::move(list));
+    }();
+    bm->ballSp = skins;
     bm->ballImg = img;
     auto* rb = root.addComponent<eng::RigidBody>(eng::BodyType::Dynamic);
     rb->setGravityScale(0);

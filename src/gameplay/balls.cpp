@@ -45,14 +45,14 @@ BallMove::Skin BallMove::storedSkin() const {
     s.index = 0;
     gp::setBallSkinIndex(0);
   }
-  if (s.index < static_cast<int>(ballSp.size())) s.sprite = eng::Resources::trySprite(ballSp[s.index]);
+  if (ballSp && s.index < static_cast<int>(ballSp->size())) s.sprite = eng::Resources::trySprite((*ballSp)[s.index]);
   return s;
 }
 
 void BallMove::showBallBg(const Skin& skin) {
   if (!ballImg) return;
   const int i = skin.index;
-  if (i < static_cast<int>(ballSp.size())) ballImg->setSprite(skin.sprite);
+  if (ballSp && i < static_cast<int>(ballSp->size())) ballImg->setSprite(skin.sprite);
   // Without a picture the skin still shows as the ball's colour.
   static const eng::Color skins[kSkins] = {eng::Color::rgb255(255, 255, 255), eng::Color::rgb255(255, 214, 10),
                                            eng::Color::rgb255(0, 245, 212),   eng::Color::rgb255(255, 84, 112),

@@ -2,6 +2,7 @@
 // The ball launcher: creates the level's balls at the muzzle, fires them one per frame along
 // the aimed line, sends them all back on request; each ball carries a BallMove with its
 // state and skin, and BallNumBox shows how many there are.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ class BallMove : public gdk_base_UI, public eng::ContactListener {
   static constexpr int kSkins = 6;
   float timer = 0;
   BallState state = BallState::Ready;
-  /// One picture per skin (resource paths).
-  std::vector<std::string> ballSp;
+  /// One picture per skin (resource paths): one list shared by every ball (a volley holds
+  /// thousands).
+  std::shared_ptr<const std::vector<std::string>> ballSp;
   eng::Image* ballImg = nullptr;
 
   void _OnAwake() override;
