@@ -509,15 +509,22 @@ void registerSolver() {
     if (a.size() > 4) set.maxTurns = eng::Script::parseInt(a[4]);
     eng::ScriptStep step;
     // The level comes up a few frames after the level command.
-    step.until = [set, started = false]() mutable {
+    step.until = [set, started = false, since = -1L]() mutable {
+      if (since < 0) since = eng::Time::frameCount();
       if (!started) {
         EnemyBox* b = board();
         if (!b || !b->node()->activeInHierarchy()) {
-          if (eng::Time::frameCount() > 60 * 20) throw eng::Error("no level came up (run level N first)");
+          if (eng::Time::frameCount() - since > 60 * 20) throw eng::Error("no level came up (run level N first)");
           return false;
         }
         start(set);
         started = true;
+      }
+      // A level the game refuses comes up for a frame and goes back to the lobby: nothing is
+      // left to play, so the search would wait for a turn that never comes.
+      if (st().root && !st().finished && !board()) {
+        finish();
+        throw eng::Error("the level was left before it was solved (see the log for why)");
       }
       if (!poll()) return false;
       finish();

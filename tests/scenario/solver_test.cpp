@@ -93,6 +93,19 @@ TEST(Solver, BadSolveLinesStopBeforeTheFirstFrame) {
   }
 }
 
+// A level the game refuses (nothing comes into view) returns to the lobby: the search stops
+// with one error instead of waiting for a turn that never comes, and writes no replay.
+TEST(Solver, StopsWithAnErrorWhenTheLevelIsRefused) {
+  auto dir = scenario::tempDir("solve-refused");
+  const std::string replay = (dir / "replay.txt").string();
+  auto r = runGame(fixture("nothing_to_play"), "level 1\nsolve " + replay + " 6\n");
+  EXPECT_NE(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("the level was left before it was solved"), std::string::npos) << r.output;
+  EXPECT_TRUE(solveLine(r).is_null()) << r.output;
+  EXPECT_FALSE(fs::exists(replay));
+  fs::remove_all(dir);
+}
+
 // An endless board is never won: there the solver plays for the turn limit, and a line that
 // lasts it is reported as won, with a replay that lasts as long on the same board.
 TEST(Solver, OnADailyBoardLastingTheTurnLimitIsTheGoal) {
