@@ -84,10 +84,8 @@ void buildLobby(eng::Node& root) {
   eng::Node* levelLabel = canvas->createChild("LevelLabel");
   levelLabel->setSize({500, 60});
   levelLabel->setLocalPosition(0, 60);
-  auto* lt = levelLabel->addComponent<eng::Text>("", 40);
-  i18n::bind(lt, i18n::tr("lobby.level", {{"n", level::lastPlayableUpTo(GameData::index())}}));
-  lt->setColor(eng::Color::rgb255(180, 210, 255));
-  lt->style().bold = true;
+  outlinedText(levelLabel, i18n::tr("lobby.level", {{"n", level::lastPlayableUpTo(GameData::index())}}), 40)
+      ->setColor(eng::Color::rgb255(180, 210, 255));
 
   // The row of buttons.
   eng::Node* row = canvas->createChild("LevelInfoBox");
