@@ -11,7 +11,7 @@ std::string platformLocale() {
   char tag[64] = {};  // language tags are short ("zh-Hans-CN"); a longer one is cut
   EM_ASM(
       {
-        const l = (typeof navigator == = 'object' && navigator.language) || '';
+        const l = (typeof navigator == 'object' && navigator.language) || '';
         stringToUTF8(l, $0, $1);
       },
       tag, sizeof tag);
