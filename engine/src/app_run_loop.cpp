@@ -366,6 +366,7 @@ class App::RunLoop {
   }
 
   void prepareLoop() {
+    Time::setRealClock(!o_.headless && o_.record.empty() && !Script::seed());
     last_ = std::chrono::steady_clock::now();
     resetFrameClock();
     shotDone_ = false;

@@ -1,5 +1,11 @@
 #include "engine/time.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
 #include "engine/process_state.h"
 
 namespace eng {
@@ -43,10 +49,47 @@ void Time::advance(float realDt) {
   ++g.frames;
 }
 
-void Time::reset() { g = TimeState{}; }
+namespace {
+bool gRealClock = false;  // set by the App for its run
+}  // namespace
+
+void Time::reset() {
+  g = TimeState{};
+  gRealClock = false;
+}
 
 namespace {
 const bool kProcessState = ProcessState::add({"time", ResetStage::Engine, Lifetime::Process, [] { Time::reset(); }});
 }  // namespace
+
+double Time::sinceProcessStart() {
+#if defined(__linux__)
+  // The 22nd field of /proc/self/stat: the start in clock ticks since boot. The command name
+  // before it may hold spaces and parentheses, so the fields are counted after its last ')'.
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return -1;
+  char buf[1024];
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* p = std::strrchr(buf, ')');
+  if (!p) return -1;
+  unsigned long long start = 0;
+  for (int field = 2; *p && field < 22; ++p)
+    if (*p == ' ') ++field;
+  if (std::sscanf(p, "%llu", &start) != 1) return -1;
+  const long ticks = sysconf(_SC_CLK_TCK);
+  timespec now{};
+  if (ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const double since = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 -
+                       static_cast<double>(start) / static_cast<double>(ticks);
+  return since >= 0 ? since : -1;
+#else
+  return -1;
+#endif
+}
+
+bool Time::realClock() { return gRealClock && !fixedStep(); }
+void Time::setRealClock(bool on) { gRealClock = on; }
 
 }  // namespace eng

@@ -1,9 +1,12 @@
 #include "data/logo_scene.h"
 
+#include <algorithm>
+
 #include "data/economy.h"
 #include "data/game_manager.h"
 #include "data/logo_scene_module.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "framework/enemy_pool.h"
@@ -41,10 +44,20 @@ void LogoScene::setProgress(float p) {
   if (scrollbar) scrollbar->setSize(p);
 }
 
+float LogoScene::barSeconds() {
+  // The player's second starts at the launch: in a window the time the game took to show its
+  // first frame is part of it (and so is the frame that shows the lobby after the bar).
+  // Headless, recorded and replayed runs keep the fixed second of frames.
+  if (!eng::Time::realClock()) return kBarSeconds;
+  const double since = eng::Time::sinceProcessStart();
+  if (since < 0) return kBarSeconds;
+  return std::clamp(kBarSeconds - static_cast<float>(since) - kLobbyFrame, kBarSeconds / 2, kBarSeconds);
+}
+
 void LogoScene::OnStart() {
   // Only one touch is tracked for the whole game: the engine's pointer is single already.
   setProgress(0);
-  eng::Tween::integer(1, 99, 1.0f, [this](int v) { setProgress(v / 100.0f); }).bind(node()).onComplete([this] {
+  eng::Tween::integer(1, 99, barSeconds(), [this](int v) { setProgress(v / 100.0f); }).bind(node()).onComplete([this] {
     startUp();
   });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The logo scene's root: a one-second progress bar, then the configuration tables are read
-// into GameData, the pool is pre-filled with bricks and break effects, and the lobby loads.
+// The logo scene's root: a progress bar that fills in the second after the launch, then the configuration tables are
+// read into GameData, the pool is pre-filled with bricks and break effects, and the lobby loads.
 #include "engine/image.h"
 #include "engine/ui/slider.h"
 #include "framework/gdk_behaviour.h"
@@ -14,6 +14,14 @@ class LogoScene : public gdk_base_scene {
   eng::Text* problem = nullptr;
 
   void OnStart() override;
+
+  /// The bar fills in a second from the launch; the lobby's first frame comes one frame after.
+  static constexpr float kBarSeconds = 1.0f;
+  static constexpr float kLobbyFrame = 1.0f / 60.0f;
+  /// How long the bar runs from the logo's first frame: the second less the time already
+  /// passed since the launch and the lobby's frame, in a window (at least half a second);
+  /// the whole second where frames do not step by the real clock.
+  static float barSeconds();
 
   /// What happens when the bar is full: the reads, the log lines, the pool pre-creation and
   /// the direct load of "StartScene". A table that cannot be read raises an Error at its

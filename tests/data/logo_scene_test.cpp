@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "engine/time.h"
 #include "engine/tween.h"
 #include "engine/ui/slider.h"
 #include "framework/enemy_pool.h"
@@ -150,4 +151,25 @@ TEST_F(LogoSceneTest, WordInfoLookupCallsOncePerMatchingEntry) {
   int none = 0;
   GameManager::getWordInfoItem("NOPE", [&](const WordInfoItemModel&) { ++none; });
   EXPECT_EQ(none, 0);
+}
+
+// In a window the bar's second counts from the launch: the time before the logo's first frame
+// and the lobby's own frame come off it, down to half a second; where frames do not step by
+// the real clock (headless, recorded, replayed) it is the whole second, so those runs keep
+// their frames.
+TEST(LogoBar, FillsInTheSecondFromTheLaunchOnlyOnTheRealClock) {
+  const double since = eng::Time::sinceProcessStart();
+  ASSERT_GT(since, 0) << "the process start is known on this system";
+  EXPECT_LT(since, 3600);
+  EXPECT_EQ(LogoScene::barSeconds(), LogoScene::kBarSeconds);
+  eng::Time::setRealClock(true);
+  const float bar = LogoScene::barSeconds();
+  const double after = eng::Time::sinceProcessStart();
+  eng::Time::setFixedStep(true);
+  EXPECT_EQ(LogoScene::barSeconds(), LogoScene::kBarSeconds) << "a fixed step keeps the whole second";
+  eng::Time::setFixedStep(false);
+  eng::Time::setRealClock(false);
+  EXPECT_GE(bar, LogoScene::kBarSeconds / 2);
+  EXPECT_LE(bar, LogoScene::kBarSeconds - LogoScene::kLobbyFrame);
+  if (after < 0.4) EXPECT_NEAR(bar, LogoScene::kBarSeconds - LogoScene::kLobbyFrame - since, 0.02);
 }

@@ -39,6 +39,16 @@ class Time {
   static void setFramesPerDraw(int frames);
   static int framesPerDraw();
 
+  /// Real seconds since the process started, as the system recorded its start (to a
+  /// hundredth of a second); -1 where the system does not say.
+  static double sinceProcessStart();
+  /// Whether frames step by the real clock: a window whose run is neither recorded, nor a
+  /// seeded script, nor on the fixed step. Only then may what is shown follow real time
+  /// without changing the run.
+  static bool realClock();
+  /// Engine internal: the App says whether its frames step by the real clock.
+  static void setRealClock(bool on);
+
   /// Engine internal: advances the clocks by one frame of `realDt` seconds.
   static void advance(float realDt);
   /// Engine internal: back to the start-up state (tests).
