@@ -3,13 +3,13 @@
 // (file, JSON record, checks) and from text alone.
 //   build/bench/bench_data_io --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_scratch.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/resources.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr int kBenchLevel = 7;
 
 std::filesystem::path benchDir() {
-  static const auto dir = std::filesystem::temp_directory_path() / ("bv-bench-data-" + std::to_string(::getpid()));
+  static const auto dir = bench::scratchDir("data");
   return dir;
 }
 
@@ -106,13 +106,4 @@ BENCHMARK(BM_ReadLevelRecord);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  eng::World::get().reset();
-  std::error_code ec;
-  std::filesystem::remove_all(benchDir(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runThenCleanUp(argc, argv, benchDir()); }

@@ -7,12 +7,12 @@
 //   build/bench/bench_gameplay --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "bench_scratch.h"
 #include "data/game_data.h"
 #include "engine/app.h"
 #include "engine/log.h"
@@ -60,7 +60,7 @@ bool turnStarted = false;
 
 /// The run's own folder (levels and saved data), removed when the run ends.
 const std::filesystem::path& benchDir() {
-  static const auto dir = std::filesystem::temp_directory_path() / ("bv-bench-gameplay-" + std::to_string(::getpid()));
+  static const auto dir = bench::scratchDir("gameplay");
   return dir;
 }
 
@@ -242,16 +242,4 @@ BENCHMARK(BM_FrameWithBallsInFlight)
     ->MinTime(2);
 
 }  // namespace
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // Tear the scene down while every service it talks to still exists (there is no App here
-  // to do it before the statics go).
-  eng::World::get().reset();
-  eng::Prefs::close();
-  std::error_code ec;
-  std::filesystem::remove_all(benchDir(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runThenCleanUp(argc, argv, benchDir()); }

@@ -3,10 +3,10 @@
 // - one frame while the list is dragged, and one while it glides after a fling.
 //   build/bench/bench_level_map --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
+#include "bench_scratch.h"
 #include "data/game_data.h"
 #include "engine/app.h"
 #include "engine/input.h"
@@ -23,7 +23,7 @@ void frame() { eng::runFrame(1.0f / 60.0f); }
 
 /// The run's own data folder, removed when the run ends.
 const std::filesystem::path& benchDir() {
-  static const auto dir = std::filesystem::temp_directory_path() / ("bv-bench-map-" + std::to_string(::getpid()));
+  static const auto dir = bench::scratchDir("map");
   return dir;
 }
 
@@ -109,14 +109,4 @@ BENCHMARK(BM_LevelMapFlingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  eng::World::get().reset();
-  eng::Prefs::close();
-  std::error_code ec;
-  std::filesystem::remove_all(benchDir(), ec);
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runThenCleanUp(argc, argv, benchDir()); }

@@ -61,21 +61,6 @@ eng::Node* arrow(eng::Node* parent, const std::string& name, float x, float y, i
   return a;
 }
 
-/// What every guide has: the dimmed screen that keeps touches from the game, `view` and `box`.
-template <class G>
-G* guideRoot(eng::Node& root) {
-  root.setSize({720, 1280});
-  eng::Node* dim = root.createChild("Mask");
-  dim->stretchToParent();
-  dim->addComponent<eng::Image>()->setColor(eng::Color(0.02f, 0.03f, 0.1f, 0.75f));
-  auto* g = root.addComponent<G>();
-  g->view = root.createChild("view");
-  g->view->stretchToParent();
-  g->box = root.createChild("box");
-  g->box->stretchToParent();
-  return g;
-}
-
 /// The tool row the skill guides point at: three round tool tiles near the bottom.
 eng::Node* toolRow(eng::Node* parent, const std::function<void(int)>& onTile) {
   eng::Node* list = at(parent, "ListBox", 0, -380, {560, 140});
@@ -98,7 +83,7 @@ void buildAlert(eng::Node& root) {
 }
 
 void buildSelect(eng::Node& root) {
-  auto* g = guideRoot<SelectGuide>(root);
+  auto* g = content::guideRoot<SelectGuide>(root, true);
   const float y = -330;
   const eng::Vec2 area{600, 220};
   g->LineBgBox = at(&root, "LineBgBox", 0, y, area);
@@ -137,24 +122,24 @@ void buildSelect(eng::Node& root) {
 }
 
 void buildShuffle(eng::Node& root) {
-  auto* g = guideRoot<ShuffleGuide>(root);
+  auto* g = content::guideRoot<ShuffleGuide>(root, true);
   button(g->view, "BtnShuffle", 0, -380, {120, 120}, "UI/Common/btn_round_orange", eng::Color::rgb255(240, 150, 50),
          i18n::tr("guide.shuffle"), [g] { g->onShuffle(); });
   g->arrow1 = arrow(g->view, "arrow1", -130, -380, 1);
   g->arrow2 = arrow(g->view, "arrow2", 130, -380, -1);
 }
 
-void buildCoinBonus(eng::Node& root) { guideRoot<CoinBonusGuide>(root); }
+void buildCoinBonus(eng::Node& root) { content::guideRoot<CoinBonusGuide>(root, true); }
 
 void buildAddBonus(eng::Node& root) {
-  auto* g = guideRoot<AddBonusGuide>(root);
+  auto* g = content::guideRoot<AddBonusGuide>(root, true);
   button(g->view, "BtnAdd", 0, -380, {120, 120}, "UI/Common/btn_round_green", eng::Color::rgb255(70, 190, 90),
          i18n::tr("guide.plus"), nullptr);
   g->arrow = arrow(g->view, "arrow", 130, -380, -1);
 }
 
 void buildSkillTwo(eng::Node& root) {
-  auto* g = guideRoot<SkillTwoGuide>(root);
+  auto* g = content::guideRoot<SkillTwoGuide>(root, true);
   g->ListBox = toolRow(g->view, [g](int i) {
     if (i == 1) g->onTip();
   });
@@ -162,7 +147,7 @@ void buildSkillTwo(eng::Node& root) {
 }
 
 void buildSkillThree(eng::Node& root) {
-  auto* g = guideRoot<SkillThreeGuide>(root);
+  auto* g = content::guideRoot<SkillThreeGuide>(root, true);
   g->ListBoxBg = at(&root, "ListBoxBg", 0, -380, {600, 170});
   image(g->ListBoxBg, "UI/Common/panel_inner", eng::Color::rgb255(24, 20, 52));
   root.findChildDirect("ListBoxBg")->setSiblingIndex(1);  // under view and box

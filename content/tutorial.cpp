@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "framework/template_kit.h"
 #include "framework/text_table.h"
+#include "guide_templates.h"
 #include "tutorials/lessons.h"
 #include "tutorials/play_tutorial.h"
 
@@ -20,18 +21,6 @@ namespace {
 const eng::Color kGold = eng::Color::rgb255(255, 214, 92);
 const eng::Color kSoft = eng::Color::rgb255(214, 222, 255);
 
-/// The guide's root: full screen, letting every touch through, with `view` and `box`.
-template <class G>
-G* guideRoot(eng::Node& root) {
-  root.setSize({720, 1280});
-  auto* g = root.addComponent<G>();
-  g->view = root.createChild("view");
-  g->view->stretchToParent();
-  g->box = root.createChild("box");
-  g->box->stretchToParent();
-  return g;
-}
-
 eng::Node* arrow(eng::Node* parent) {
   eng::Image* img = kit::picture(parent, "arrow", "UI/Game/arrow", {0, 0}, {64, 80}, eng::Color::rgb255(255, 200, 60));
   img->node()->setActive(false);
@@ -39,7 +28,7 @@ eng::Node* arrow(eng::Node* parent) {
 }
 
 void buildPlayGuide(eng::Node& root) {
-  auto* g = guideRoot<PlayGuide>(root);
+  auto* g = guideRoot<PlayGuide>(root, false);
   eng::Node* bubble = kit::place(g->box->createChild("Bubble"), 0, 10);
   bubble->setSize({640, 170});
   kit::picture(bubble, "Bg", "UI/Common/panel", {0, 0}, {640, 170}, eng::Color::rgb255(34, 30, 72));
@@ -54,7 +43,7 @@ void buildPlayGuide(eng::Node& root) {
 }
 
 void buildLessonCard(eng::Node& root) {
-  auto* g = guideRoot<LessonCard>(root);
+  auto* g = guideRoot<LessonCard>(root, false);
   const eng::Vec2 size{600, 250};
   eng::Node* card = kit::place(g->box->createChild("Card"), 0, -230);
   kit::panelCard(*card, size, "");

@@ -35,9 +35,7 @@ import argparse
 import hashlib
 import json
 import os
-import random
 import shutil
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -45,6 +43,8 @@ from concurrent.futures import ThreadPoolExecutor
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+import fixed_play  # noqa: E402
+import games  # noqa: E402
 import make_levels  # noqa: E402
 import random_play  # noqa: E402
 
@@ -82,47 +82,11 @@ def draws_of(n, count):
     return list(range(first, first + count))
 
 
-def fixed_lines(level, aim, seed):
-    """The game of a player who shoots at `aim` every turn, on a game seed of (seed, level, aim)."""
-    rng = random.Random("%d/%d/%g" % (seed, level, aim))
-    lines = ["seed %d" % rng.randrange(1 << 31), "level %d" % level, "until GAME_SHOOP_START", "wait 0.7"]
-    for _ in range(random_play.MAX_TURNS):
-        lines += ["aim %.1f" % aim, "fire", "until GAME_SHOOP_START 150", "wait 0.7", "state"]
-    return lines
-
-
 def run_game(game, assets, lines):
     """Plays script `lines` headless on a fresh save; returns whether it won and whether any
     turn ran into the automatic recall (no brick worn down for the game's whole bound)."""
-    work = tempfile.mkdtemp(prefix="bv-tune-game-")
-    try:
-        script = os.path.join(work, "play.txt")
-        with open(script, "w") as f:
-            f.write("\n".join(lines) + "\n")
-        proc = subprocess.Popen([game, "--headless", "--no-tutorial", "--data-dir", os.path.join(work, "data"),
-                                 "--streaming-assets", assets, "--script", script, "--trace", "/dev/stdout"],
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        won = recalled = False
-        for raw in proc.stdout:
-            if not raw.startswith("{"):
-                continue
-            try:
-                j = json.loads(raw)
-            except ValueError:
-                continue
-            kind = j.get("kind")
-            if kind == "event" and j.get("name") == "GAME_WIN":
-                won = True
-                break
-            if kind == "event" and j.get("name") == "GAME_OVER_DAOJU":
-                break
-            if kind == "log" and "called home" in j.get("text", ""):
-                recalled = True
-        proc.kill()
-        proc.wait()
-        return {"won": won, "recalled": recalled}
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    g = games.run_script(game, "\n".join(lines) + "\n", assets)
+    return {"won": g["won"], "recalled": g["recalls"] > 0}
 
 
 def aims(step):
@@ -223,7 +187,7 @@ def pick_layouts(a, tuning, levels, work, cache):
             if what == "random":
                 games += [((n, k), random_play.game_lines(n, p, seed)) for p in range(a.players)]
             else:
-                games += [((n, k), fixed_lines(n, x, seed)) for x in (FLAT if what == "flat" else others)]
+                games += [((n, k), fixed_play.game_lines(n, x, seed)) for x in (FLAT if what == "flat" else others)]
         left = {}
         for c, _ in games:
             left[c] = left.get(c, 0) + 1
